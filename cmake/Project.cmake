@@ -1,0 +1,45 @@
+# Shared compile settings for every target of the project.
+add_library(sc_options INTERFACE)
+target_compile_options(sc_options INTERFACE -Wall -Wextra -Werror)
+target_compile_definitions(sc_options INTERFACE GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_ENABLE_EXPERIMENTAL)
+if(SC_SANITIZE)
+  target_compile_options(sc_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(sc_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(sc_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+# sc_library(name SOURCES ... DEPS ...): one library per engine folder.
+function(sc_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC sc_options ${ARG_DEPS})
+endfunction()
+
+# sc_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+# Tests run headless: offscreen video, dummy audio, the repo's assets.
+function(sc_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE sc_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE SC_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
+                                               SC_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2;ASAN_OPTIONS=detect_leaks=0"
+               LABELS "${ARG_LABELS}")
+endfunction()
+
+function(sc_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE sc_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE SC_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+endfunction()
+
+function(sc_sample name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE sc_options ${ARG_DEPS})
+  target_compile_definitions(${name} PRIVATE SC_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+endfunction()

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs every Debian package Swing Cut needs to build, test and run. Safe to run again:
+# apt-get skips what is already there. Non-interactive; runs `apt-get update` once.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config ccache git
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libegl-dev libgles-dev
+  libgl1-mesa-dri libegl-mesa0 mesa-utils
+  libbullet-dev libglm-dev nlohmann-json3-dev libtinygltf-dev libstb-dev
+  libfmt-dev libcxxopts-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core python3 xvfb xdotool xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all packages present"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

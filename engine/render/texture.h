@@ -1,0 +1,47 @@
+#pragma once
+// Textures and sprites. A Texture is a resource (PNG through stb: "Sprite/coin" loads
+// assets/Sprite/coin.png) whose pixels stay on the CPU until the renderer uploads them on first use,
+// so textures can be loaded and measured without a GL context (tests, headless runs without
+// rendering). A Sprite is a rectangle of a texture with an optional nine-slice border.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Texture {
+ public:
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // RGBA8, rows bottom-up (GL order); may be released after upload
+  bool linearFilter = true;
+  bool repeat = false;
+
+  uint64_t Version() const { return version_; }
+  void MarkChanged() { ++version_; }
+  // GL name once uploaded by the renderer (0 before). Owned by the renderer's cache.
+  uint32_t glName = 0;
+
+  static std::shared_ptr<Texture> FromPixels(int w, int h, std::vector<uint8_t> rgba, std::string name = {});
+  static std::shared_ptr<Texture> White();  // 1 × 1 white, shared
+
+ private:
+  uint64_t version_ = 1;
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+struct Sprite {
+  TexturePtr texture;
+  Vec4 rect{0, 0, 0, 0};    // x, y, width, height in texture pixels (0 size: the whole texture)
+  Vec4 border{0, 0, 0, 0};  // nine-slice insets in pixels: left, bottom, right, top
+  float pixelsPerUnit = 1;
+
+  Vec2 Size() const;  // rect size, or the texture size
+};
+using SpritePtr = std::shared_ptr<Sprite>;
+
+}  // namespace engine

@@ -1,0 +1,6 @@
+#pragma once
+// Registers every game component type with the engine's registry. Called once at start-up, after
+// the engine modules are installed; safe to call again (tests call it per fixture).
+namespace game {
+void RegisterGameTypes();
+}

@@ -1,0 +1,124 @@
+#include "app/options.h"
+
+#include <cxxopts.hpp>
+#include <limits>
+
+namespace app {
+
+namespace {
+
+cxxopts::Options Describe() {
+  cxxopts::Options o("swingcut", "Swing Cut: slide a finger to swing the blade.");
+  o.add_options()
+    ("data-dir", "preference store and analytics outbox", cxxopts::value<std::string>())
+    ("assets", "resources root", cxxopts::value<std::string>())
+    ("headless", "no window and no audio device")
+    ("autoplay", "the built-in player presses start, steers and takes the triple reward")
+    ("levels", "stop after N won levels", cxxopts::value<std::string>())
+    ("frames", "stop after N frames", cxxopts::value<std::string>())
+    ("fixed-dt", "every frame lasts S seconds of game time", cxxopts::value<std::string>())
+    ("seed", "seed the random numbers", cxxopts::value<std::string>())
+    ("level", "store Level = N before the play scene loads", cxxopts::value<std::string>())
+    ("size", "window or offscreen size WxH", cxxopts::value<std::string>())
+    ("safe-area-top", "pretend the top PX pixels are not safe", cxxopts::value<std::string>())
+    ("screenshot", "write a PNG of the last frame", cxxopts::value<std::string>())
+    ("record", "write the input of the run", cxxopts::value<std::string>())
+    ("replay", "play recorded input back", cxxopts::value<std::string>())
+    ("report", "write a JSON report of the run (- for standard output)", cxxopts::value<std::string>())
+    ("quiet", "no development log on standard error")
+    ("h,help", "this help");
+  return o;
+}
+
+struct Bad {
+  std::string what;
+};
+
+long long ParseInteger(const std::string& name, const std::string& text, long long lo, long long hi) {
+  size_t used = 0;
+  long long v = 0;
+  try {
+    v = std::stoll(text, &used);
+  } catch (...) {
+    throw Bad{"--" + name + " wants a whole number, got \"" + text + "\""};
+  }
+  if (used != text.size()) throw Bad{"--" + name + " wants a whole number, got \"" + text + "\""};
+  if (v < lo || v > hi)
+    throw Bad{"--" + name + " must be between " + std::to_string(lo) + " and " + std::to_string(hi) + ", got " + text};
+  return v;
+}
+
+float ParsePositive(const std::string& name, const std::string& text) {
+  size_t used = 0;
+  double v = 0;
+  try {
+    v = std::stod(text, &used);
+  } catch (...) {
+    throw Bad{"--" + name + " wants a number of seconds, got \"" + text + "\""};
+  }
+  if (used != text.size() || !(v > 0) || v > 1.0)
+    throw Bad{"--" + name + " wants seconds between 0 and 1, got \"" + text + "\""};
+  return static_cast<float>(v);
+}
+
+}  // namespace
+
+std::string UsageLine() {
+  return "usage: swingcut [--headless] [--autoplay] [--levels N] [--frames N] [--fixed-dt S] [--seed N] "
+         "[--level N] [--size WxH] [--safe-area-top PX] [--screenshot FILE] [--record FILE] [--replay FILE] "
+         "[--report FILE|-] [--data-dir DIR] [--assets DIR] [--quiet]";
+}
+
+ParseResult ParseOptions(int argc, char** argv) {
+  ParseResult r;
+  auto desc = Describe();
+  try {
+    auto p = desc.parse(argc, argv);
+    if (!p.unmatched().empty()) throw Bad{"unexpected argument \"" + p.unmatched().front() + "\""};
+    if (p.count("help")) {
+      r.exitCode = 0;
+      r.message = desc.help();
+      return r;
+    }
+    Options& o = r.options;
+    auto str = [&](const char* k) { return p.count(k) ? p[k].as<std::string>() : std::string(); };
+    o.dataDir = str("data-dir");
+    o.assetsDir = str("assets");
+    o.headless = p.count("headless") > 0;
+    o.autoplay = p.count("autoplay") > 0;
+    o.quiet = p.count("quiet") > 0;
+    constexpr long long kIntMax = std::numeric_limits<int>::max();
+    if (p.count("levels")) o.levels = static_cast<int>(ParseInteger("levels", str("levels"), 1, kIntMax));
+    if (p.count("frames")) o.frames = static_cast<int>(ParseInteger("frames", str("frames"), 1, kIntMax));
+    if (p.count("fixed-dt")) o.fixedDt = ParsePositive("fixed-dt", str("fixed-dt"));
+    if (p.count("seed"))
+      o.seed = static_cast<uint64_t>(ParseInteger("seed", str("seed"), 0, std::numeric_limits<long long>::max()));
+    if (p.count("level")) o.level = static_cast<int>(ParseInteger("level", str("level"), 1, kIntMax));
+    if (p.count("size")) {
+      std::string s = str("size");
+      size_t x = s.find('x');
+      if (x == std::string::npos) throw Bad{"--size wants WxH such as 720x1280, got \"" + s + "\""};
+      o.width = static_cast<int>(ParseInteger("size", s.substr(0, x), 16, 8192));
+      o.height = static_cast<int>(ParseInteger("size", s.substr(x + 1), 16, 8192));
+    }
+    if (p.count("safe-area-top"))
+      o.safeAreaTop = static_cast<int>(ParseInteger("safe-area-top", str("safe-area-top"), 0, o.height / 2));
+    o.screenshot = str("screenshot");
+    o.record = str("record");
+    o.replay = str("replay");
+    o.report = str("report");
+    if (p.count("screenshot") && o.screenshot.empty()) throw Bad{"--screenshot wants a file name"};
+    if (p.count("report") && o.report.empty()) throw Bad{"--report wants a file name or -"};
+    if (!o.record.empty() && !o.replay.empty()) throw Bad{"--record and --replay cannot be used together"};
+    if (o.fixedDt == 0 && o.headless) o.fixedDt = 1.0f / 60.0f;
+  } catch (const Bad& b) {
+    r.exitCode = 2;
+    r.message = "swingcut: " + b.what + "\n" + UsageLine();
+  } catch (const std::exception& e) {
+    r.exitCode = 2;
+    r.message = std::string("swingcut: ") + e.what() + "\n" + UsageLine();
+  }
+  return r;
+}
+
+}  // namespace app

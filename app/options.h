@@ -1,0 +1,40 @@
+#pragma once
+// The `swingcut` command line. Every option is parsed and checked here; a bad argument is a usage
+// error (exit status 2), never a half-started game.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  std::string dataDir;    // empty: the user's data folder
+  std::string assetsDir;  // empty: the assets shipped beside the binary
+  bool headless = false;
+  bool autoplay = false;
+  int levels = 0;          // 0: no limit
+  int frames = 0;          // 0: no limit (headless without a limit stops after a default)
+  float fixedDt = 0;       // 0: real time in a window, 1/60 headless
+  std::optional<uint64_t> seed;
+  std::optional<int> level;
+  int width = 720;
+  int height = 1280;
+  int safeAreaTop = 0;
+  std::string screenshot;
+  std::string record;
+  std::string replay;
+  std::string report;      // "-" for standard output
+  bool quiet = false;
+};
+
+struct ParseResult {
+  Options options;
+  int exitCode = -1;       // >= 0: exit now with this status (help, usage error)
+  std::string message;     // printed before exiting
+};
+
+ParseResult ParseOptions(int argc, char** argv);
+std::string UsageLine();
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what the game needs, builds it (release) and plays it: in a window where there is a
+# display, otherwise headless with the autopilot, printing the run's report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --target swingcut
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec ./build/release/app/swingcut "$@"
+else
+  exec ./build/release/app/swingcut --headless --autoplay --levels 3 --seed 1 --report - "$@"
+fi

@@ -1,6 +1,8 @@
 # Shared compile settings for every target of the project.
 add_library(sc_options INTERFACE)
-target_compile_options(sc_options INTERFACE -Wall -Wextra -Werror)
+# Designated initialisers of plain structs with defaults are the house style: no warning for the
+# fields they leave to their defaults.
+target_compile_options(sc_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
 target_compile_definitions(sc_options INTERFACE GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_ENABLE_EXPERIMENTAL)
 if(SC_SANITIZE)
   target_compile_options(sc_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

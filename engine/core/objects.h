@@ -13,6 +13,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/core/resources.h"
 
 namespace engine {

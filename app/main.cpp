@@ -10,7 +10,8 @@
 #include "app/sample_components.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
-#include "game/register_types.h"
+#include "game/install.h"
+#include "game/run_hooks.h"
 
 namespace {
 
@@ -70,12 +71,14 @@ int main(int argc, char** argv) {
   }
   if (!opt.screenshot.empty() || !opt.record.empty() || !opt.replay.empty())
     engine::LogError("swingcut: --screenshot, --record and --replay need the renderer and platform layer, which are not in this build yet");
-  if (opt.autoplay || opt.levels > 0 || opt.level)
-    engine::LogError("swingcut: --autoplay, --levels and --level need the game's play scene, which is not in this build yet");
 
   engine::App application(cfg);
   app::RegisterSampleTypes();
-  game::RegisterGameTypes();
+  game::InstallAll(application);
+  game::ConfigureRun(application, game::RunSettings{.autoplay = opt.autoplay,
+                                                    .levels = opt.levels,
+                                                    .level = opt.level,
+                                                    .safeAreaTop = opt.safeAreaTop});
 
   const char* startScene = fs::exists(cfg.assetsDir + "/Scenes/Launch.json") ? "Launch" : "Sample";
   if (!application.LoadSceneNow(startScene)) {
@@ -86,12 +89,16 @@ int main(int argc, char** argv) {
   app::FrameTimes times;
   Clock::time_point frameStart, simEnd;
   application.afterSimulation = [&] { simEnd = Clock::now(); };
-  const int frames = opt.frames > 0 ? opt.frames : 600;
+  // Without a frame limit a headless run stops when the game says it is done (autoplay won its
+  // levels), or after a long default so a stuck run still ends.
+  const int frames = opt.frames > 0 ? opt.frames : (opt.levels > 0 ? 60 * 60 * 30 : 600);
   auto wallStart = Clock::now();
   long long ran = 0;
-  for (int i = 0; i < frames && !application.quitRequested(); ++i) {
+  for (int i = 0; i < frames && !application.quitRequested() && !game::RunFinished(); ++i) {
     frameStart = Clock::now();
-    application.Step(opt.fixedDt > 0 ? opt.fixedDt : 1.0f / 60.0f);
+    const float dt = opt.fixedDt > 0 ? opt.fixedDt : 1.0f / 60.0f;
+    application.Step(dt);
+    game::RunRecord::CountFrame(dt);
     auto end = Clock::now();
     times.simMs.push_back(Ms(simEnd - frameStart));
     times.renderMs.push_back(Ms(end - simEnd));
@@ -101,7 +108,7 @@ int main(int argc, char** argv) {
   application.OnPause();
 
   if (!opt.report.empty()) {
-    std::string text = app::BuildReport(ran, wall, times, {});
+    std::string text = app::BuildReport(ran, wall, times, game::ReportJson());
     if (!app::WriteReport(opt.report, text)) return 1;
   }
   return 0;

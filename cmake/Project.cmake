@@ -45,3 +45,17 @@ function(sc_sample name)
   target_link_libraries(${name} PRIVATE sc_options ${ARG_DEPS})
   target_compile_definitions(${name} PRIVATE SC_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
 endfunction()
+
+# sc_module(name DEPS ...): an engine folder's library from every .cpp in the folder, so files can be
+# added without touching the build. A folder without sources yet is an interface target, so the
+# targets that link it keep building.
+function(sc_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    sc_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE sc_options ${ARG_DEPS})
+  endif()
+endfunction()

@@ -1,0 +1,15 @@
+#include "game/install.h"
+
+#include "engine/core/app.h"
+#include "game/register_types.h"
+
+// One include and one call per engine module; each module's developer keeps its own lines.
+
+namespace game {
+
+void InstallAll(engine::App& app) {
+  (void)app;
+  RegisterGameTypes();
+}
+
+}  // namespace game

@@ -2,7 +2,11 @@
 
 namespace game {
 
-// Each subsystem folder adds its own Register*Types call here as it lands.
-void RegisterGameTypes() {}
+void RegisterGameTypes() {
+  RegisterFlowTypes();
+  RegisterInterfaceTypes();
+  RegisterShopTypes();
+  RegisterWorldTypes();
+}
 
 }  // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+// The SDL window and its OpenGL ES 3.0 context. One code path for a desktop window and for
+// headless runs: headless selects SDL's offscreen video driver, which gives a real GL ES 3 context
+// through EGL without a display. Owns SDL's video subsystem, the window and the context (RAII);
+// the context is current on the thread that made it.
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowConfig {
+  int width = 720;
+  int height = 1280;
+  bool headless = false;  // offscreen video driver, nothing on any display
+  bool glContext = true;  // false: a window only (event tests, runs that never render)
+  bool vsync = true;      // window only; headless frames never wait for a display
+  std::string title = "Swing Cut";
+};
+
+class SdlWindow {
+ public:
+  // Check ok() afterwards; on failure the log says what failed and what to do instead.
+  explicit SdlWindow(const WindowConfig& config);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  bool ok() const { return window_ != nullptr && (!wantContext_ || context_ != nullptr); }
+  bool hasContext() const { return context_ != nullptr; }
+  bool headless() const { return headless_; }
+
+  // Size of what GL draws into, in pixels (larger than the window's size on high-density screens).
+  int drawableWidth() const;
+  int drawableHeight() const;
+  // Size of the window in the units of mouse events.
+  int windowWidth() const;
+  int windowHeight() const;
+
+  bool MakeCurrent();
+  // Shows the frame just drawn. Reading that frame back (screenshots) must happen before this call:
+  // afterwards the back buffer's content is undefined.
+  void SwapBuffers();
+
+  SDL_Window* sdl() const { return window_; }
+  uint32_t id() const { return id_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
+  bool videoInit_ = false;
+  bool headless_ = false;
+  bool wantContext_ = true;
+  uint32_t id_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#include "engine/render/gltf_loader.h"
+
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+// Reads accessor element `i` as up to 4 floats (normalised integers are scaled to 0 … 1).
+struct AccessorReader {
+  const tinygltf::Model& model;
+  const tinygltf::Accessor* acc = nullptr;
+  const unsigned char* base = nullptr;
+  size_t stride = 0;
+  int components = 0;
+
+  AccessorReader(const tinygltf::Model& m, int index) : model(m) {
+    if (index < 0 || index >= static_cast<int>(m.accessors.size())) return;
+    const auto& a = m.accessors[static_cast<size_t>(index)];
+    if (a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size())) return;
+    const auto& view = m.bufferViews[static_cast<size_t>(a.bufferView)];
+    if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size())) return;
+    const auto& buffer = m.buffers[static_cast<size_t>(view.buffer)];
+    components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
+    int componentSize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
+    if (components <= 0 || componentSize <= 0) return;
+    size_t elementSize = static_cast<size_t>(components * componentSize);
+    stride = view.byteStride ? view.byteStride : elementSize;
+    size_t start = view.byteOffset + a.byteOffset;
+    // Every element must lie inside the buffer: a damaged file must never read past it.
+    if (a.count == 0 || start + stride * (a.count - 1) + elementSize > buffer.data.size()) return;
+    if (start + stride * (a.count - 1) + elementSize > view.byteOffset + view.byteLength) return;
+    base = buffer.data.data() + start;
+    acc = &a;
+  }
+  bool ok() const { return acc != nullptr; }
+  size_t count() const { return acc ? acc->count : 0; }
+
+  double Component(size_t i, int c) const {
+    const unsigned char* p = base + stride * i;
+    bool norm = acc->normalized;
+    switch (acc->componentType) {
+      case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+        float v;
+        std::memcpy(&v, p + 4 * c, 4);
+        return v;
+      }
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return norm ? p[c] / 255.0 : p[c];
+      case TINYGLTF_COMPONENT_TYPE_BYTE: return norm ? std::max(static_cast<int8_t>(p[c]) / 127.0, -1.0) : static_cast<int8_t>(p[c]);
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+        uint16_t v;
+        std::memcpy(&v, p + 2 * c, 2);
+        return norm ? v / 65535.0 : v;
+      }
+      case TINYGLTF_COMPONENT_TYPE_SHORT: {
+        int16_t v;
+        std::memcpy(&v, p + 2 * c, 2);
+        return norm ? std::max(v / 32767.0, -1.0) : v;
+      }
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+        uint32_t v;
+        std::memcpy(&v, p + 4 * c, 4);
+        return v;
+      }
+      default: return 0;
+    }
+  }
+  Vec4 Get(size_t i, Vec4 fallback = Vec4(0, 0, 0, 1)) const {
+    for (int c = 0; c < components && c < 4; ++c) fallback[c] = static_cast<float>(Component(i, c));
+    return fallback;
+  }
+};
+
+Mat4 NodeMatrix(const tinygltf::Node& n) {
+  if (n.matrix.size() == 16) {
+    Mat4 m;
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) m[c][r] = static_cast<float>(n.matrix[static_cast<size_t>(c * 4 + r)]);
+    return m;
+  }
+  Mat4 m(1);
+  if (n.translation.size() == 3)
+    m = glm::translate(m, Vec3(static_cast<float>(n.translation[0]), static_cast<float>(n.translation[1]),
+                               static_cast<float>(n.translation[2])));
+  if (n.rotation.size() == 4)
+    m *= glm::mat4_cast(Quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
+                             static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2])));
+  if (n.scale.size() == 3)
+    m = glm::scale(m, Vec3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]), static_cast<float>(n.scale[2])));
+  return m;
+}
+
+struct Builder {
+  const tinygltf::Model& model;
+  const std::string& path;
+  // Triangles gathered per glTF material (index -1: none), merged in first-seen order at the end.
+  std::map<int, std::vector<uint32_t>> byMaterial;
+  std::vector<int> materialOrder;
+  Mesh mesh;
+  bool anyColors = false;
+  bool anyUvs = false;
+  bool allNormals = true;
+
+  void Visit(int nodeIndex, const Mat4& parent, int depth) {
+    // A cycle in a damaged file must not recurse forever.
+    if (nodeIndex < 0 || nodeIndex >= static_cast<int>(model.nodes.size()) || depth > 64) return;
+    const auto& node = model.nodes[static_cast<size_t>(nodeIndex)];
+    Mat4 world = parent * NodeMatrix(node);
+    if (node.mesh >= 0 && node.mesh < static_cast<int>(model.meshes.size()))
+      for (const auto& prim : model.meshes[static_cast<size_t>(node.mesh)].primitives) AddPrimitive(prim, world);
+    for (int child : node.children) Visit(child, world, depth + 1);
+  }
+
+  void AddPrimitive(const tinygltf::Primitive& prim, const Mat4& world) {
+    if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) {
+      LogInfoF("model {}: a primitive that is not triangles is skipped", path);
+      return;
+    }
+    auto attr = [&](const char* name) {
+      auto it = prim.attributes.find(name);
+      return it == prim.attributes.end() ? -1 : it->second;
+    };
+    AccessorReader pos(model, attr("POSITION"));
+    if (!pos.ok()) return;
+    AccessorReader nrm(model, attr("NORMAL"));
+    AccessorReader uv(model, attr("TEXCOORD_0"));
+    AccessorReader col(model, attr("COLOR_0"));
+    const size_t n = pos.count();
+    const uint32_t first = static_cast<uint32_t>(mesh.positions.size());
+    Mat4 normalMatrix = glm::transpose(glm::inverse(world));
+    for (size_t i = 0; i < n; ++i) {
+      Vec3 p = Vec3(world * Vec4(Vec3(pos.Get(i)), 1));
+      mesh.positions.push_back(Vec3(p.x, p.y, -p.z));
+      Vec3 nn = nrm.ok() && nrm.count() == n ? Vec3(normalMatrix * Vec4(Vec3(nrm.Get(i)), 0)) : Vec3(0, 1, 0);
+      float len = glm::length(nn);
+      nn = len > 0 ? nn / len : Vec3(0, 1, 0);
+      mesh.normals.push_back(Vec3(nn.x, nn.y, -nn.z));
+      // glTF puts the texture origin at the top left; GL samples from the bottom left.
+      Vec2 t = uv.ok() && uv.count() == n ? Vec2(uv.Get(i)) : Vec2(0);
+      mesh.uvs.push_back(Vec2(t.x, 1 - t.y));
+      mesh.colors.push_back(col.ok() && col.count() == n ? col.Get(i, Vec4(1)) : Color(1));
+    }
+    anyUvs |= uv.ok();
+    allNormals &= nrm.ok() && nrm.count() == n;
+    anyColors |= col.ok();
+
+    std::vector<uint32_t> local;
+    if (prim.indices >= 0) {
+      AccessorReader idx(model, prim.indices);
+      if (!idx.ok()) return;
+      for (size_t i = 0; i < idx.count(); ++i) local.push_back(static_cast<uint32_t>(idx.Component(i, 0)));
+    } else {
+      for (size_t i = 0; i < n; ++i) local.push_back(static_cast<uint32_t>(i));
+    }
+    auto& out = byMaterial[prim.material];
+    if (std::find(materialOrder.begin(), materialOrder.end(), prim.material) == materialOrder.end())
+      materialOrder.push_back(prim.material);
+    for (size_t t = 0; t + 2 < local.size(); t += 3) {
+      if (local[t] >= n || local[t + 1] >= n || local[t + 2] >= n) continue;  // damaged index
+      // Negating Z mirrors the model, which turns every triangle inside out: swap two corners.
+      out.push_back(first + local[t]);
+      out.push_back(first + local[t + 2]);
+      out.push_back(first + local[t + 1]);
+    }
+  }
+};
+
+}  // namespace
+
+MeshPtr LoadGltfMesh(const std::string& file, const std::string& path) {
+  tinygltf::TinyGLTF loader;
+  tinygltf::Model model;
+  std::string err, warn;
+  bool binary = file.size() >= 4 && file.compare(file.size() - 4, 4, ".glb") == 0;
+  bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file)
+                   : loader.LoadASCIIFromFile(&model, &err, &warn, file);
+  if (!ok) {
+    LogErrorF("model {}: {} is not valid glTF 2.0: {}", path, file, err.empty() ? warn : err);
+    return nullptr;
+  }
+  Builder b{model, path};
+  int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
+  if (sceneIndex < static_cast<int>(model.scenes.size())) {
+    for (int root : model.scenes[static_cast<size_t>(sceneIndex)].nodes) b.Visit(root, Mat4(1), 0);
+  } else {
+    // No scene: every node without a parent is a root.
+    std::vector<bool> isChild(model.nodes.size(), false);
+    for (const auto& n : model.nodes)
+      for (int c : n.children)
+        if (c >= 0 && c < static_cast<int>(isChild.size())) isChild[static_cast<size_t>(c)] = true;
+    for (size_t i = 0; i < model.nodes.size(); ++i)
+      if (!isChild[i]) b.Visit(static_cast<int>(i), Mat4(1), 0);
+  }
+  auto mesh = std::make_shared<Mesh>(std::move(b.mesh));
+  for (int m : b.materialOrder) {
+    const auto& tris = b.byMaterial[m];
+    if (tris.empty()) continue;
+    mesh->submeshes.push_back(SubMesh{static_cast<uint32_t>(mesh->indices.size()), static_cast<uint32_t>(tris.size())});
+    mesh->indices.insert(mesh->indices.end(), tris.begin(), tris.end());
+  }
+  if (mesh->indices.empty()) {
+    LogErrorF("model {}: {} has no triangles in its scene", path, file);
+    return nullptr;
+  }
+  if (mesh->submeshes.size() == 1) mesh->submeshes.clear();
+  if (!b.anyUvs) mesh->uvs.clear();
+  if (!b.anyColors) mesh->colors.clear();
+  mesh->name = path;
+  if (!b.allNormals) mesh->RecalculateNormals();
+  mesh->MarkChanged();
+  return mesh;
+}
+
+}  // namespace engine

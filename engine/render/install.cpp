@@ -1,0 +1,95 @@
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/gltf_loader.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
+
+namespace engine {
+
+namespace {
+
+void RegisterTypes() {
+  auto& reg = ComponentRegistry::Get();
+  reg.RegisterEnum<CameraClearFlags>("CameraClearFlags", {"Skybox", "SolidColor", "Depth", "Nothing"});
+  reg.RegisterEnum<DepthTextureMode>("DepthTextureMode", {"None", "Depth"});
+  reg.RegisterEnum<LightType>("LightType", {"Directional", "Point", "Spot"});
+
+  reg.Register<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::mesh);
+  reg.Register<MeshRenderer>("MeshRenderer")
+      .Field("materials", &MeshRenderer::materials)
+      .Field("sortingOrder", &MeshRenderer::sortingOrder);
+  reg.Register<Camera>("Camera")
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("clearFlags", &Camera::clearFlags)
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("depth", &Camera::depth)
+      .Field("cullingMask", &Camera::cullingMask)
+      .Field("depthTextureMode", &Camera::depthTextureMode)
+      .Field("rect", &Camera::rect);
+  reg.Register<Light>("Light")
+      .Field("type", &Light::type)
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity);
+  reg.Register<RenderSettings>("RenderSettings")
+      .Field("ambientLight", &RenderSettings::ambientLight)
+      .Field("fog", &RenderSettings::fog)
+      .Field("fogColor", &RenderSettings::fogColor)
+      .Field("fogStartDistance", &RenderSettings::fogStartDistance)
+      .Field("fogEndDistance", &RenderSettings::fogEndDistance)
+      .Field("skybox", &RenderSettings::skybox);
+}
+
+bool ReadWhole(const std::string& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
+void PutBuiltins(Resources& resources) {
+  auto named = [](MeshPtr m, const char* name) {
+    m->name = name;
+    return m;
+  };
+  resources.Put<Mesh>("Builtin/Cube", named(primitives::Cube(), "Cube"));
+  resources.Put<Mesh>("Builtin/Sphere", named(primitives::Sphere(), "Sphere"));
+  resources.Put<Mesh>("Builtin/Capsule", named(primitives::Capsule(), "Capsule"));
+  resources.Put<Mesh>("Builtin/Cylinder", named(primitives::Cylinder(), "Cylinder"));
+  resources.Put<Mesh>("Builtin/Plane", named(primitives::Plane(), "Plane"));
+  resources.Put<Mesh>("Builtin/Quad", named(primitives::Quad(), "Quad"));
+}
+
+}  // namespace
+
+void InstallRender(App& app) {
+  RegisterTypes();
+  Resources& resources = app.resources();
+  resources.RegisterLoader<Material>({".mat"}, [&resources](const std::string& file, const std::string& path) {
+    std::string text;
+    if (!ReadWhole(file, text)) {
+      LogErrorF("material {}: {} cannot be read", path, file);
+      return MaterialPtr();
+    }
+    return ParseMaterial(text, path, resources);
+  });
+  resources.RegisterLoader<Mesh>({".gltf", ".glb"}, [](const std::string& file, const std::string& path) {
+    return LoadGltfMesh(file, path);
+  });
+  PutBuiltins(resources);
+  if (!app.GetSystem<RenderSystem>()) app.AddSystem<RenderSystem>();
+}
+
+}  // namespace engine

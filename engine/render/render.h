@@ -1,0 +1,54 @@
+#pragma once
+// The render module. InstallRender registers the component types (MeshFilter, MeshRenderer,
+// Camera, Light, RenderSettings), the resource loaders (.mat materials, .gltf/.glb models) and the
+// built-in meshes ("Builtin/Cube" …), and adds the render system to the app. It needs no GL context,
+// so tests and headless runs that never draw can load every scene.
+//
+// Drawing starts once AttachRenderer is called with a current OpenGL ES 3.0 context (the window's or
+// the offscreen one). From then on the render phase of each frame draws every camera into the
+// context's default framebuffer, then the overlay, unless drawing is switched off for the frame.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class App;
+
+void InstallRender(App& app);
+
+struct RendererStats {
+  int drawCalls = 0;      // GL draw calls of the last rendered frame
+  int instancedDraws = 0;  // of which drew more than one copy of a mesh
+  int objects = 0;         // mesh draws submitted (renderers and queued draws) × cameras
+  int triangles = 0;
+  int64_t framesRendered = 0;
+};
+
+// The render system of `app` (added by InstallRender), or null.
+class RenderSystem;
+RenderSystem* GetRenderSystem(App& app);
+
+// Creates the GL renderer on the current context, drawing `width` × `height` pixels. Returns false
+// (with a log line) when the context is not usable (not GL ES 3.0, shaders that fail to build).
+bool AttachRenderer(App& app, int width, int height);
+// Drops the GL renderer and every GL object it made; call while the context is still current.
+void DetachRenderer(App& app);
+bool HasRenderer(App& app);
+// Changes the size drawn (a resized window).
+void ResizeRenderer(App& app, int width, int height);
+// Whether the next render phases draw (default true). Headless runs switch it off and on around
+// the frames they need, so simulation-only frames cost nothing on the GPU side.
+void SetRenderingEnabled(App& app, bool enabled);
+bool RenderingEnabled(App& app);
+const RendererStats& GetRendererStats(App& app);
+
+// Reads the frame last drawn (the default framebuffer) and writes it as a PNG. Returns false with a
+// log line naming `file` when there is no renderer, nothing was drawn yet, or the file cannot be
+// written.
+bool SaveScreenshot(App& app, const std::string& file);
+// The same pixels in memory: RGBA8 rows bottom-up (tests check colours at points).
+bool ReadFramePixels(App& app, std::vector<uint8_t>& rgba, int& width, int& height);
+
+}  // namespace engine

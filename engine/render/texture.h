@@ -3,6 +3,11 @@
 // assets/Sprite/coin.png) whose pixels stay on the CPU until the renderer uploads them on first use,
 // so textures can be loaded and measured without a GL context (tests, headless runs without
 // rendering). A Sprite is a rectangle of a texture with an optional nine-slice border.
+//
+// Nine-slice borders are authored beside the picture: "Sprite/panel" reads assets/Sprite/panel.png
+// and, when it exists, assets/Sprite/panel.png.json with {"border": [left, bottom, right, top]} in
+// texture pixels (tools/README.md lists each sprite's numbers). Without that file the sprite has no
+// border and a sliced image draws it stretched. A damaged sidecar is logged and ignored.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,5 +48,17 @@ struct Sprite {
   Vec2 Size() const;  // rect size, or the texture size
 };
 using SpritePtr = std::shared_ptr<Sprite>;
+
+class Resources;
+
+// Decodes a PNG (or any format stb_image reads) into RGBA8 rows bottom-up. Empty (with a log line
+// naming the file) when the file is missing or not an image.
+TexturePtr LoadTextureFile(const std::string& file);
+// The whole texture of `file` as a sprite, with the border from "FILE.json" when present.
+SpritePtr LoadSpriteFile(const std::string& file);
+// A sprite covering all of `texture` (no border); empty for an empty texture.
+SpritePtr SpriteFromTexture(TexturePtr texture);
+// Registers ".png" as the loader of Texture and Sprite resources. Idempotent.
+void RegisterTextureLoaders(Resources& resources);
 
 }  // namespace engine

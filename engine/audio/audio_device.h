@@ -1,0 +1,52 @@
+#pragma once
+// The audio output: one SDL_mixer device for the process, with a master volume and mute over
+// everything, and a music channel of its own volume for one looping track.
+//
+// Open() tries the device (SDL_AUDIODRIVER picks the driver; "dummy" for headless runs and tests).
+// When it cannot open, one log line says so and every sound call keeps working silently: sources
+// still report the same states and timings, so the game behaves the same with or without sound.
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class AudioClip;
+
+class AudioDevice {
+ public:
+  // Opens the device when not open yet; true when it is open.
+  static bool Open();
+  static void Close();
+  static bool isOpen();
+  // Changes each time the device opens, so clips know when to convert again.
+  static uint64_t generation();
+
+  // Master volume 0 … 1 (clamped) and mute, applied to every channel at once.
+  static void SetMasterVolume(float volume);
+  static float masterVolume();
+  static void SetMute(bool mute);
+  static bool muted();
+
+  // Low-level voices for AudioSource and the music channel: Start returns a voice id (0: silent,
+  // no device or no free channel); the others ignore id 0. `volume` is before the master volume.
+  static int Start(AudioClip& clip, bool loop, float volume);
+  static void Stop(int voice);
+  static void Pause(int voice);
+  static void Resume(int voice);
+  static void SetVolume(int voice, float volume);
+};
+
+// The music channel: one track at a time, replacing what played.
+class Music {
+ public:
+  static void Play(const std::shared_ptr<AudioClip>& clip, bool loop = true);
+  static void Stop();
+  static void Pause();
+  static void Resume();
+  static void SetVolume(float volume);
+  static float volume();
+  static bool isPlaying();
+  static const std::shared_ptr<AudioClip>& clip();
+};
+
+}  // namespace engine

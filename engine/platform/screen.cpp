@@ -1,0 +1,92 @@
+#include "engine/platform/screen.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <optional>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+struct ScreenState {
+  int width = 720;
+  int height = 1280;
+  int unsafeTop = 0;
+  std::optional<ScreenRect> systemArea;  // from a phone's system, in pixels
+};
+
+// Outside the state so Reset still counts as a change.
+uint64_t g_version = 1;
+
+ScreenState& State() {
+  static ScreenState s;
+  return s;
+}
+
+float ClampTo(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+
+}  // namespace
+
+int Screen::width() { return State().width; }
+int Screen::height() { return State().height; }
+
+ScreenRect Screen::safeArea() {
+  const ScreenState& s = State();
+  const float w = static_cast<float>(s.width);
+  const float h = static_cast<float>(s.height);
+  if (s.systemArea) {
+    // Clamped at read time too, so a later shrink of the screen never yields an area outside it.
+    ScreenRect r = *s.systemArea;
+    r.x = ClampTo(r.x, 0, w);
+    r.y = ClampTo(r.y, 0, h);
+    r.width = ClampTo(r.width, 0, w - r.x);
+    r.height = ClampTo(r.height, 0, h - r.y);
+    return r;
+  }
+  const float top = static_cast<float>(std::clamp(s.unsafeTop, 0, s.height));
+  return ScreenRect{0, 0, w, h - top};
+}
+
+void Screen::SetSize(int width, int height) {
+  assert(width >= 1 && height >= 1 && "the screen needs at least one pixel");
+  if (width < 1 || height < 1) {
+    LogErrorF("Screen::SetSize({}, {}): a screen needs at least 1 × 1 pixels; the size stays {} × {}", width, height,
+              State().width, State().height);
+    return;
+  }
+  if (State().width == width && State().height == height) return;
+  State().width = width;
+  State().height = height;
+  ++g_version;
+}
+
+void Screen::SetUnsafeTop(int pixels) {
+  State().unsafeTop = std::max(0, pixels);
+  State().systemArea.reset();
+  ++g_version;
+}
+
+void Screen::SetSafeArea(const ScreenRect& area) {
+  const bool finite = std::isfinite(area.x) && std::isfinite(area.y) && std::isfinite(area.width) &&
+                      std::isfinite(area.height);
+  if (!finite || area.width < 0 || area.height < 0) {
+    LogErrorF("Screen::SetSafeArea({}, {}, {}, {}): wants finite numbers and a size of 0 or more; the safe area "
+              "stays as it was",
+              area.x, area.y, area.width, area.height);
+    return;
+  }
+  State().systemArea = area;
+  ++g_version;
+}
+
+void Screen::Reset() {
+  State() = ScreenState{};
+  ++g_version;
+}
+
+uint64_t Screen::version() { return g_version; }
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/render/texture.h"
+
+#include <stb_image.h>
+
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+
+namespace engine {
+
+std::shared_ptr<Texture> Texture::FromPixels(int w, int h, std::vector<uint8_t> rgba, std::string name) {
+  if (w <= 0 || h <= 0 || rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+    LogErrorF("Texture::FromPixels(\"{}\"): {} x {} needs {} bytes of RGBA, got {}; no texture made", name, w, h,
+              static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4, rgba.size());
+    return nullptr;
+  }
+  auto t = std::make_shared<Texture>();
+  t->name = std::move(name);
+  t->width = w;
+  t->height = h;
+  t->pixels = std::move(rgba);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::White() {
+  static const std::shared_ptr<Texture> white = FromPixels(1, 1, {255, 255, 255, 255}, "white");
+  return white;
+}
+
+Vec2 Sprite::Size() const {
+  if (rect.z > 0 && rect.w > 0) return {rect.z, rect.w};
+  if (texture) return {static_cast<float>(texture->width), static_cast<float>(texture->height)};
+  return {0, 0};
+}
+
+TexturePtr LoadTextureFile(const std::string& file) {
+  int w = 0, h = 0, channels = 0;
+  // stb reads top row first; GL wants the bottom row first, so rows are flipped on the way in.
+  stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (!data) {
+    LogErrorF("texture {}: cannot decode it ({}); check that it is a PNG", file, stbi_failure_reason());
+    return nullptr;
+  }
+  const size_t row = static_cast<size_t>(w) * 4;
+  std::vector<uint8_t> pixels(row * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+    std::memcpy(pixels.data() + row * static_cast<size_t>(h - 1 - y), data + row * static_cast<size_t>(y), row);
+  stbi_image_free(data);
+  return Texture::FromPixels(w, h, std::move(pixels), file);
+}
+
+SpritePtr SpriteFromTexture(TexturePtr texture) {
+  if (!texture) return nullptr;
+  auto s = std::make_shared<Sprite>();
+  s->rect = Vec4(0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height));
+  s->texture = std::move(texture);
+  return s;
+}
+
+namespace {
+
+// Reads the nine-slice sidecar; leaves `border` alone when there is none or it is damaged.
+void ReadSidecar(const std::string& file, Sprite& sprite) {
+  std::ifstream in(file + ".json", std::ios::binary);
+  if (!in) return;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+  auto b = j.is_object() ? j.find("border") : j.end();
+  bool ok = b != j.end() && b->is_array() && b->size() == 4;
+  for (size_t i = 0; ok && i < 4; ++i) ok = (*b)[i].is_number() && (*b)[i].get<double>() >= 0;
+  if (!ok) {
+    LogErrorF("sprite {}.json: expected {{\"border\": [left, bottom, right, top]}} with pixel counts of 0 or more; "
+              "the sprite is used without a border",
+              file);
+    return;
+  }
+  Vec4 border((*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(), (*b)[3].get<float>());
+  Vec2 size = sprite.Size();
+  if (border.x + border.z > size.x || border.y + border.w > size.y) {
+    LogErrorF("sprite {}.json: the border [{}, {}, {}, {}] is wider than the {} x {} picture; the sprite is used "
+              "without a border",
+              file, border.x, border.y, border.z, border.w, size.x, size.y);
+    return;
+  }
+  sprite.border = border;
+}
+
+}  // namespace
+
+SpritePtr LoadSpriteFile(const std::string& file) {
+  SpritePtr s = SpriteFromTexture(LoadTextureFile(file));
+  if (s) ReadSidecar(file, *s);
+  return s;
+}
+
+void RegisterTextureLoaders(Resources& resources) {
+  resources.RegisterLoader<Texture>({".png"}, [](const std::string& file, const std::string& path) {
+    TexturePtr t = LoadTextureFile(file);
+    if (t) t->name = path;
+    return t;
+  });
+  resources.RegisterLoader<Sprite>({".png"}, [&resources](const std::string& file, const std::string& path) {
+    // The sprite shares the texture resource, so an image and a material using the same picture
+    // upload it once.
+    SpritePtr s = SpriteFromTexture(resources.Load<Texture>(path));
+    if (s) ReadSidecar(file, *s);
+    return s;
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "game/flow/camera_manager.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/anim/tween.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace game {
+
+namespace {
+
+engine::GameObject* ParentObject(engine::GameObject* o) {
+  if (!o || !o->transform().parent()) return nullptr;
+  return &o->transform().parent()->gameObject();
+}
+
+}  // namespace
+
+void CameraManager::Awake() {
+  self = &gameObject();
+  cameraParent = ParentObject(&gameObject());
+  cameraRoot = ParentObject(cameraParent.get());
+  if (!cameraRoot)
+    engine::LogErrorF("CameraManager on \"{}\": the camera needs a parent and a root above it (root → parent → camera)",
+                      gameObject().name);
+  BindCamera();
+}
+
+void CameraManager::Start() {
+  if (!target) {
+    engine::LogErrorF("CameraManager on \"{}\": target is not assigned", gameObject().name);
+    return;
+  }
+  distancePlayer = transform().position() - target->transform().position();
+}
+
+void CameraManager::LateUpdate() {
+  engine::GameObject* parent = cameraParent.get();
+  if (!parent) return;
+  const engine::Vec3 goal(0, 0, stretch);
+  const engine::Vec3 at = parent->transform().localPosition();
+  const engine::Vec3 d = goal - at;
+  const float step = engine::Time::DeltaTime();
+  const float left = glm::length(d);
+  parent->transform().SetLocalPosition(left <= step || left == 0 ? goal : at + d / left * step);
+}
+
+void CameraManager::SetStretch(float value) { stretch = value * -0.05f; }
+
+void CameraManager::CutCamera() {
+  if (engine::GameObject* root = cameraRoot.get()) {
+    engine::DOLocalMove(root->transform(), engine::Vec3(0, 4.5f, -5), 0.7f);
+    engine::DOLocalRotate(root->transform(), engine::Vec3(7, 0, 0), 0.7f);
+  }
+  StartRoutine(ChangeCameraFieldOfView(60));
+}
+
+engine::Routine CameraManager::ChangeCameraFieldOfView(float value) {
+  float time = 0.5f;
+  const float timeRatio = 2;
+  const float nowView = FieldOfView();
+  while (time > 0) {
+    time -= engine::Time::DeltaTime();
+    SetFieldOfView(engine::Lerp(nowView, value, engine::Clamp01(1 - time * timeRatio)));
+    co_await engine::NextFrame();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#include "game/flow/level_scene.h"
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/core/objects.h"
+#include "game/flow/game_data.h"
+#include "game/run_hooks.h"
+#include "game/world/end.h"
+#include "game/world/play_context.h"
+
+namespace game {
+
+int CycleIndex(int value, int n) {
+  const int r = (value - 1) % n;
+  return r < 0 ? r + n : r;
+}
+
+void GameSceneManager::Awake() {
+  if (engine::GameObject* model = testSceneModel.get()) engine::Destroy(model);
+}
+
+void GameSceneManager::InitSceneModel(const LevelData& levelData) {
+  const int curLevel = CurrentLevel();
+  LevelEntry& record = RunRecord::BeginLevel(curLevel, levelData.mapId);
+  const std::string resource = "Level/Level_" + std::to_string(levelData.mapId);
+  engine::TemplatePtr templ = engine::App::Current().resources().Load<engine::Template>(resource);
+  if (!templ || !templ->root) {
+    engine::LogErrorF("GameSceneManager: {} not found in assets/ (check game_data's mapId {} for level {})", resource,
+                      levelData.mapId, curLevel);
+    return;
+  }
+  if (!plane) {
+    engine::LogError("GameSceneManager: plane is not assigned; the level has nowhere to go");
+    return;
+  }
+  engine::GameObject* level = engine::Instantiate(templ, &plane->transform());
+  path = level;
+  FillObstacles(curLevel);
+  record.obstaclesTotal = static_cast<int>(placed_.size());
+
+  engine::Transform* endObject = level->transform().Find("End");
+  End* finale = endObject ? endObject->gameObject().GetComponent<End>() : nullptr;
+  if (!finale)
+    engine::LogErrorF("GameSceneManager: {} has no child \"End\" with an End component; the level cannot finish",
+                      resource);
+  end = finale;
+  ApplySky(curLevel);
+}
+
+void GameSceneManager::FillObstacles(int curLevel) {
+  placed_.clear();
+  engine::Transform* places = path ? path->transform().Find("Obstacle") : nullptr;
+  if (!places) {
+    engine::LogErrorF("GameSceneManager: the level object \"{}\" has no child \"Obstacle\"", path ? path->name : "?");
+    return;
+  }
+  if (places->childCount() == 0) return;
+  if (obstacles.empty()) {
+    engine::LogError("GameSceneManager: no obstacle templates (field \"obstacles\"); the places stay empty");
+    return;
+  }
+  const engine::TemplatePtr& templ = obstacles[static_cast<size_t>(CycleIndex(curLevel, static_cast<int>(obstacles.size())))];
+  // The places are walked by index: copying under a place adds a child to it, not to the list.
+  const int count = places->childCount();
+  for (int i = 0; i < count; ++i)
+    if (engine::GameObject* copy = engine::Instantiate(templ, places->GetChild(i))) placed_.push_back(copy);
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+// The arm's swept collider: every Play frame its mesh becomes a thin wedge from the arm's pivot (the
+// component's origin) to the blade tip's previous and current positions, so whatever the blade
+// passed over since the last frame is touched, even at a fast swing. Contacts reach the Player
+// through its rigid body.
+//
+// The wedge never collapses: the previous tip is shifted 0.1 units against the tip's right axis,
+// so with the arm at rest it is a sliver 0.1 wide at the tip. Outside Play the last shape stays.
+#include <array>
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/mesh.h"
+
+namespace engine {
+class MeshCollider;
+}
+
+namespace game {
+
+class ArmCollider : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> knifeTop;  // the blade's tip
+  engine::Vec3 lastPoint{0};                 // world space
+  engine::MeshPtr mesh;                      // "ArmCollider"
+  engine::Ref<engine::MeshCollider> meshCollider;
+  std::array<engine::Vec3, 6> vector3s{};
+  std::array<uint32_t, 24> triangles{};
+  engine::Vec3 height{0, 0.02f, 0};
+
+  void Start() override;
+  void Update() override;
+
+  // Rebuilds the wedge from the tip where it is now (what each Play frame does).
+  void Rebuild();
+
+ private:
+  engine::Vec3 ShiftedTip() const;
+};
+
+}  // namespace game

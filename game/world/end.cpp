@@ -1,0 +1,77 @@
+#include "game/world/end.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/objects.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "game/flow/constants.h"
+#include "game/run_hooks.h"
+#include "game/world/play_context.h"
+
+namespace game {
+
+void End::StartCreateFruits() {
+  StartRoutine(CreateFruits2());
+  StartRoutine(Down());
+}
+
+engine::Routine End::CreateFruits2() {
+  co_await engine::WaitSeconds(0.5f);
+  std::fill(std::begin(forceUp_), std::end(forceUp_), 900);
+  lastForce_ = 0;
+  if (fruits.empty())
+    engine::LogErrorF("End \"{}\": no fruit templates (field \"fruits\"); the finale throws nothing", gameObject().name);
+  for (int i = 0; i < kWaves; ++i) {
+    for (int k = 0; k < kFruitsPerWave; ++k) LaunchOne();
+    co_await engine::WaitSeconds(0.08f);
+  }
+  co_await engine::WaitSeconds(6.0f);
+  DeclareGameEnd(true);
+}
+
+engine::Routine End::Down() {
+  co_await engine::WaitSeconds(5.0f);
+  engine::Physics::SetGravity(engine::Physics::gravity() * 0.7f);
+}
+
+void End::LaunchOne() {
+  if (fruits.empty()) return;
+  const engine::TemplatePtr& templ = fruits[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(fruits.size())))];
+  engine::GameObject* fruit = engine::Instantiate(templ, &transform());
+  if (!fruit) {
+    engine::LogErrorF("End \"{}\": a fruit template is empty; check the paths in \"fruits\"", gameObject().name);
+    return;
+  }
+  fruit->layer = Layer::CUT_OBJECT;
+  fruit->AddComponent("Demolishable");
+
+  const engine::Vec3 a = createPoint1 ? createPoint1->transform().position() : transform().position();
+  const engine::Vec3 b = createPoint2 ? createPoint2->transform().position() : transform().position();
+  const float t = engine::Random::Range(0.2f, 0.8f);
+  fruit->transform().SetPosition(a + (b - a) * t - engine::Vec3(0, 1, 0));
+  fruit->transform().SetLocalEulerAngles(engine::Vec3(0, 0, static_cast<float>(engine::Random::Range(-30, 30))));
+
+  // A template that already carries a body would make the level hang before its end; its own body
+  // is used instead, with a line naming the template.
+  auto* body = fruit->GetComponent<engine::Rigidbody>();
+  if (body)
+    engine::LogErrorF("End: fruit template \"{}\" carries a Rigidbody; templates must not (using it)", templ->path);
+  else
+    body = fruit->AddComponent<engine::Rigidbody>();
+
+  int c = engine::Random::Range(0, 4);
+  for (int redraw = 0; c == lastForce_ && redraw < 10; ++redraw) c = engine::Random::Range(0, 4);
+  if (c != lastForce_) lastForce_ = c;
+  const float k = std::max(1.0f, 0.02f / engine::Time::FixedDeltaTime());
+  body->AddForce(engine::Vec3(0, static_cast<float>(forceUp_[c]), 0) * k);
+  engine::Destroy(fruit, 10.0f);
+
+  ++launched_;
+  if (RunRecord::HasCurrent()) RunRecord::Current().fruitsLaunched += 1;
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// The finale of a level, on the level object's child "End" (whose child "CutPoint" is where the
+// player stops). Once started it throws fifteen waves of thirteen fruit up in front of the player,
+// lowers gravity five seconds in, and six seconds after the last wave declares the level won.
+// The phase stays Play throughout, so the arm keeps cutting.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/resources.h"
+#include "engine/core/routine.h"
+
+namespace game {
+
+class End : public engine::Component {
+ public:
+  static constexpr int kWaves = 15;
+  static constexpr int kFruitsPerWave = 13;
+
+  engine::Ref<engine::GameObject> createPoint1;  // the two ends of the launch segment
+  engine::Ref<engine::GameObject> createPoint2;
+  std::vector<engine::TemplatePtr> fruits;       // fruit templates by resource path, without a Rigidbody
+
+  // Called once, when the player has reached the cutting point.
+  void StartCreateFruits();
+
+  engine::Routine CreateFruits2();
+  engine::Routine Down();
+
+  int launched() const { return launched_; }
+
+ private:
+  void LaunchOne();
+  int forceUp_[4] = {900, 900, 900, 900};
+  int lastForce_ = 0;
+  int launched_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,206 @@
+#include "game/flow/game_manager.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/objects.h"
+#include "engine/core/prefs.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/physics/physics.h"
+#include "game/flow/constants.h"
+#include "game/flow/data_center.h"
+#include "game/flow/fly_coin.h"
+#include "game/flow/lin.h"
+#include "game/flow/links.h"
+#include "game/flow/play_ui.h"
+#include "game/flow/result_ui.h"
+#include "game/flow/rocker_panel.h"
+#include "game/interface/analytics.h"
+#include "game/interface/audio_manager.h"
+#include "game/interface/haptics.h"
+#include "game/run_hooks.h"
+
+namespace game {
+
+void GameManager::Awake() { configUsable_ = G::dc().Load(); }
+
+void GameManager::Start() {
+  InitGameData();
+  if (PlayUI* ui = playUI.get()) {
+    ui->UpdateUI(curLevel);
+    ui->GameStartUI();
+  }
+  userInput = std::make_unique<UserInput>([this](engine::Vec2 p) { ControlStart(p); },
+                                          [this](engine::Vec2 p) { ControlMove(p); },
+                                          [this](engine::Vec2 p) { ControlStationary(p); },
+                                          [this](engine::Vec2 p) { ControlEnd(p); });
+  gp = GamePhase::Prepare;
+  // Gravity is process-wide and the finale lowers it; every level starts from the real value.
+  engine::Physics::SetGravity(engine::Vec3(0, -9.81f, 0));
+}
+
+void GameManager::InitGameData() {
+  // A stored level below 1 (hand-edited or damaged) plays level 1: the positional fallback below
+  // would otherwise index before the table.
+  curLevel = engine::Prefs::GetInt(G::LEVEL, 1);
+  if (curLevel < 1) curLevel = 1;
+
+  const GameData& gd = G::dc().gd;
+  if (gd.levels.empty()) {
+    // Already reported by the load, naming game_data and the field; nothing can be built.
+    curLevelData = LevelData{};
+    return;
+  }
+  if (!Lin::CheckDictionary(gd.levelDict, curLevel, curLevelData)) {
+    // Levels beyond the table repeat it by position.
+    curLevelData = gd.levels[static_cast<size_t>((curLevel - 1) % static_cast<int>(gd.levels.size()))];
+  }
+
+  // The report's entry exists as soon as the level is known, so a run that never presses start
+  // still names its level and map. The level scene may begin it itself; then it is not doubled.
+  const size_t entriesBefore = RunRecord::Levels().size();
+  if (LevelSceneLink* scene = FindLevelScene())
+    scene->InitSceneModel(curLevelData);
+  else
+    engine::LogError("GameManager: no level scene builder in PlayScene (a GameSceneManager); the road is not built");
+  if (RunRecord::Levels().size() == entriesBefore) RunRecord::BeginLevel(curLevel, curLevelData.mapId);
+
+  if (PlayerLink* p = player.get()) p->InitPlayer();
+}
+
+void GameManager::Update() {
+  if ((gp == GamePhase::Play || gp == GamePhase::DrawCut) && userInput) userInput->UserControl();
+}
+
+// The stick follows the finger in every routed phase; the two phase tests each read gp afresh, as
+// a callback of the player may change it.
+void GameManager::ControlStart(engine::Vec2 pos) {
+  if (RockerPanel* r = playUI ? playUI->rockerPanel.get() : nullptr) r->SetRockerBgPos(pos);
+  if (gp == GamePhase::Play)
+    if (PlayerLink* p = player.get()) p->ControlStart(pos);
+}
+
+void GameManager::ControlMove(engine::Vec2 pos) {
+  if (RockerPanel* r = playUI ? playUI->rockerPanel.get() : nullptr) r->SetRockerPos(pos);
+  if (gp == GamePhase::Play)
+    if (PlayerLink* p = player.get()) p->ControlMove(pos);
+  if (gp == GamePhase::DrawCut)
+    if (PlayerLink* p = player.get()) p->CutRay(pos);
+}
+
+void GameManager::ControlStationary(engine::Vec2 pos) { ControlMove(pos); }
+
+void GameManager::ControlEnd(engine::Vec2 pos) {
+  if (RockerPanel* r = playUI ? playUI->rockerPanel.get() : nullptr) r->HideRocker();
+  if (gp == GamePhase::Play)
+    if (PlayerLink* p = player.get()) p->ControlEnd(pos);
+  if (gp == GamePhase::DrawCut)
+    if (PlayerLink* p = player.get()) p->CutEnd();
+}
+
+void GameManager::GameStartClick() {
+  // No phase test: the start button is the guard (hidden here, shown only at start-up).
+  if (PlayUI* ui = playUI.get()) ui->GameStartClick();
+  gp = GamePhase::Play;
+  ProgressionClient::ProgressionEvent(ProgressionStatus::Start, std::to_string(curLevel));
+}
+
+void GameManager::GameEnd(bool isVictory) {
+  if (gp == GamePhase::GameOver) return;
+  gp = GamePhase::GameOver;
+  Invoke(isVictory ? "VictoryGame" : "FailGame", 1.0f);
+  ProgressionClient::ProgressionEvent(isVictory ? ProgressionStatus::Complete : ProgressionStatus::Fail,
+                                      std::to_string(curLevel));
+}
+
+void GameManager::VictoryGame() {
+  if (SettlementLink* s = playUI ? playUI->settlementPanel.get() : nullptr) s->ShowVictoryPanel();
+}
+
+void GameManager::FailGame() {
+  if (SettlementLink* s = playUI ? playUI->settlementPanel.get() : nullptr) s->ShowFailPanel();
+}
+
+void GameManager::GameOver() { gp = GamePhase::GameOver; }
+
+void GameManager::AddMoney(int amount) {
+  G::dc().AddMoney(amount);
+  G::dc().Save();
+  if (PlayUI* ui = playUI.get()) ui->UpdateUI(curLevel);
+}
+
+void GameManager::NextLevel() {
+  TapSound();
+  AddLevel();
+  ReloadLevel();
+}
+
+void GameManager::AddLevel() { engine::Prefs::SetInt(G::LEVEL, curLevel + 1); }
+
+void GameManager::ReloadLevel() { engine::LoadScene(engine::ActiveSceneName()); }
+
+void GameManager::ShowSettings() {
+  TapSound();
+  if (SettingsLink* s = settingsUI.get()) s->Show();
+}
+
+void GameManager::GoToShopScene() {
+  TapSound();
+  engine::LoadScene(Scenes::SHOP_SCENE);
+}
+
+void GameManager::ShowResult() {
+  TapSound();
+  if (ResultUI* r = resultUI.get()) r->ShowResult();
+}
+
+void GameManager::FlyCoins(int amount, int count, engine::Vec3 startPos) {
+  Haptics::Feedback(0.5f);
+  StartRoutine(FLyCoins_(amount, count, startPos));
+}
+
+engine::Routine GameManager::FLyCoins_(int amount, int count, engine::Vec3 startPos) {
+  float timer = 0;
+  const float duration = G::FLY_COINS_DURATION;
+  const engine::Vec3 targetPos = playUI ? playUI->CollectMoneyPosition() : engine::Vec3(0);
+  std::vector<engine::Ref<FlyCoin>> flyCoins;
+
+  engine::GameObject* canvas = engine::FindObject("Canvas");
+  engine::GameObject* templ = flyCoinTemplate.get();
+  if (count > 0 && (!canvas || !templ))
+    engine::LogError("GameManager: the coin flight needs a \"Canvas\" and flyCoinTemplate; no coins fly");
+  for (int i = 0; i < count && canvas && templ; ++i) {
+    engine::GameObject* copy = engine::Instantiate(*templ, &canvas->transform());
+    FlyCoin* coin = copy->GetComponent<FlyCoin>();
+    if (!coin) {
+      engine::LogError("GameManager: flyCoinTemplate carries no FlyCoin");
+      engine::Destroy(copy);
+      break;
+    }
+    // x before y: the draw order fixes the scatter for a given seed.
+    float x = engine::Random::Range(-coin->range, coin->range);
+    float y = engine::Random::Range(-coin->range, coin->range);
+    coin->startPos = startPos + engine::Vec3(x, y, 0);
+    flyCoins.push_back(coin);
+  }
+
+  while (timer < duration) {
+    timer += engine::Time::DeltaTime();
+    co_await engine::EndOfFrame{};
+    const float t = engine::Clamp01(timer / duration);
+    for (const auto& coin : flyCoins)
+      if (coin) coin->transform().SetPosition(engine::SlerpVec(coin->startPos, targetPos, t));
+  }
+
+  if (playUI) playUI->BlowCoinText();
+  co_await engine::WaitSeconds(0.1f);
+
+  AddMoney(amount);
+  for (const auto& coin : flyCoins) {
+    Haptics::Feedback(0.5f);
+    if (coin) engine::Destroy(&coin->gameObject());
+  }
+}
+
+}  // namespace game

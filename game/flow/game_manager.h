@@ -1,0 +1,89 @@
+#pragma once
+// The controller of "PlayScene": loads the saved record at creation, starts the level (resolves its
+// configuration, has the level scene built, puts the player on the road, fills the play screen,
+// installs the touch dispatcher), keeps the phase, routes the finger to the player in play, ends the
+// level once, pays money (saved at once), advances and reloads levels, and flies coins into the
+// money counter.
+//
+// Start-up order: the player's own Start caches its parts before InitPlayer is called, so the
+// player's type must run before this one (execution order kGameManagerOrder; the player registers
+// a lower order). Other folders' components are reached through the links of links.h.
+#include <memory>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+#include "game/flow/game_data.h"
+#include "game/flow/single_instance.h"
+#include "game/flow/user_input.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class PlayUI;
+class ResultUI;
+class FlyCoin;
+class PlayerLink;
+class SettingsLink;
+
+// Only Prepare, Play and GameOver are ever entered; DrawCut is still routed as the cut mode.
+enum class GamePhase : int32_t { Prepare = 0, Start = 1, Play = 2, DrawCut = 3, GameOver = 4, DoNothing = 5 };
+
+// Execution order of the game manager: after the player (which must cache its parts first).
+constexpr int kGameManagerOrder = 100;
+
+class GameManager : public SingleInstance<GameManager> {
+ public:
+  engine::Ref<SettingsLink> settingsUI;
+  engine::Ref<PlayUI> playUI;
+  engine::Ref<ResultUI> resultUI;
+  engine::Ref<engine::GameObject> flyCoinTemplate;  // carries a FlyCoin
+  GamePhase gp = GamePhase::Prepare;
+  std::unique_ptr<UserInput> userInput;  // made at start-up
+  LevelData curLevelData;
+  int curLevel = 0;  // 1 and up once started
+  engine::Ref<PlayerLink> player;
+
+  // Creation: G::dc().Load() — configuration and saved items are read again at every scene load.
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  void GameStartClick();
+  // Only the first call of a level counts; the outcome view follows 1 s later (game time).
+  void GameEnd(bool isVictory);
+  void VictoryGame();
+  void FailGame();
+  void GameOver();
+  // Adds to the saved money, saves at once, refreshes the play screen.
+  void AddMoney(int amount);
+  void NextLevel();
+  void ReloadLevel();
+  void ShowSettings();
+  void GoToShopScene();
+  void ShowResult();
+  // One pulse now, then `count` coins fly from around `startPos` into the money counter in 0.5 s;
+  // the amount is paid 0.1 s after they land. A scene load drops both coins and payment.
+  void FlyCoins(int amount, int count, engine::Vec3 startPos);
+  LevelData CurrentLevelData() const { return curLevelData; }
+
+  // Whether the configuration loaded at creation can be played (see DataCenter::Load).
+  bool configurationUsable() const { return configUsable_; }
+
+ private:
+  void InitGameData();
+  void AddLevel();
+  void ControlStart(engine::Vec2 pos);
+  void ControlMove(engine::Vec2 pos);
+  void ControlStationary(engine::Vec2 pos);
+  void ControlEnd(engine::Vec2 pos);
+  engine::Routine FLyCoins_(int amount, int count, engine::Vec3 startPos);
+
+  bool configUsable_ = false;
+};
+
+}  // namespace game

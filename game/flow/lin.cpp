@@ -1,0 +1,46 @@
+#include "game/flow/lin.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+
+namespace game {
+
+void lin_detail::LogMiss(const std::string& keyText) {
+  engine::LogInfo("配置表ValueCollection中找不到键值：" + keyText);
+}
+
+void Lin::SetChildOrder(engine::Transform& obj, int index) {
+  engine::Transform* parent = obj.parent();
+  if (!parent) return;  // a root has no siblings to order against
+  obj.SetSiblingIndex(std::min(index, parent->childCount() - 1));
+}
+
+float Lin::PointToAngle(engine::Vec2 p1, engine::Vec2 p2) {
+  return std::atan2(p2.y - p1.y, p2.x - p1.x) * 180.0f / 3.1415927f;
+}
+
+void Lin::GetAllChild(std::vector<engine::Transform*>& list, engine::Transform& obj, bool containSelf) {
+  if (list.size() > 1000) return;
+  if (containSelf) list.push_back(&obj);
+  for (int i = 0; i < obj.childCount(); ++i) {
+    engine::Transform* child = obj.GetChild(i);
+    list.push_back(child);
+    GetAllChild(list, *child, false);
+  }
+}
+
+engine::Vec3 Lin::Bezier(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, float time) {
+  float t = engine::Clamp01(time);
+  float u = 1 - t;
+  return u * u * p0 + 2 * t * u * p1 + t * t * p2;
+}
+
+engine::Vec3 Lin::Bezier(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, engine::Vec3 p3, float time) {
+  float t = engine::Clamp01(time);
+  float u = 1 - t;
+  return u * u * u * p0 + 3 * t * u * u * p1 + 3 * t * t * u * p2 + t * t * t * p3;
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+// The play screen: the money counter and its coin icon, the "Level " label, the start and settings
+// buttons, a next button, a tip line, the level progress bar with its two level labels, the
+// first-level tap hint, and the holders of the stick, the settlement panel and the emoji panel.
+// The game manager drives it; most buttons are bound to game-manager operations in the scene.
+//
+// Authoring requirements: every field is set in the scene; the progress bar has at least two
+// children, each with a text label (current level, next level); its parent is the progress group.
+// Labels, images and buttons are referred to by their objects; ui_widgets.h reaches the widget.
+#include <optional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+class RockerPanel;
+class SettlementLink;
+class EmojiLink;
+
+class PlayUI : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> tipText;
+  engine::Ref<engine::GameObject> coinText;
+  engine::Ref<engine::GameObject> levelText;  // its parent is the top bar's level group
+  engine::Ref<engine::GameObject> moneyIcon;  // the flying coins' target
+  engine::Ref<engine::GameObject> progressUI;
+  engine::Ref<engine::GameObject> nextButton;
+  engine::Ref<engine::GameObject> startButton;
+  engine::Ref<engine::GameObject> settingButton;
+  engine::Ref<engine::Animator> coinTextAnim;  // trigger "Blow"
+  engine::Ref<engine::Animator> tapAnimator;   // the first-level tap hint
+  engine::Ref<engine::GameObject> moneyUISpace;
+  engine::Ref<RockerPanel> rockerPanel;
+  engine::Ref<SettlementLink> settlementPanel;
+  engine::Ref<EmojiLink> bulletCharPanel;
+
+  // Moves the money icon into moneyUISpace, keeping its place on screen.
+  void Start() override;
+
+  // Counter := G::FormatNum(money); label := "Level " + curLevel.
+  void UpdateUI(int curLevel);
+  // Idle layout: start button shown; with "topUi" 0 the level group, money icon and settings
+  // button are hidden.
+  void GameStartUI();
+  // Running layout: start button hidden, the bar's labels show this level and the next, and the
+  // tap hint appears on level 1 (never hidden by code afterwards).
+  void GameStartClick();
+  engine::Vec3 CollectMoneyPosition() const;
+  // A disabled counter animator is only enabled (entry state); an enabled one gets "Blow".
+  void BlowCoinText();
+  void SetStartButton(bool isTure);
+
+  // For the scene's bindings.
+  void ShowTip(std::optional<std::string> v = std::nullopt);
+  void HideTip();
+  void ShowNextButton();
+  void HideNextButton();
+  void ShowSettlementPanel(bool isVictory);
+  void ShowEmoji(bool isHappy);
+  void ShowProgressUI();
+  void HideProgressUI();
+  void SetProgressUI(float value);
+  void TestFlyMoney();
+  void TestToast();
+  void TestHapticsFeedback(float intensity);
+};
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#include "game/flow/prepare.h"
+
+#include <string>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/core/objects.h"
+#include "engine/core/prefs.h"
+#include "game/flow/constants.h"
+#include "game/flow/data_manager.h"
+#include "game/flow/game_data.h"
+#include "game/flow/time_stamp.h"
+#include "game/interface/analytics.h"
+#include "game/interface/sdk_manager.h"
+
+namespace game {
+
+namespace {
+// Reads the configuration once, without building its tables (that is the play scene's load): only
+// whether a level can be started from it.
+bool ConfigurationPlayable() {
+  GameData gd = DataManager::GetInstance().ReadObject<GameData>("game_data");
+  if (!DataManager::GetInstance().lastError().empty()) return false;  // already logged
+  if (std::string problem = gd.Problem(); !problem.empty()) {
+    engine::LogError(problem);
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+void Prepare::Start() {
+  FirstLoginMark();
+  LoginMark();
+  SDKManager::FBInit();
+  ProgressionClient::Initialize();
+  if (!ConfigurationPlayable()) {
+    engine::LogError("Prepare: the launch stops here; fix game_data (assets/game_data.json) and start again");
+    engine::App::Current().RequestQuit();
+    return;
+  }
+  engine::LoadScene(Scenes::PLAY_SCENE);
+}
+
+void Prepare::FirstLoginMark() {
+  if (engine::Prefs::HasKey(G::FIRST_LOGIN_TIME)) return;
+  const WallTime now = Now();
+  engine::Prefs::SetString(G::FIRST_LOGIN_TIME, std::to_string(LocalTimeStamp(now)));
+  engine::LogInfo("Saving first login time:" + LocalDateText(now));
+}
+
+void Prepare::LoginMark() {
+  const WallTime now = Now();
+  engine::Prefs::SetString(G::LOGIN_TIME, std::to_string(LocalTimeStamp(now)));
+  engine::LogInfo("Saving login time:" + LocalDateText(now));
+}
+
+}  // namespace game

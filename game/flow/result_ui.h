@@ -1,0 +1,22 @@
+#pragma once
+// The result view over the play screen: a retry button that replays the same level.
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class ResultUI : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> retryButton;
+  engine::Ref<engine::GameObject> continueButton;
+
+  void ShowResult();  // activates the view's own object
+  // Tap sound, then the same level again.
+  void Retry();
+};
+
+}  // namespace game

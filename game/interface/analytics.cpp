@@ -1,0 +1,153 @@
+#include "game/interface/analytics.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/core/system.h"
+#include "engine/core/time.h"
+#include "game/flow/run_state.h"
+
+namespace game {
+
+namespace {
+
+struct Outbox {
+  std::string file;  // empty: memory only
+  bool failed = false;
+};
+
+struct AnalyticsState {
+  std::vector<AnalyticsEvent> sent;
+  bool progressionInit = false;
+  Outbox progressionBox;
+  bool appInit = false;
+  Outbox appBox;
+  std::function<void()> pendingCallback;
+  int64_t initFrame = -1;  // the frame the app-event initialisation was asked in; -1 when none pending
+};
+
+AnalyticsState& State() { return RunLocal<AnalyticsState>(); }
+
+std::string OutboxFile(std::string_view name) {
+  engine::App* app = engine::App::TryCurrent();
+  if (!app || app->config().dataDir.empty()) return {};
+  return app->config().dataDir + "/" + std::string(name);
+}
+
+// Appends one line and flushes; a box that cannot be written says so once.
+bool Append(Outbox& box, const std::string& line) {
+  if (box.file.empty()) return true;
+  std::FILE* f = std::fopen(box.file.c_str(), "ab");
+  bool ok = f && std::fputs((line + "\n").c_str(), f) >= 0 && std::fflush(f) == 0;
+  if (f) std::fclose(f);
+  if (!ok && !box.failed) {
+    box.failed = true;
+    engine::LogErrorF("analytics: cannot write the outbox {}; events are kept in memory only", box.file);
+  }
+  return ok;
+}
+
+void Send(Outbox& box, AnalyticsEvent e) {
+  Append(box, ToJsonLine(e));
+  State().sent.push_back(std::move(e));
+}
+
+nlohmann::ordered_json ValueJson(const EventValue& v) {
+  if (const float* f = std::get_if<float>(&v)) {
+    // Through the float's shortest text, so 0.1f is written 0.1 rather than 0.10000000149011612.
+    std::string text = fmt::format("{}", *f);
+    double d = 0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    return d;
+  }
+  return std::visit([](const auto& x) { return nlohmann::ordered_json(x); }, v);
+}
+
+// Completes a pending app-event initialisation at the start of the frame after the request.
+class AppEventPump final : public engine::System {
+ public:
+  void OnFrameStart() override {
+    AnalyticsState& s = State();
+    if (s.initFrame < 0 || engine::Time::FrameCount() <= s.initFrame) return;
+    s.initFrame = -1;
+    // The outbox must be writable for the service to count as initialised.
+    s.appInit = s.appBox.file.empty() || !s.appBox.failed;
+    auto callback = std::move(s.pendingCallback);
+    s.pendingCallback = nullptr;
+    if (callback) callback();
+  }
+};
+
+}  // namespace
+
+std::string ToJsonLine(const AnalyticsEvent& e) {
+  nlohmann::ordered_json j;
+  j["service"] = e.service;
+  j["type"] = e.type;
+  for (const EventField& f : e.fields) j[f.key] = ValueJson(f.value);
+  if (!e.parameters.empty()) {
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    for (const EventField& f : e.parameters) p[f.key] = ValueJson(f.value);
+    j["parameters"] = p;
+  }
+  return j.dump();
+}
+
+const std::vector<AnalyticsEvent>& SentEvents() { return State().sent; }
+
+// ---- progression ----------------------------------------------------------------------------------
+
+void ProgressionClient::Initialize() {
+  AnalyticsState& s = State();
+  s.progressionBox.file = OutboxFile("analytics_progression.jsonl");
+  s.progressionInit = true;
+  Send(s.progressionBox, {std::string(kService), "initialize", {}, {}});
+}
+
+bool ProgressionClient::IsInitialized() { return State().progressionInit; }
+
+void ProgressionClient::ProgressionEvent(ProgressionStatus status, const std::string& progression) {
+  const char* text = status == ProgressionStatus::Start ? "start" : status == ProgressionStatus::Complete ? "complete" : "fail";
+  Send(State().progressionBox,
+       {std::string(kService), "progression", {{"status", std::string(text)}, {"progression", progression}}, {}});
+}
+
+void ProgressionClient::DesignEvent(const std::string& eventName, float value) {
+  Send(State().progressionBox, {std::string(kService), "design", {{"eventName", eventName}, {"value", value}}, {}});
+}
+
+// ---- app events -----------------------------------------------------------------------------------
+
+bool AppEventClient::IsInitialized() { return State().appInit; }
+
+void AppEventClient::Init(std::function<void()> onInitComplete) {
+  AnalyticsState& s = State();
+  s.appBox.file = OutboxFile("analytics_app_events.jsonl");
+  Send(s.appBox, {std::string(kService), "initialize", {}, {}});
+  s.pendingCallback = std::move(onInitComplete);
+  s.initFrame = engine::Time::FrameCount();
+  engine::App& app = engine::App::Current();
+  if (!app.GetSystem<AppEventPump>()) app.AddSystem<AppEventPump>();
+}
+
+void AppEventClient::ActivateApp() { Send(State().appBox, {std::string(kService), "activateApp", {}, {}}); }
+
+void AppEventClient::LogAppEvent(const std::string& name, std::optional<float> valueToSum,
+                                 std::vector<EventField> parameters) {
+  AnalyticsEvent e{std::string(kService), "appEvent", {{"name", name}}, std::move(parameters)};
+  if (valueToSum) e.fields.push_back({"valueToSum", *valueToSum});
+  Send(State().appBox, std::move(e));
+}
+
+void AppEventClient::LogPurchase(float amount, const std::string& currency, std::vector<EventField> parameters) {
+  Send(State().appBox,
+       {std::string(kService), "purchase", {{"amount", amount}, {"currency", currency}}, std::move(parameters)});
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+// The game's one sound player: music on the object's first audio source, effects on its second,
+// and the interface sounds tap, pick, tab and ticking. It survives scene loads; a scene loaded
+// later with a sound player of its own discards that copy at its creation. Every request reads
+// "Audio" afresh (0: effects are skipped and music requests pause the music).
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
+
+namespace game {
+
+class AudioManager : public engine::Component {
+ public:
+  // The live sound player of the run, or null (callers then skip their request).
+  static AudioManager* instance();
+
+  std::shared_ptr<engine::AudioClip> tap;
+  std::shared_ptr<engine::AudioClip> pick;
+  std::shared_ptr<engine::AudioClip> tab;  // no request plays it
+  std::shared_ptr<engine::AudioClip> ticking;
+  engine::Ref<engine::AudioSource> srcBgm;
+  engine::Ref<engine::AudioSource> srcSfx;
+
+  // One effect on the effect channel: a delay above 0 plays the channel's own clip later
+  // (replacing a pending one), otherwise an overlapping one-shot.
+  void PlaySfx(const std::shared_ptr<engine::AudioClip>& clip, float delay, float volumn);
+  void Tap();
+  void Pick();
+  void Tick();
+  void PlayBgm();
+  void PauseBgm();
+
+  void Awake() override;
+  void Start() override;
+};
+
+// The tap sound when a sound player exists; nothing otherwise.
+void TapSound();
+
+}  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "game/world/autopilot.h"
 
 namespace game {
 
@@ -74,8 +75,9 @@ void RunRecord::Reset() {
   s.hasCurrent = false;
 }
 
-void ConfigureRun(engine::App&, const RunSettings& settings) {
+void ConfigureRun(engine::App& app, const RunSettings& settings) {
   S().settings = settings;
+  if (settings.autoplay) InstallAutopilot(app);
   if (settings.level) {
     engine::Prefs::SetInt("Level", *settings.level);
     engine::Prefs::Save();

@@ -1,4 +1,7 @@
 #include "engine/core/registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/flow/camera_depth_mode.h"
 #include "game/flow/camera_manager.h"
 #include "game/flow/camera_types.h"
 #include "game/flow/level_scene.h"
@@ -10,6 +13,7 @@ namespace game {
 void RegisterCameraAndLevelTypes() {
   auto& reg = engine::ComponentRegistry::Get();
   reg.Register<CameraManager>("CameraManager")
+      .Field("camera", &CameraManager::camera)
       .Field("target", &CameraManager::target)
       .Field("isFollowTaget", &CameraManager::isFollowTaget)
       .Field("distancePlayer", &CameraManager::distancePlayer)
@@ -26,7 +30,10 @@ void RegisterCameraAndLevelTypes() {
       .Field("testSceneModel", &GameSceneManager::testSceneModel)
       .Field("path", &GameSceneManager::path)
       .Field("obstacles", &GameSceneManager::obstacles)
+      .Field("skyBox", &GameSceneManager::skyBox)
+      .Field("skys", &GameSceneManager::skys)
       .Field("end", &GameSceneManager::end);
+  reg.Register<CameraDepthMode>("CameraDepthMode");
 }
 
 }  // namespace game

@@ -12,8 +12,9 @@
 #include "game/flow/links.h"
 #include "game/flow/single_instance.h"
 
+#include "engine/render/material.h"
+
 namespace engine {
-class Material;
 class MeshRenderer;
 }  // namespace engine
 
@@ -28,7 +29,7 @@ class GameSceneManager : public SingleInstance<GameSceneManager>, public LevelSc
   engine::Ref<engine::GameObject> path;            // the level object, set by InitSceneModel
   std::vector<engine::TemplatePtr> obstacles;      // obstacle templates by resource path
   engine::Ref<engine::MeshRenderer> skyBox;
-  std::vector<std::shared_ptr<engine::Material>> skys;
+  std::vector<engine::MaterialPtr> skys;  // by resource path ("Material/Sky_1")
   engine::Ref<End> end;  // the level's finale, set by InitSceneModel
 
   void Awake() override;

@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
-#include "game/world/arm_mesh_filter.h"
+#include "engine/render/mesh_filter.h"
 #include "game/world/play_context.h"
 
 namespace game {
@@ -30,7 +30,9 @@ void ArmCollider::Start() {
   meshCollider = mc;
   mesh = std::make_shared<engine::Mesh>();
   mesh->name = "ArmCollider";
-  GiveMeshToFilter(gameObject(), mesh);
+  // A scene may show the wedge by giving the object a renderer beside the filter.
+  meshFilter = gameObject().GetComponent<engine::MeshFilter>();
+  if (engine::MeshFilter* filter = meshFilter.get()) filter->mesh = mesh;
   if (!knifeTop) engine::LogErrorF("ArmCollider on \"{}\": knifeTop is not assigned; the wedge stays at the pivot", gameObject().name);
   lastPoint = ShiftedTip();
   vector3s.fill(engine::Vec3(0));

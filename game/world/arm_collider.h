@@ -16,6 +16,7 @@
 
 namespace engine {
 class MeshCollider;
+class MeshFilter;
 }
 
 namespace game {
@@ -26,6 +27,7 @@ class ArmCollider : public engine::Component {
   engine::Vec3 lastPoint{0};                 // world space
   engine::MeshPtr mesh;                      // "ArmCollider"
   engine::Ref<engine::MeshCollider> meshCollider;
+  engine::Ref<engine::MeshFilter> meshFilter;
   std::array<engine::Vec3, 6> vector3s{};
   std::array<uint32_t, 24> triangles{};
   engine::Vec3 height{0, 0.02f, 0};

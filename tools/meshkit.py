@@ -167,7 +167,7 @@ def box(size=(1, 1, 1), colour=(1, 1, 1, 1), inside=None):
     return part
 
 
-def rounded_box(size=(1, 1, 1), radius=0.1, colour=(1, 1, 1, 1), segments=2, inside=None):
+def rounded_box(size=(1, 1, 1), radius=0.1, colour=(1, 1, 1, 1), segments=1, inside=None):
     """A box with rounded edges and corners: every face a grid whose rim bends onto a quarter circle."""
     h = (size[0] / 2, size[1] / 2, size[2] / 2)
     r = min(radius, min(h) * 0.999)

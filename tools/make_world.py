@@ -1,0 +1,590 @@
+#!/usr/bin/env python3
+"""Writes the play world's authored content: materials and their textures, the player and world
+templates, obstacle, gain and fruit templates, the cut effects, the level templates with their
+terrain models.
+
+Run from the repository root:  python3 tools/make_world.py
+It first rebuilds the models of tools/make_models.py (whose half sizes the templates need), then
+writes assets/Material/*.mat and Material/Tex/*.png, assets/Prefab/**.json, assets/Effect/*.json,
+assets/Level/Level_N.json and assets/Model/Terrain_N.gltf. Standard library only; deterministic.
+"""
+
+import json
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import make_models  # noqa: E402
+from meshkit import Model, Part, cone, cylinder, hexcol, shade, sphere, write_gltf  # noqa: E402
+from sdf2d import write_png  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ASSETS = os.path.join(ROOT, "assets")
+
+CUT_HEIGHT = make_models.CUT_HEIGHT
+ROAD_WIDTH = 7.0
+LEVEL_COUNT = 8
+
+# The obstacle templates in the order the level scene's `obstacles` list should hold them: level
+# n meets entry (n - 1) mod 10, so levels 1 to 10 meet the ten kinds in ObstacleType order.
+OBSTACLE_KINDS = [("Crate", "Null"), ("Enemy", "Enemy"), ("Match", "Match"), ("Bomb", "Bomb"),
+                  ("Spider", "Spider"), ("Cockroach", "Cockroach"), ("Watermelon", "Fruits"),
+                  ("MoneyBag", "Money"), ("CashStacks", "Cash"), ("Bust", "Musk")]
+FRUIT_NAMES = ["Apple", "Orange", "Pear", "Lemon", "Plum"]
+SKIES = [  # top, horizon, bottom
+    ("#3E8EF7", "#BFE3FF", "#E8F6FF"),
+    ("#6A5CF0", "#FFC4E1", "#FFE9F2"),
+    ("#19B5D8", "#C8F5E8", "#F0FFF8"),
+    ("#FF8A5C", "#FFE2A8", "#FFF5DD"),
+]
+
+
+def r(x, d=4):
+    v = round(x, d)
+    return 0.0 if v == 0 else v
+
+
+def rv(v, d=4):
+    return [r(c, d) for c in v]
+
+
+def write_json(rel, doc):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def colour_text(c):
+    return "#%02x%02x%02x%02x" % tuple(int(round(max(0.0, min(1.0, v)) * 255)) for v in c)
+
+
+def mesh_object(name, model, material, position=(0, 0, 0), rotation=None, scale=None, extra=None, children=None,
+                **keys):
+    obj = {"name": name, "position": rv(position)}
+    if rotation is not None:
+        obj["rotation"] = rv(rotation)
+    if scale is not None:
+        obj["scale"] = scale if isinstance(scale, (int, float)) else rv(scale)
+    obj.update(keys)
+    comps = [{"type": "MeshFilter", "mesh": "Model/" + model},
+             {"type": "MeshRenderer", "materials": ["Material/" + material]}]
+    obj["components"] = comps + (extra or [])
+    if children:
+        obj["children"] = children
+    return obj
+
+
+# ----------------------------------------------------------------------------------------------------
+# Materials and textures.
+
+
+def write_textures():
+    # The road: a lavender lane with white edge lines, pink kerbs and a dashed middle line.
+    # u runs across the road (0 = left edge), v along it (one tile per road width).
+    w, h = 64, 64
+    rows = []
+    for y in range(h):
+        row = bytearray()
+        for x in range(w):
+            u = (x + 0.5) / w
+            v = (y + 0.5) / h
+            col = hexcol("#8C8CF5")
+            if u < 0.06 or u > 0.94:
+                col = hexcol("#FF5FA8") if (v < 0.5) else hexcol("#FFFFFF")
+            elif u < 0.09 or u > 0.91:
+                col = hexcol("#FFFFFF")
+            elif abs(u - 0.5) < 0.018 and v < 0.55:
+                col = hexcol("#E6E6FF")
+            else:
+                # A soft lengthwise grain so the road's motion reads.
+                g = 0.035 * math.sin(u * 53.0) + 0.02 * math.sin(v * 2 * math.pi * 2 + u * 9)
+                col = tuple(min(1.0, c + g) for c in col[:3]) + (1.0,)
+            row += bytes(int(round(c * 255)) for c in col[:3]) + b"\xff"
+        rows.append(row)
+    os.makedirs(os.path.join(ASSETS, "Material", "Tex"), exist_ok=True)
+    write_png(os.path.join(ASSETS, "Material", "Tex", "road.png"), w, h, rows)
+    # The speed trail: streaks that fade across the ribbon; u along the ribbon (scrolled).
+    w, h = 64, 16
+    rows = []
+    for y in range(h):
+        row = bytearray()
+        across = 1 - abs((y + 0.5) / h - 0.5) * 2
+        for x in range(w):
+            streak = 0.5 + 0.5 * math.sin(2 * math.pi * (x / w) * 3 + math.sin(y * 1.7) * 2)
+            a = max(0.0, min(1.0, across * (0.35 + 0.65 * streak)))
+            row += bytes((255, 255, 255, int(round(a * 255))))
+        rows.append(row)
+    write_png(os.path.join(ASSETS, "Material", "Tex", "trail.png"), w, h, rows)
+
+
+def write_materials():
+    mats = {
+        "Vertex": {"shader": "Standard", "properties": {"_Color": "#ffffff"}},
+        "Terrain": {"shader": "Standard", "properties": {"_Color": "#ffffff"}},
+        "Blade": {"shader": "Standard", "properties": {"_Color": "#ffffff", "_FresnelColor": "#5fd0ffff"}},
+        "Gain": {"shader": "Standard", "properties": {"_Color": "#ffffff", "_FresnelColor": "#ffffffff"}},
+        "Road": {"shader": "Standard", "properties": {"_Color": "#ffffff", "_MainTex": "Material/Tex/road"}},
+        "Trail": {"shader": "Standard", "renderQueue": "Transparent", "blend": "Additive", "doubleSided": True,
+                  "properties": {"_Color": "#7fe6ff99", "_MainTex": "Material/Tex/trail", "_offset_U": 0}},
+    }
+    for i, (top, hor, bot) in enumerate(SKIES, 1):
+        mats["Sky_%d" % i] = {"shader": "Sky", "properties": {"_TopColor": top, "_HorizonColor": hor,
+                                                               "_BottomColor": bot}}
+    for name in FRUIT_NAMES:
+        mats["Fruit_" + name] = {"shader": "Standard", "properties": {
+            "_Color": make_models.FRUIT_COLOURS[name], "_FresnelColor": "#ffffff40"}}
+    # Particles: unlit, tinted by the particle colour.
+    particle = {"Spark": ("Sprite/spark", "Additive"), "Splat": ("Sprite/splat", "Alpha"),
+                "Drop": ("Sprite/drop", "Alpha"), "Bill": ("Sprite/bill", "Alpha"),
+                "Puff": ("Sprite/circle_soft", "Alpha"), "Glow": ("Sprite/glow", "Additive")}
+    for name, (tex, blend) in particle.items():
+        mats["Particle_" + name] = {"shader": "Unlit", "renderQueue": "Transparent", "blend": blend,
+                                    "doubleSided": True, "properties": {"_Color": "#ffffff", "_MainTex": tex}}
+    for name, doc in mats.items():
+        write_json("Material/%s.mat" % name, doc)
+
+
+# ----------------------------------------------------------------------------------------------------
+# The player and the world.
+
+
+def player_template():
+    blade_holder = {
+        "name": "BladeHolder", "position": [0, 0, 0.3], "scale": 3,
+        "children": [
+            mesh_object("Blade", "Blade", "Blade"),
+            {"name": "Tip", "position": [0, 0, 1.0]},
+        ],
+    }
+    arm = {
+        "name": "Arm",
+        "components": [
+            {"type": "MeshFilter"},
+            {"type": "MeshCollider", "isTrigger": True, "convex": True},
+            {"type": "ArmCollider", "knifeTop": "ArmParent/Arm/BladeHolder/Tip"},
+        ],
+        "children": [blade_holder, mesh_object("Forearm", "RunnerArm", "Vertex")],
+    }
+    camera = {
+        "name": "Camera", "tag": "MainCamera", "position": [0, 4.2, -5.6], "rotation": [24, 0, 0],
+        "components": [
+            {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 1000,
+             "clearFlags": "Skybox", "backgroundColor": "#bfe3ffff"},
+            {"type": "CameraManager", "target": "."},
+            {"type": "CameraDepthMode"},
+        ],
+    }
+    doc = {
+        "name": "Player", "tag": "Player",
+        "components": [
+            {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+            {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 0.85, 0], "radius": 0.3, "height": 1.7},
+            {"type": "PathFollower", "speed": 0, "distanceTravelled": 10, "endOfPathInstruction": "Stop"},
+            {"type": "Player", "darwSpeed": 180, "target": "Target", "knife": "Knife", "trailing": "Trail"},
+        ],
+        "children": [
+            {"name": "ModelParent", "children": [mesh_object("Model", "Runner", "Vertex")]},
+            {"name": "ArmParent", "position": [0, CUT_HEIGHT, 0.15], "children": [arm]},
+            {"name": "Target", "position": [0, 0, 1]},
+            {"name": "Knife", "position": [0, 10, 0]},
+            mesh_object("Trail", "SpeedTrail", "Trail", extra=[{"type": "Trail_offset", "offset": -0.6}]),
+            {"name": "CameraRoot", "children": [{"name": "CameraParent", "children": [camera]}]},
+        ],
+    }
+    write_json("Prefab/Player.json", doc)
+
+
+def world_template():
+    doc = {
+        "name": "World",
+        "children": [
+            {"name": "Light", "rotation": [48, -35, 0],
+             "components": [{"type": "Light", "color": "#fff4e0ff", "intensity": 1.05}]},
+            {"name": "Environment", "components": [
+                {"type": "RenderSettings", "ambientLight": "#a9b8d6ff", "fog": True, "fogColor": "#d8ecffff",
+                 "fogStartDistance": 70, "fogEndDistance": 260}]},
+            mesh_object("Sky", "SkyDome", "Sky_1", scale=600),
+            {"name": "Ground"},
+        ],
+    }
+    write_json("Prefab/World.json", doc)
+
+
+# ----------------------------------------------------------------------------------------------------
+# Obstacles, gains, fruit.
+
+
+def half_object(name, half, mass=0.7):
+    size = [max(0.05, s * 0.9) for s in half["size"]]
+    model = half["model"]
+    return mesh_object(name, model, "Vertex", position=half["centre"], extra=[
+        {"type": "Rigidbody", "mass": mass, "isKinematic": True},
+        {"type": "BoxCollider", "size": rv(size)},
+    ])
+
+
+def obstacle_templates():
+    info = make_models.INFO
+    for name, kind in OBSTACLE_KINDS:
+        data = info["Obstacle/" + name]
+        lo, hi = data["bounds"]
+        centre = [(lo[k] + hi[k]) / 2 for k in range(3)]
+        size = [hi[k] - lo[k] for k in range(3)]
+        comps = [
+            {"type": "Obstacle", "obstacleType": kind},
+            {"type": "BoxCollider", "center": rv(centre), "size": rv(size)},
+        ]
+        if kind == "Enemy":
+            comps.append({"type": "CheckView", "angle": 70, "distance": 5})
+        if kind == "Cash":
+            pairs = data["pairs"]
+            children = [
+                {"name": "Top", "children": [half_object("Piece_%d" % i, p[0], 0.5) for i, p in enumerate(pairs)]},
+                {"name": "Bottom", "children": [half_object("Piece_%d" % i, p[1], 0.5) for i, p in enumerate(pairs)]},
+            ]
+        else:
+            top, bottom = data["halves"]
+            children = [half_object("Top", top), half_object("Bottom", bottom)]
+        write_json("Prefab/Obstacle/%s.json" % name, {
+            "name": name, "tag": "obstacle", "layer": 9, "components": comps, "children": children})
+
+
+def gain_templates():
+    for amount in (1, 2, 3):
+        write_json("Prefab/Gain_%d.json" % amount, {
+            "name": "Gain_%d" % amount, "tag": "gain",
+            "components": [
+                {"type": "Gain", "amount": amount},
+                {"type": "SphereCollider", "isTrigger": True, "center": [0, CUT_HEIGHT + 0.1, 0], "radius": 0.6},
+                {"type": "MeshFilter", "mesh": "Model/Gain_%d" % amount},
+                {"type": "MeshRenderer", "materials": ["Material/Gain"]},
+            ]})
+
+
+def fruit_templates():
+    for name in FRUIT_NAMES:
+        lo, hi = make_models.INFO["Fruit/" + name]["bounds"]
+        centre = [(lo[k] + hi[k]) / 2 for k in range(3)]
+        radius = max(hi[k] - lo[k] for k in range(3)) / 2 * 0.9
+        write_json("Prefab/Fruit/%s.json" % name, {
+            "name": name,
+            "components": [
+                {"type": "MeshFilter", "mesh": "Model/Fruit/" + name},
+                {"type": "MeshRenderer", "materials": ["Material/Fruit_" + name]},
+                {"type": "SphereCollider", "center": rv(centre), "radius": r(radius)},
+            ]})
+
+
+# ----------------------------------------------------------------------------------------------------
+# Roads: a heading turtle over segments, heights from smooth bumps, resampled every few units.
+
+
+def smooth_bump(t):
+    """0 at |t| >= 1, 1 at 0, smooth in between."""
+    t = abs(t)
+    return 0.0 if t >= 1 else 0.5 + 0.5 * math.cos(math.pi * t)
+
+
+class Road:
+    def __init__(self, segments, hills, step=0.5):
+        """segments: (length, turn degrees) pieces, each a constant-curvature arc; hills: (centre
+        distance, half width, height) bumps (negative height: a dip)."""
+        self.samples = []  # (distance, x, y, z, yaw degrees)
+        x = z = 0.0
+        yaw = 0.0
+        d = 0.0
+        self.samples.append((0.0, 0.0, 0.0, 0.0, 0.0))
+        for seg_len, turn in segments:
+            n = max(1, int(round(seg_len / step)))
+            ds = seg_len / n
+            dyaw = turn / n
+            for _ in range(n):
+                yaw_mid = yaw + dyaw / 2
+                x += math.sin(math.radians(yaw_mid)) * ds
+                z += math.cos(math.radians(yaw_mid)) * ds
+                yaw += dyaw
+                d += ds
+                self.samples.append((d, x, 0.0, z, yaw))
+        self.length = d
+        self.hills = hills
+        self.samples = [(s[0], s[1], self.height(s[0]), s[3], s[4]) for s in self.samples]
+
+    def height(self, d):
+        return sum(h * smooth_bump((d - c) / w) for c, w, h in self.hills)
+
+    def at(self, d):
+        """(x, y, z, yaw) at distance d, interpolated between samples."""
+        d = max(0.0, min(self.length, d))
+        lo, hi = 0, len(self.samples) - 1
+        while hi - lo > 1:
+            mid = (lo + hi) // 2
+            if self.samples[mid][0] <= d:
+                lo = mid
+            else:
+                hi = mid
+        a, b = self.samples[lo], self.samples[hi]
+        t = 0.0 if b[0] == a[0] else (d - a[0]) / (b[0] - a[0])
+        return (a[1] + (b[1] - a[1]) * t, self.height(d), a[3] + (b[3] - a[3]) * t, a[4] + (b[4] - a[4]) * t)
+
+    def place(self, d, lateral, lift=0.0):
+        """World point `lateral` units to the right of the road's middle at distance d."""
+        x, y, z, yaw = self.at(d)
+        rx, rz = math.cos(math.radians(yaw)), -math.sin(math.radians(yaw))
+        return (x + rx * lateral, y + lift, z + rz * lateral), yaw
+
+    def control_points(self, spacing=4.0):
+        n = max(2, int(round(self.length / spacing)))
+        pts = []
+        for i in range(n + 1):
+            x, y, z, _ = self.at(self.length * i / n)
+            pts.append(rv((x, y, z), 3))
+        return pts
+
+
+# Eight roads: flat S-bend, hill and long curve, zigzag, U-turn, rolling hills, climbing spiral,
+# chicane over a crest, a long winding valley.
+LEVELS = {
+    1: dict(segments=[(40, 0), (45, 35), (45, -60), (35, 25), (45, 0)], hills=[], obstacles=18, seed=1),
+    2: dict(segments=[(35, 0), (70, -70), (40, 20), (50, 50), (45, 0)], hills=[(110, 35, 4.0)], obstacles=22, seed=2),
+    3: dict(segments=[(30, 0), (30, 45), (30, -90), (30, 90), (30, -45), (30, 0), (45, 0)],
+            hills=[(70, 25, 2.5), (150, 25, 3.0)], obstacles=26, seed=3),
+    4: dict(segments=[(40, 0), (30, 10), (80, 170), (40, 0), (30, -20), (45, 0)], hills=[(200, 30, -2.0)],
+            obstacles=28, seed=4),
+    5: dict(segments=[(40, 0), (50, 15), (50, -30), (50, 15), (45, 0)],
+            hills=[(60, 18, 2.5), (105, 18, 3.0), (150, 18, 2.5), (195, 18, 3.0)], obstacles=30, seed=5),
+    6: dict(segments=[(35, 0), (60, 90), (60, 90), (40, -40), (45, 0)], hills=[(90, 60, 5.0), (160, 25, -1.5)],
+            obstacles=32, seed=6),
+    7: dict(segments=[(35, 0), (25, -50), (25, 100), (25, -100), (25, 50), (40, 30), (30, -30), (45, 0)],
+            hills=[(120, 30, 4.5)], obstacles=35, seed=7),
+    8: dict(segments=[(35, 0), (50, 60), (45, -100), (50, 80), (40, -40), (35, 0), (45, 0)],
+            hills=[(60, 30, -2.0), (130, 25, 3.5), (200, 30, -1.5), (250, 20, 2.0)], obstacles=38, seed=8),
+}
+
+# Distances from the road's end: the finish trigger, the finale, the last obstacle.
+FINISH_FROM_END = 32.0
+END_FROM_END = 16.0
+LAST_OBSTACLE_FROM_END = 44.0
+FIRST_OBSTACLE = 28.0
+
+# Obstacle patterns: lateral offsets (units right of the middle) in one row.
+PATTERNS = [[-1.8], [1.8], [0.0], [-2.2, 2.2], [-1.2, 1.2], [-2.4, 0.0, 2.4], [-0.9], [0.9], [-2.5], [2.5]]
+
+
+def level_layout(road, count, rng):
+    """(obstacle places, gains): places as (distance, lateral); gains as (distance, lateral, amount)."""
+    start, stop = FIRST_OBSTACLE, road.length - LAST_OBSTACLE_FROM_END
+    places = []
+    rows = []
+    d = start
+    # Rows spaced evenly, each filled from a pattern, until the count is reached.
+    spacing = (stop - start) / max(1, count * 0.62)
+    while d <= stop and len(places) < count:
+        pat = rng.choice(PATTERNS)
+        pat = pat[:count - len(places)]
+        rows.append(d)
+        for lat in pat:
+            places.append((d, lat + rng.uniform(-0.25, 0.25)))
+        d += spacing * rng.uniform(0.8, 1.2)
+    while len(places) < count:  # top up with singles between rows
+        d = rng.uniform(start, stop)
+        if all(abs(d - rd) > 3.0 for rd in rows):
+            rows.append(d)
+            places.append((d, rng.choice([-2.0, -1.0, 1.0, 2.0])))
+    places.sort()
+    gains = []
+    gap_rows = sorted(rows)
+    for i in range(len(gap_rows) - 1):
+        if gap_rows[i + 1] - gap_rows[i] < 6.0 or i % 2:
+            continue
+        gd = (gap_rows[i] + gap_rows[i + 1]) / 2
+        amount = 1 + (i // 2) % 3
+        gains.append((gd, rng.choice([-2.0, -1.0, 0.0, 1.0, 2.0]), amount))
+    return places, gains
+
+
+# ----------------------------------------------------------------------------------------------------
+# Terrain: a vertex-coloured ground grid that meets the road and rolls away from it, with trees.
+
+
+def noise(x, z, seed):
+    return (math.sin(x * 0.045 + seed) * math.cos(z * 0.05 - seed * 0.7) * 1.6
+            + math.sin((x + z) * 0.11 + seed * 2.1) * 0.45 + math.cos(x * 0.17 - z * 0.13 + seed) * 0.25)
+
+
+def terrain_model(road, level, rng):
+    m = Model("Terrain_%d" % level)
+    samples = road.samples[::6] + [road.samples[-1]]
+    xs = [s[1] for s in samples]
+    zs = [s[3] for s in samples]
+    margin = 80.0
+    cell = 6.0
+    x0, x1 = min(xs) - margin, max(xs) + margin
+    z0, z1 = min(zs) - margin, max(zs) + margin
+    nx, nz = int((x1 - x0) / cell) + 1, int((z1 - z0) / cell) + 1
+    grass_a, grass_b, sand = hexcol("#6CCB4A"), hexcol("#4FAE3E"), hexcol("#F4E2A6")
+
+    def nearest(x, z):
+        best, by = 1e18, 0.0
+        for s in samples:
+            dd = (s[1] - x) ** 2 + (s[3] - z) ** 2
+            if dd < best:
+                best, by = dd, s[2]
+        return math.sqrt(best), by
+
+    part = Part()
+    heights = {}
+    for i in range(nz + 1):
+        for j in range(nx + 1):
+            x, z = x0 + j * cell, z0 + i * cell
+            dist, ry = nearest(x, z)
+            w = max(0.0, min(1.0, (dist - 7.0) / 28.0))
+            w = w * w * (3 - 2 * w)
+            far = noise(x, z, level) - 0.6
+            y = (ry - 0.45) * (1 - w) + far * w
+            heights[(i, j)] = (x, y, z, dist)
+    for i in range(nz + 1):
+        for j in range(nx + 1):
+            x, y, z, dist = heights[(i, j)]
+            hl = heights[(i, max(j - 1, 0))][1]
+            hr = heights[(i, min(j + 1, nx))][1]
+            hd = heights[(max(i - 1, 0), j)][1]
+            hu = heights[(min(i + 1, nz), j)][1]
+            n = (hl - hr, 2 * cell, hd - hu)
+            ln = math.sqrt(sum(c * c for c in n))
+            n = tuple(c / ln for c in n)
+            t = 0.5 + 0.5 * math.sin(x * 0.09 + level) * math.cos(z * 0.07)
+            col = tuple(grass_a[k] * t + grass_b[k] * (1 - t) for k in range(3)) + (1.0,)
+            if dist < 10.0:
+                s = max(0.0, min(1.0, (10.0 - dist) / 3.0))
+                col = tuple(col[k] * (1 - s) + sand[k] * s for k in range(3)) + (1.0,)
+            part.vert((x, y, z), n, (j / nx, i / nz), col)
+    w = nx + 1
+    for i in range(nz):
+        for j in range(nx):
+            a, b, c, d = i * w + j, i * w + j + 1, (i + 1) * w + j + 1, (i + 1) * w + j
+            part.tri(a, c, b)
+            part.tri(a, d, c)
+    m.add(part)
+
+    def ground(x, z):
+        jf, if_ = (x - x0) / cell, (z - z0) / cell
+        j, i = min(max(int(jf), 0), nx - 1), min(max(int(if_), 0), nz - 1)
+        fx, fz = jf - j, if_ - i
+        h00, h10 = heights[(i, j)][1], heights[(i, j + 1)][1]
+        h01, h11 = heights[(i + 1, j)][1], heights[(i + 1, j + 1)][1]
+        return (h00 * (1 - fx) + h10 * fx) * (1 - fz) + (h01 * (1 - fx) + h11 * fx) * fz
+
+    # Trees and bushes beside the road, never on it.
+    placed = 0
+    tries = 0
+    while placed < 70 and tries < 2000:
+        tries += 1
+        x, z = rng.uniform(x0 + 20, x1 - 20), rng.uniform(z0 + 20, z1 - 20)
+        dist, _ = nearest(x, z)
+        if dist < 11.0 or dist > 60.0:
+            continue
+        y = ground(x, z)
+        kind = rng.random()
+        s = rng.uniform(0.8, 1.4)
+        if kind < 0.55:
+            leaf = hexcol(rng.choice(["#2E9E46", "#3DBA52", "#1F8A3C"]))
+            m.add(cylinder(0.25 * s, 1.6 * s, hexcol("#8A5A2B"), 6).place((x, y + 0.8 * s, z)))
+            m.add(cone(1.5 * s, 2.8 * s, leaf, 8).place((x, y + 2.6 * s, z)))
+            m.add(cone(1.1 * s, 2.2 * s, shade(leaf, 1.15), 8).place((x, y + 3.8 * s, z)))
+        elif kind < 0.85:
+            leaf = hexcol(rng.choice(["#58C94A", "#7AD957", "#3FAE4A"]))
+            m.add(cylinder(0.22 * s, 1.4 * s, hexcol("#8A5A2B"), 6).place((x, y + 0.7 * s, z)))
+            m.add(sphere(1.3 * s, leaf, 8, 5).place((x, y + 2.3 * s, z)))
+        else:
+            flower = hexcol(rng.choice(["#FF6FA8", "#FFD23F", "#FFFFFF", "#B98CFF"]))
+            m.add(sphere(0.8 * s, hexcol("#4DBB45"), 8, 4).place((x, y + 0.3 * s, z), (0, 0, 0), (1, 0.6, 1)))
+            m.add(sphere(0.18 * s, flower, 6, 3).place((x + 0.3 * s, y + 0.72 * s, z + 0.2 * s)))
+            m.add(sphere(0.16 * s, flower, 6, 3).place((x - 0.35 * s, y + 0.65 * s, z - 0.1 * s)))
+        placed += 1
+    return m
+
+
+# ----------------------------------------------------------------------------------------------------
+# Level templates.
+
+
+def level_template(level, spec):
+    rng = random.Random(1000 + spec["seed"])
+    road = Road(spec["segments"], spec["hills"])
+    places, gains = level_layout(road, spec["obstacles"], rng)
+    place_objs = []
+    for i, (d, lat) in enumerate(places):
+        (x, y, z), yaw = road.place(d, lat)
+        place_objs.append({"name": "Place_%02d" % i, "position": rv((x, y, z)),
+                           "rotation": [0, r(yaw + 180 + rng.uniform(-15, 15), 2), 0]})
+    gain_objs = []
+    for i, (d, lat, amount) in enumerate(gains):
+        (x, y, z), yaw = road.place(d, lat)
+        gain_objs.append({"template": "Prefab/Gain_%d" % amount, "name": "Gain_%02d" % i,
+                          "position": rv((x, y, z)), "rotation": [0, r(yaw, 2), 0]})
+    (fx, fy, fz), fyaw = road.place(road.length - FINISH_FROM_END, 0.0)
+    finish = mesh_object("Finish", "Finish", "Vertex", position=(fx, fy, fz), rotation=(0, fyaw, 0),
+                         tag="game_settlement", extra=[
+                             {"type": "BoxCollider", "isTrigger": True, "center": [0, 2, 0],
+                              "size": [ROAD_WIDTH + 2, 4, 1.0]}])
+    (ex, ey, ez), eyaw = road.place(road.length - END_FROM_END, 0.0)
+    end = {
+        "name": "End", "position": rv((ex, ey, ez)), "rotation": [0, r(eyaw, 2), 0],
+        "components": [{"type": "End", "createPoint1": "End/CreatePoint1", "createPoint2": "End/CreatePoint2",
+                        "fruits": ["Prefab/Fruit/" + n for n in FRUIT_NAMES]}],
+        "children": [
+            {"name": "CutPoint", "position": [0, 0, 0]},
+            {"name": "CreatePoint1", "position": [-5, 1.0, 4.5]},
+            {"name": "CreatePoint2", "position": [5, 1.0, 4.5]},
+            mesh_object("Stage", "Stage", "Vertex", position=(0, 0, 3.0)),
+        ],
+    }
+    terrain = terrain_model(road, level, random.Random(2000 + spec["seed"]))
+    write_gltf(os.path.join(ASSETS, "Model", "Terrain_%d.gltf" % level), terrain)
+    doc = {
+        "name": "Level_%d" % level,
+        "children": [
+            {"name": "plane", "children": [{
+                "name": "PathCreate",
+                "components": [
+                    {"type": "PathCreator", "points": road.control_points()},
+                    {"type": "RoadMeshCreator", "roadWidth": ROAD_WIDTH, "thickness": 0.6, "textureTiling": 1,
+                     "material": "Material/Road"},
+                ]}]},
+            mesh_object("Terrain", "Terrain_%d" % level, "Terrain"),
+            {"name": "Obstacle", "children": place_objs},
+            {"name": "Gains", "children": gain_objs},
+            finish,
+            end,
+        ],
+    }
+    write_json("Level/Level_%d.json" % level, doc)
+    return road, places, gains, terrain.triangle_count()
+
+
+def main():
+    jobs = make_models.all_jobs()
+    for name, m in sorted(jobs.items()):
+        path = os.path.join(ASSETS, "Model", name + ".gltf")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        write_gltf(path, m)
+    write_textures()
+    write_materials()
+    player_template()
+    world_template()
+    obstacle_templates()
+    gain_templates()
+    fruit_templates()
+    for level, spec in sorted(LEVELS.items()):
+        road, places, gains, tris = level_template(level, spec)
+        print("Level_%d: road %.0f units, %d obstacle places, %d gains (%s), terrain %d triangles" % (
+            level, road.length, len(places), len(gains), "".join(str(g[2]) for g in gains), tris))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,14 +1,147 @@
 #include "engine/render/gl_renderer.h"
 
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/render/active_list.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_cache.h"
+#include "engine/render/gl_shaders.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/overlay.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 
 namespace engine {
 
-struct GlRenderer::State {};
+namespace {
+
+using gl::SceneShader;
+
+struct DrawItem {
+  const MeshPtr* mesh = nullptr;  // owned by a MeshFilter, a queued draw or the renderer, alive all frame
+  Material* material = nullptr;
+  int submesh = 0;
+  SceneShader shader = SceneShader::Standard;
+  const Mat4* world = nullptr;
+  int sortingOrder = 0;
+  float viewDepth = 0;
+};
+
+struct Batch {
+  size_t first = 0;  // into the instance data
+  size_t count = 0;
+  const DrawItem* item = nullptr;
+};
+
+bool SameBatch(const DrawItem& a, const DrawItem& b) {
+  return a.mesh->get() == b.mesh->get() && a.material == b.material && a.submesh == b.submesh;
+}
+
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& vp) {
+    auto row = [&](int i) { return Vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]); };
+    const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    const Vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+      float len = glm::length(Vec3(raw[i]));
+      planes[i] = len > 0 ? raw[i] / len : raw[i];
+    }
+  }
+  bool Outside(const Vec3& c, float radius) const {
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), c) + p.w < -radius) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+struct GlRenderer::State {
+  gl::SceneProgram programs[static_cast<int>(SceneShader::Count)];
+  gl::OverlayProgram overlay;
+  gl::MeshCache meshes;
+  gl::TextureCache textures;
+  gl::Buffer instances;
+  size_t instanceCapacity = 0;
+  std::vector<Mat4> instanceData;
+  gl::VertexArray overlayVao;
+  gl::Buffer overlayVertices;
+  gl::Buffer overlayIndices;
+  size_t overlayQuadCapacity = 0;
+  MeshPtr skyMesh;
+  Mat4 skyWorld{1};
+  std::vector<DrawItem> background, opaque, transparent;
+  std::vector<Batch> batches;
+  std::set<std::string> reportedShaders;
+  int64_t frame = 0;
+  Vec3 fogColor{0};  // this camera's, restored after an additive draw
+
+  SceneShader ShaderOf(const Material& m) {
+    const std::string& s = m.shader;
+    if (s == "Standard") return SceneShader::Standard;
+    if (s == "Sky" || s.rfind("Skybox", 0) == 0) return SceneShader::Sky;
+    if (s == "Unlit" || s.rfind("Unlit/", 0) == 0 || s.rfind("Particles", 0) == 0) return SceneShader::Unlit;
+    if (reportedShaders.insert(s).second)
+      LogErrorF("render: material {} asks for shader \"{}\", which does not exist; it draws as Standard "
+                "(use Standard, Unlit or Sky)", m.name, s);
+    return SceneShader::Standard;
+  }
+
+  void RenderCamera(const Camera& cam, const std::vector<QueuedDraw>& queued, int width, int height,
+                    RendererStats& stats);
+  void Collect(const Camera& cam, const std::vector<QueuedDraw>& queued, const RenderEnvironment& env,
+               RendererStats& stats);
+  void DrawList(std::vector<DrawItem>& list, RendererStats& stats, bool transparent);
+  void DrawOverlay(int width, int height, RendererStats& stats);
+};
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(int width, int height) {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version) {
+    LogError("render: no current OpenGL context (make the window's context current before AttachRenderer)");
+    return nullptr;
+  }
+  // Desktop GL runs these `#version 300 es` shaders only through its ES compatibility.
+  const bool usable = epoxy_is_desktop_gl() ? epoxy_has_gl_extension("GL_ARB_ES3_compatibility")
+                                            : epoxy_gl_version() >= 30;
+  if (!usable) {
+    LogErrorF("render: the context is {}, not OpenGL ES 3.0 (ask SDL for an ES 3.0 context)", version);
+    return nullptr;
+  }
   std::unique_ptr<GlRenderer> r(new GlRenderer());
   r->state_ = std::make_unique<State>();
+  State& s = *r->state_;
+  for (int i = 0; i < static_cast<int>(SceneShader::Count); ++i) {
+    s.programs[i] = gl::BuildSceneProgram(static_cast<SceneShader>(i));
+    if (!s.programs[i].program) return nullptr;
+  }
+  s.overlay = gl::BuildOverlayProgram();
+  if (!s.overlay.program) return nullptr;
+  s.instances = gl::MakeBuffer();
+  s.overlayVao = gl::MakeVertexArray();
+  s.overlayVertices = gl::MakeBuffer();
+  s.overlayIndices = gl::MakeBuffer();
+  glBindVertexArray(s.overlayVao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, s.overlayVertices.get());
+  auto at = [](size_t bytes) { return reinterpret_cast<const void*>(bytes); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), at(offsetof(OverlayVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), at(offsetof(OverlayVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), at(offsetof(OverlayVertex, color)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.overlayIndices.get());
+  glBindVertexArray(0);
+  s.skyMesh = primitives::Sphere(0.5f, 24, 12);
   r->width_ = width;
   r->height_ = height;
   return r;
@@ -21,8 +154,297 @@ void GlRenderer::Resize(int width, int height) {
   height_ = height;
 }
 
-void GlRenderer::RenderFrame(const std::vector<QueuedDraw>&, RendererStats& stats) { ++stats.framesRendered; }
+void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStats& stats) {
+  State& s = *state_;
+  stats.drawCalls = stats.instancedDraws = stats.objects = stats.triangles = 0;
+  if (++s.frame % 60 == 0) s.meshes.Collect();
 
-bool GlRenderer::ReadPixels(std::vector<uint8_t>&, int&, int&) const { return false; }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glFrontFace(GL_CW);  // the engine's meshes wind clockwise seen from outside
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+  std::vector<Camera*> cameras = Camera::allCameras();
+  if (cameras.empty()) {
+    // Nothing looks at the scene: show black rather than last frame's leftovers.
+    glViewport(0, 0, width_, height_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (Camera* cam : cameras) s.RenderCamera(*cam, queued, width_, height_, stats);
+  s.DrawOverlay(width_, height_, stats);
+  ++stats.framesRendered;
+}
+
+void GlRenderer::State::Collect(const Camera& cam, const std::vector<QueuedDraw>& queued, const RenderEnvironment& env,
+                                RendererStats& stats) {
+  background.clear();
+  opaque.clear();
+  transparent.clear();
+  const Mat4 view = cam.worldToCameraMatrix();
+  const Frustum frustum(cam.projectionMatrix() * view);
+  auto add = [&](const MeshPtr* mesh, Material* m, int submesh, const Mat4* world, int order) {
+    DrawItem it{mesh, m, submesh, ShaderOf(*m), world, order, 0};
+    if (it.shader == SceneShader::Sky || m->renderQueue == RenderQueue::Background) {
+      background.push_back(it);
+    } else if (m->renderQueue == RenderQueue::Transparent) {
+      it.viewDepth = (view * (*world)[3]).z;
+      transparent.push_back(it);
+    } else {
+      opaque.push_back(it);
+    }
+    ++stats.objects;
+  };
+
+  if (cam.clearFlags == CameraClearFlags::Skybox && env.skybox) {
+    // The sky follows the camera, sized well inside the far plane; it draws without depth.
+    const float size = std::max(cam.farClipPlane, cam.nearClipPlane * 4);
+    skyWorld = glm::translate(Mat4(1), cam.transform().position()) * glm::scale(Mat4(1), Vec3(size));
+    background.push_back(DrawItem{&skyMesh, env.skybox.get(), 0, SceneShader::Sky, &skyWorld, 0, 0});
+  }
+
+  for (MeshRenderer* r : render_detail::ActiveMeshRenderers().items()) {
+    const GameObject& go = r->gameObject();
+    if (!cam.DrawsLayer(go.layer) || r->materials.empty()) continue;
+    const MeshFilter* f = go.GetComponent<MeshFilter>();
+    if (!f || !f->mesh) continue;
+    const Mat4& world = go.transform().localToWorldMatrix();
+    const Bounds& b = f->mesh->GetBounds();
+    if (b.min != b.max) {
+      const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+      const Vec3 center = Vec3(world * Vec4(b.Center(), 1));
+      if (frustum.Outside(center, 0.5f * glm::length(b.Size()) * scale)) continue;
+    }
+    const int subs = f->mesh->SubMeshCount();
+    for (int i = 0; i < subs; ++i) {
+      Material* m = r->materials[static_cast<size_t>(std::min(i, static_cast<int>(r->materials.size()) - 1))].get();
+      if (m) add(&f->mesh, m, i, &world, r->sortingOrder);
+    }
+  }
+  for (const QueuedDraw& q : queued) {
+    if (!cam.DrawsLayer(q.layer)) continue;
+    const int subs = q.mesh->SubMeshCount();
+    for (int i = 0; i < subs; ++i) add(&q.mesh, q.material.get(), i, &q.world, q.sortingOrder);
+  }
+
+  // Opaque: grouped so that equal mesh and material sit together and become one instanced draw.
+  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.shader != b.shader) return a.shader < b.shader;
+    if (a.material != b.material) return a.material < b.material;
+    if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
+    return a.submesh < b.submesh;
+  });
+  // Transparent: sorting order first, then far to near; equal neighbours still share a draw.
+  std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.viewDepth > b.viewDepth;
+  });
+}
+
+void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<QueuedDraw>& queued, int width, int height,
+                                     RendererStats& stats) {
+  const RenderEnvironment env = RenderSettings::Current();
+  const int vx = static_cast<int>(cam.rect.x * static_cast<float>(width));
+  const int vy = static_cast<int>(cam.rect.y * static_cast<float>(height));
+  const int vw = static_cast<int>(cam.rect.z * static_cast<float>(width));
+  const int vh = static_cast<int>(cam.rect.w * static_cast<float>(height));
+  if (vw <= 0 || vh <= 0) return;
+  glViewport(vx, vy, vw, vh);
+  const bool partial = vx != 0 || vy != 0 || vw != width || vh != height;
+  if (partial) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+  }
+  glDepthMask(GL_TRUE);
+  switch (cam.clearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor:
+      glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+  }
+  if (partial) glDisable(GL_SCISSOR_TEST);
+
+  Collect(cam, queued, env, stats);
+
+  // Per-camera uniforms, once per program.
+  const Mat4 vp = cam.viewProjectionMatrix();
+  const Vec3 eye = cam.transform().position();
+  const Light* light = Light::Main();
+  const Vec3 lightDir = light ? glm::normalize(light->transform().forward()) : Vec3(0, -1, 0);
+  const Vec3 lightColor = light ? Vec3(light->color) * light->intensity : Vec3(0);
+  const float fogSpan = std::max(env.fogEndDistance - env.fogStartDistance, 1e-4f);
+  for (auto& p : programs) {
+    glUseProgram(p.program.get());
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &vp[0][0]);
+    glUniform3fv(p.cameraPos, 1, &eye[0]);
+    glUniform3fv(p.lightDir, 1, &lightDir[0]);
+    glUniform3fv(p.lightColor, 1, &lightColor[0]);
+    glUniform3f(p.ambient, env.ambientLight.r, env.ambientLight.g, env.ambientLight.b);
+    glUniform4f(p.fog, env.fogStartDistance, 1.0f / fogSpan, env.fog ? 1.0f : 0.0f, 0);
+    glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+  }
+  fogColor = Vec3(env.fogColor);
+
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  DrawList(background, stats, false);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  DrawList(opaque, stats, false);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  DrawList(transparent, stats, true);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& stats, bool transparent) {
+  if (list.empty()) return;
+  // Instance matrices for the whole list go up in one buffer; each batch points into it.
+  instanceData.clear();
+  batches.clear();
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (batches.empty() || !SameBatch(*batches.back().item, list[i]))
+      batches.push_back(Batch{instanceData.size(), 0, &list[i]});
+    instanceData.push_back(*list[i].world);
+    ++batches.back().count;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instances.get());
+  const size_t bytes = instanceData.size() * sizeof(Mat4);
+  if (bytes > instanceCapacity) {
+    instanceCapacity = std::max(bytes, instanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
+
+  SceneShader bound = SceneShader::Count;
+  for (const Batch& b : batches) {
+    const DrawItem& it = *b.item;
+    const Mesh& mesh = **it.mesh;
+    gl::GpuMesh* g = meshes.Get(*it.mesh, instances.get());
+    if (!g) continue;
+    const SubMesh sm = mesh.GetSubMesh(it.submesh);
+    if (sm.indexCount == 0 || static_cast<GLsizei>(sm.firstIndex + sm.indexCount) > g->indexCount) continue;
+    const gl::SceneProgram& p = programs[static_cast<int>(it.shader)];
+    if (it.shader != bound) {
+      glUseProgram(p.program.get());
+      bound = it.shader;
+    }
+    const Material& m = *it.material;
+    const Color c = m.color();
+    glUniform4f(p.color, c.r, c.g, c.b, c.a);
+    const Color fres = m.HasProperty("_FresnelColor") ? m.GetColor("_FresnelColor") : Color(0);
+    glUniform3f(p.fresnel, fres.r, fres.g, fres.b);
+    const Vec4 tiling = m.HasProperty("_Tiling") ? m.GetVector("_Tiling") : Vec4(1);
+    glUniform2f(p.tiling, tiling.x, tiling.y);
+    glUniform2f(p.offset, m.GetFloat("_offset_U"), m.GetFloat("_offset_V"));
+    if (it.shader == SceneShader::Sky) {
+      const Color top = m.HasProperty("_TopColor") ? m.GetColor("_TopColor") : Color(0.33f, 0.58f, 0.93f, 1);
+      const Color bottom = m.HasProperty("_BottomColor") ? m.GetColor("_BottomColor") : Color(0.86f, 0.92f, 1, 1);
+      const Color horizon = m.GetColor("_HorizonColor");
+      glUniform4f(p.skyTop, top.r, top.g, top.b, top.a);
+      glUniform4f(p.skyBottom, bottom.r, bottom.g, bottom.b, bottom.a);
+      glUniform4f(p.skyHorizon, horizon.r, horizon.g, horizon.b, horizon.a);
+      glUniform1f(p.skyHasHorizon, m.HasProperty("_HorizonColor") ? 1.0f : 0.0f);
+      const Bounds& bb = mesh.GetBounds();
+      const float h = bb.max.y - bb.min.y;
+      glUniform2f(p.skyRange, bb.min.y, h > 0 ? 1.0f / h : 0.0f);
+    }
+    if (transparent) {
+      if (m.blend == BlendMode::Additive) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        // Fog over an additive draw must fade it out, not add fog colour on top.
+        glUniform3f(p.fogColor, 0, 0, 0);
+      } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      }
+    }
+    engine::Texture* tex = m.mainTexture().get();
+    glBindTexture(GL_TEXTURE_2D, textures.Get(tex));
+    if (m.doubleSided || it.shader == SceneShader::Sky) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+
+    glBindVertexArray(g->vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, instances.get());
+    for (GLuint col = 0; col < 4; ++col)
+      glVertexAttribPointer(gl::kModel + col, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                            reinterpret_cast<const void*>(b.first * sizeof(Mat4) + col * sizeof(Vec4)));
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(b.count));
+    ++stats.drawCalls;
+    if (b.count > 1) ++stats.instancedDraws;
+    stats.triangles += static_cast<int>(sm.indexCount / 3 * b.count);
+    if (transparent && m.blend == BlendMode::Additive) glUniform3fv(p.fogColor, 1, &fogColor[0]);
+  }
+  glBindVertexArray(0);
+}
+
+void GlRenderer::State::DrawOverlay(int width, int height, RendererStats& stats) {
+  OverlayList& list = Overlay();
+  if (list.draws.empty() || list.vertices.empty()) return;
+  const size_t quads = list.vertices.size() / 4;
+  glBindVertexArray(overlayVao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVertices.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(OverlayVertex)),
+               list.vertices.data(), GL_STREAM_DRAW);
+  if (quads > overlayQuadCapacity) {
+    overlayQuadCapacity = std::max(quads, overlayQuadCapacity * 2);
+    std::vector<uint32_t> idx;
+    idx.reserve(overlayQuadCapacity * 6);
+    for (uint32_t q = 0; q < overlayQuadCapacity; ++q) {
+      const uint32_t v = q * 4;  // corners: bottom-left, top-left, top-right, bottom-right
+      idx.insert(idx.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIndices.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
+  }
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(overlay.program.get());
+  glUniform2f(overlay.screen, static_cast<float>(width), static_cast<float>(height));
+  glActiveTexture(GL_TEXTURE0);
+  for (const OverlayDraw& d : list.draws) {
+    if (d.vertexCount < 4 || d.firstVertex + d.vertexCount > list.vertices.size()) continue;
+    const bool clip = d.clip.z > 0 && d.clip.w > 0;
+    if (clip) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(d.clip.x), static_cast<GLint>(d.clip.y), static_cast<GLsizei>(d.clip.z),
+                static_cast<GLsizei>(d.clip.w));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, textures.Get(d.texture));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.vertexCount / 4 * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(d.firstVertex / 4 * 6) * sizeof(uint32_t)));
+    ++stats.drawCalls;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+  width = width_;
+  height = height_;
+  if (width <= 0 || height <= 0) return false;
+  rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return glGetError() == GL_NO_ERROR;
+}
 
 }  // namespace engine

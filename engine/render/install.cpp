@@ -12,6 +12,7 @@
 #include "engine/render/render.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -77,6 +78,7 @@ void PutBuiltins(Resources& resources) {
 void InstallRender(App& app) {
   RegisterTypes();
   Resources& resources = app.resources();
+  RegisterTextureLoaders(resources);
   resources.RegisterLoader<Material>({".mat"}, [&resources](const std::string& file, const std::string& path) {
     std::string text;
     if (!ReadWhole(file, text)) {

@@ -1,0 +1,135 @@
+#include "engine/render/gl_cache.h"
+
+#include <vector>
+
+#include "engine/render/gl_shaders.h"
+
+namespace engine::gl {
+
+namespace {
+
+constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
+
+void Upload(GpuMesh& g, const Mesh& m) {
+  const size_t n = m.positions.size();
+  std::vector<float> v(n * kFloatsPerVertex);
+  const bool hasN = m.normals.size() == n, hasUv = m.uvs.size() == n, hasC = m.colors.size() == n;
+  for (size_t i = 0; i < n; ++i) {
+    float* o = &v[i * kFloatsPerVertex];
+    const Vec3& p = m.positions[i];
+    const Vec3 nn = hasN ? m.normals[i] : Vec3(0, 1, 0);
+    const Vec2 t = hasUv ? m.uvs[i] : Vec2(0);
+    const Color c = hasC ? m.colors[i] : Color(1);
+    o[0] = p.x, o[1] = p.y, o[2] = p.z, o[3] = nn.x, o[4] = nn.y, o[5] = nn.z;
+    o[6] = t.x, o[7] = t.y, o[8] = c.r, o[9] = c.g, o[10] = c.b, o[11] = c.a;
+  }
+  glBindVertexArray(g.vao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, g.vertices.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_DYNAMIC_DRAW);
+  // Indices past the vertex array would read garbage on some drivers: a damaged mesh draws nothing.
+  std::vector<uint32_t> idx;
+  idx.reserve(m.indices.size());
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+    if (m.indices[i] < n && m.indices[i + 1] < n && m.indices[i + 2] < n)
+      idx.insert(idx.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+    else
+      idx.insert(idx.end(), {0, 0, 0});  // keeps submesh ranges where they were
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices.get());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_DYNAMIC_DRAW);
+  g.indexCount = static_cast<GLsizei>(idx.size());
+  glBindVertexArray(0);
+}
+
+}  // namespace
+
+GpuMesh* MeshCache::Get(const MeshPtr& mesh, GLuint instanceBuffer) {
+  if (!mesh || mesh->positions.empty() || mesh->indices.size() < 3) return nullptr;
+  auto it = meshes_.find(mesh.get());
+  if (it != meshes_.end() && it->second.owner.lock() != mesh) {
+    meshes_.erase(it);
+    it = meshes_.end();
+  }
+  if (it == meshes_.end()) {
+    GpuMesh g;
+    g.owner = mesh;
+    g.vao = MakeVertexArray();
+    g.vertices = MakeBuffer();
+    g.indices = MakeBuffer();
+    glBindVertexArray(g.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertices.get());
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    auto at = [](int floats) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(floats * sizeof(float))); };
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, at(3));
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, at(6));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, at(8));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint c = 0; c < 4; ++c) {
+      glEnableVertexAttribArray(kModel + c);
+      glVertexAttribPointer(kModel + c, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4), at(static_cast<int>(c * 4)));
+      glVertexAttribDivisor(kModel + c, 1);
+    }
+    glBindVertexArray(0);
+    it = meshes_.emplace(mesh.get(), std::move(g)).first;
+  }
+  GpuMesh& g = it->second;
+  if (g.version != mesh->Version()) {
+    Upload(g, *mesh);
+    g.version = mesh->Version();
+  }
+  return &g;
+}
+
+void MeshCache::Collect() {
+  for (auto it = meshes_.begin(); it != meshes_.end();)
+    it = it->second.owner.expired() ? meshes_.erase(it) : std::next(it);
+}
+
+TextureCache::TextureCache() {
+  white_ = MakeTexture();
+  const uint8_t px[4] = {255, 255, 255, 255};
+  glBindTexture(GL_TEXTURE_2D, white_.get());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GLuint TextureCache::Get(engine::Texture* texture) {
+  if (!texture || texture->width <= 0 || texture->height <= 0) return white_.get();
+  auto it = entries_.find(texture->glName);
+  const bool mine = it != entries_.end() && it->second.texture == texture;
+  if (mine && it->second.version == texture->Version()) return it->first;
+  const size_t bytes = static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4;
+  if (texture->pixels.size() < bytes) {
+    // Pixels released after an upload by another renderer, or a damaged texture: draw white.
+    return mine ? it->first : white_.get();
+  }
+  GLuint name = 0;
+  if (mine) {
+    name = it->first;
+  } else {
+    gl::Texture t = MakeTexture();
+    name = t.get();
+    entries_[name] = Entry{texture, 0, std::move(t)};
+  }
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texture->pixels.data());
+  if (texture->linearFilter) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture->linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->linearFilter ? GL_LINEAR : GL_NEAREST);
+  const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  entries_[name].version = texture->Version();
+  texture->glName = name;
+  return name;
+}
+
+}  // namespace engine::gl

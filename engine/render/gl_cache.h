@@ -1,0 +1,56 @@
+#pragma once
+// Internal to the render module: GPU copies of meshes and textures, refreshed when the CPU
+// object's Version changes and dropped when the CPU object is gone.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/mesh.h"
+#include "engine/render/gl_objects.h"
+#include "engine/render/texture.h"
+
+namespace engine::gl {
+
+struct GpuMesh {
+  std::weak_ptr<Mesh> owner;  // detects a new mesh at a reused address
+  uint64_t version = 0;
+  VertexArray vao;
+  Buffer vertices;
+  Buffer indices;
+  GLsizei indexCount = 0;
+};
+
+class MeshCache {
+ public:
+  // The vertex array of `mesh`, uploaded or refreshed as needed; its attributes 4 … 7 read the
+  // instance buffer, re-pointed by each draw. Null for a mesh with nothing to draw.
+  GpuMesh* Get(const MeshPtr& mesh, GLuint instanceBuffer);
+  // Drops copies of meshes that no longer exist. Called once per frame.
+  void Collect();
+  size_t size() const { return meshes_.size(); }
+
+ private:
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+};
+
+class TextureCache {
+ public:
+  TextureCache();
+  // The GL name for `texture` (the white texture for null), uploading it on first use and again
+  // after Texture::MarkChanged. Sets Texture::glName.
+  GLuint Get(engine::Texture* texture);
+  GLuint white() const { return white_.get(); }
+
+ private:
+  struct Entry {
+    const engine::Texture* texture = nullptr;
+    uint64_t version = 0;
+    gl::Texture name;
+  };
+  // Keyed by GL name: a Texture's glName may be stale (another renderer made it), so an entry
+  // counts only when it names this very texture.
+  std::unordered_map<GLuint, Entry> entries_;
+  gl::Texture white_;
+};
+
+}  // namespace engine::gl

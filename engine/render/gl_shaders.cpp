@@ -1,0 +1,209 @@
+#include "engine/render/gl_shaders.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine::gl {
+
+namespace {
+
+// One source for the three scene shaders; the variant is chosen by the defines put in front.
+const char* kSceneVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in mat4 a_model;
+uniform mat4 u_viewProj;
+uniform vec2 u_tiling;
+uniform vec2 u_offset;
+uniform vec2 u_skyRange;  // lowest y of the mesh, 1 / its height
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_skyT;
+void main() {
+  vec4 world = a_model * vec4(a_position, 1.0);
+  v_worldPos = world.xyz;
+#ifdef LIT
+  // The inverse transpose keeps normals perpendicular under non-uniform scale.
+  v_normal = transpose(inverse(mat3(a_model))) * a_normal;
+#else
+  v_normal = a_normal;
+#endif
+  v_uv = a_uv * u_tiling + u_offset;
+  v_color = a_color;
+  v_skyT = clamp((a_position.y - u_skyRange.x) * u_skyRange.y, 0.0, 1.0);
+  gl_Position = u_viewProj * world;
+}
+)";
+
+const char* kSceneFragment = R"(
+precision highp float;
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in float v_skyT;
+uniform vec4 u_color;
+uniform sampler2D u_mainTex;
+uniform vec3 u_fresnel;
+uniform vec3 u_lightDir;    // the way the light travels, unit length
+uniform vec3 u_lightColor;  // colour × intensity; black without a light
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPos;
+uniform vec4 u_fog;         // start distance, 1 / (end − start), on (1) or off (0), unused
+uniform vec3 u_fogColor;
+uniform vec4 u_skyTop;
+uniform vec4 u_skyHorizon;
+uniform vec4 u_skyBottom;
+uniform float u_skyHasHorizon;
+out vec4 o_color;
+void main() {
+  vec4 base = texture(u_mainTex, v_uv) * v_color;
+#ifdef SKY
+  vec4 grad;
+  if (u_skyHasHorizon > 0.5)
+    grad = v_skyT < 0.5 ? mix(u_skyBottom, u_skyHorizon, v_skyT * 2.0) : mix(u_skyHorizon, u_skyTop, v_skyT * 2.0 - 1.0);
+  else
+    grad = mix(u_skyBottom, u_skyTop, v_skyT);
+  base *= grad * u_color;
+  o_color = base;
+#else
+  base *= u_color;
+  vec3 rgb = base.rgb;
+#ifdef LIT
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 toEye = normalize(u_cameraPos - v_worldPos);
+  float diffuse = max(dot(n, -u_lightDir), 0.0);
+  rgb = rgb * (u_ambient + u_lightColor * diffuse);
+  float rim = 1.0 - max(dot(n, toEye), 0.0);
+  rgb += u_fresnel * (rim * rim * rim);
+#endif
+  if (u_fog.z > 0.5) {
+    float f = clamp((length(u_cameraPos - v_worldPos) - u_fog.x) * u_fog.y, 0.0, 1.0);
+    rgb = mix(rgb, u_fogColor, f);
+  }
+  o_color = vec4(rgb, base.a);
+#endif
+}
+)";
+
+const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kOverlayFragment = R"(
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_tex;
+out vec4 o_color;
+void main() { o_color = texture(u_tex, v_uv) * v_color; }
+)";
+
+GLuint Compile(GLenum kind, const std::string& source, const char* what) {
+  GLuint s = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(std::max(len, 1)));
+    glGetShaderInfoLog(s, len, nullptr, log.data());
+    LogErrorF("render: the {} {} shader does not compile: {}", what, kind == GL_VERTEX_SHADER ? "vertex" : "fragment",
+              log.data());
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+Program Link(const std::string& defines, const char* vs, const char* fs, const char* what) {
+  const std::string head = "#version 300 es\n" + defines;
+  GLuint v = Compile(GL_VERTEX_SHADER, head + vs, what);
+  GLuint f = Compile(GL_FRAGMENT_SHADER, head + fs, what);
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    if (f) glDeleteShader(f);
+    return Program();
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    LogErrorF("render: the {} shader does not link: {}", what, log);
+    glDeleteProgram(p);
+    return Program();
+  }
+  return Program(p);
+}
+
+}  // namespace
+
+SceneProgram BuildSceneProgram(SceneShader which) {
+  const char* defines = which == SceneShader::Standard ? "#define LIT 1\n" : which == SceneShader::Sky ? "#define SKY 1\n" : "";
+  const char* name = which == SceneShader::Standard ? "Standard" : which == SceneShader::Sky ? "Sky" : "Unlit";
+  SceneProgram sp;
+  sp.program = Link(defines, kSceneVertex, kSceneFragment, name);
+  if (!sp.program) return sp;
+  GLuint p = sp.program.get();
+  auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
+  sp.viewProj = u("u_viewProj");
+  sp.cameraPos = u("u_cameraPos");
+  sp.lightDir = u("u_lightDir");
+  sp.lightColor = u("u_lightColor");
+  sp.ambient = u("u_ambient");
+  sp.fog = u("u_fog");
+  sp.fogColor = u("u_fogColor");
+  sp.color = u("u_color");
+  sp.fresnel = u("u_fresnel");
+  sp.tiling = u("u_tiling");
+  sp.offset = u("u_offset");
+  sp.mainTex = u("u_mainTex");
+  sp.skyRange = u("u_skyRange");
+  sp.skyTop = u("u_skyTop");
+  sp.skyHorizon = u("u_skyHorizon");
+  sp.skyBottom = u("u_skyBottom");
+  sp.skyHasHorizon = u("u_skyHasHorizon");
+  glUseProgram(p);
+  glUniform1i(sp.mainTex, 0);
+  return sp;
+}
+
+OverlayProgram BuildOverlayProgram() {
+  OverlayProgram op;
+  op.program = Link("", kOverlayVertex, kOverlayFragment, "overlay");
+  if (!op.program) return op;
+  op.screen = glGetUniformLocation(op.program.get(), "u_screen");
+  op.tex = glGetUniformLocation(op.program.get(), "u_tex");
+  glUseProgram(op.program.get());
+  glUniform1i(op.tex, 0);
+  return op;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,31 @@
+#pragma once
+// Internal to the render module: the GLSL ES 3.00 programs and their uniform locations.
+#include <string>
+
+#include "engine/render/gl_objects.h"
+
+namespace engine::gl {
+
+// Vertex attribute slots shared by every scene program and every mesh's vertex array.
+enum Attribute : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kModel = 4 /* 4 … 7: a mat4 per instance */ };
+
+enum class SceneShader { Standard, Unlit, Sky, Count };
+
+struct SceneProgram {
+  Program program;
+  GLint viewProj = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1;
+  GLint fog = -1, fogColor = -1;
+  GLint color = -1, fresnel = -1, tiling = -1, offset = -1, mainTex = -1;
+  GLint skyRange = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skyHasHorizon = -1;
+};
+
+struct OverlayProgram {
+  Program program;
+  GLint screen = -1, tex = -1;
+};
+
+// Empty program (and a log line with the compiler's message) on failure.
+SceneProgram BuildSceneProgram(SceneShader which);
+OverlayProgram BuildOverlayProgram();
+
+}  // namespace engine::gl

@@ -1,0 +1,131 @@
+// Queued draws, instancing, textures and the overlay, read back from a 64 × 64 frame.
+#include "engine/render/graphics.h"
+#include "engine/render/overlay.h"
+#include "engine/render/texture.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace render_test {
+namespace {
+
+using DrawTest = RenderFixture;
+
+TexturePtr Checker(Color left, Color right) {
+  // 2 × 1 pixels, nearest filtering: the left half of a quad samples one, the right half the other.
+  auto t = std::make_shared<Texture>();
+  t->width = 2;
+  t->height = 1;
+  t->linearFilter = false;
+  for (Color c : {left, right})
+    for (int i = 0; i < 4; ++i) t->pixels.push_back(static_cast<uint8_t>(c[i] * 255 + 0.5f));
+  return t;
+}
+
+TEST_F(DrawTest, QueuedDrawShowsForOneFrameOnly) {
+  AddCamera();
+  auto mesh = primitives::Cube();
+  Graphics::DrawMesh(mesh, Unlit(Color(1, 0, 1, 1)), Mat4(1));
+  Frame();
+  EXPECT_TRUE(Near(Centre(), 255, 0, 255)) << Centre();
+  Frame();
+  EXPECT_TRUE(Near(Centre(), 0, 0, 0)) << Centre();
+}
+
+TEST_F(DrawTest, QueuedDrawRespectsLayerAndSortingOrder) {
+  AddCamera(Color(0, 0, 0, 1), 0, ~(1 << 8));
+  auto quad = primitives::Quad(Vec2(4));
+  auto red = Unlit(Color(1, 0, 0, 1)), green = Unlit(Color(0, 1, 0, 1));
+  red->renderQueue = green->renderQueue = RenderQueue::Transparent;
+  // Green is nearer but has the lower order: red, with the higher order, ends on top.
+  Graphics::DrawMesh(quad, green, glm::translate(Mat4(1), Vec3(0, 0, -1)), 0, 0);
+  Graphics::DrawMesh(quad, red, Mat4(1), 0, 5);
+  Graphics::DrawMesh(primitives::Cube(Vec3(3)), Unlit(Color(1, 1, 1, 1)), Mat4(1), 8);
+  Frame();
+  EXPECT_TRUE(Near(Centre(), 255, 0, 0)) << Centre();
+}
+
+TEST_F(DrawTest, RepeatedMeshAndMaterialBecomeOneInstancedDraw) {
+  AddCamera();
+  auto mesh = primitives::Cube(Vec3(0.1f));
+  auto shared = Unlit(Color(1, 1, 1, 1));
+  for (int i = 0; i < 50; ++i) AddMesh("c", mesh, shared, Vec3((i % 10) * 0.2f - 1, (i / 10) * 0.2f - 0.5f, 0));
+  // A material of its own breaks the batch for that one object only.
+  AddMesh("odd", mesh, Unlit(Color(1, 0, 0, 1)), Vec3(0, 0.8f, 0));
+  Frame();
+  const RendererStats& s = GetRendererStats(*app);
+  EXPECT_EQ(s.objects, 51);
+  EXPECT_EQ(s.drawCalls, 2);
+  EXPECT_EQ(s.instancedDraws, 1);
+}
+
+TEST_F(DrawTest, ObjectsOutsideTheViewAreNotDrawn) {
+  AddCamera();
+  AddMesh("in view", primitives::Cube(), Unlit(Color(1, 1, 1, 1)));
+  AddMesh("behind", primitives::Cube(), Unlit(Color(1, 1, 1, 1)), Vec3(0, 0, -20));
+  AddMesh("far left", primitives::Cube(), Unlit(Color(1, 1, 1, 1)), Vec3(-50, 0, 0));
+  Frame();
+  EXPECT_EQ(GetRendererStats(*app).objects, 1);
+}
+
+TEST_F(DrawTest, TextureColoursReachTheScreenAndScroll) {
+  AddCamera();
+  auto m = Unlit(Color(1, 1, 1, 1));
+  m->SetMainTexture(Checker(Color(1, 0, 0, 1), Color(0, 0, 1, 1)));
+  AddMesh("quad", primitives::Quad(Vec2(4)), m);
+  Frame();
+  EXPECT_TRUE(Near(Pixel(kSize / 2 - 8, kSize / 2), 255, 0, 0)) << Pixel(kSize / 2 - 8, kSize / 2);
+  EXPECT_TRUE(Near(Pixel(kSize / 2 + 8, kSize / 2), 0, 0, 255)) << Pixel(kSize / 2 + 8, kSize / 2);
+  // Half a texture width of "_offset_U" swaps the halves (clamped edges: sample past the right).
+  m->mainTexture()->repeat = true;
+  m->mainTexture()->MarkChanged();
+  m->SetFloat("_offset_U", 0.5f);
+  Frame();
+  EXPECT_TRUE(Near(Pixel(kSize / 2 - 8, kSize / 2), 0, 0, 255)) << Pixel(kSize / 2 - 8, kSize / 2);
+}
+
+TEST_F(DrawTest, EditedMeshIsUploadedAgain) {
+  AddCamera();
+  auto mesh = primitives::Cube(Vec3(0.2f));
+  AddMesh("m", mesh, Unlit(Color(1, 1, 1, 1)));
+  Frame();
+  ASSERT_TRUE(Near(Pixel(kSize / 2 + 12, kSize / 2), 0, 0, 0));
+  for (Vec3& p : mesh->positions) p *= 20.0f;
+  mesh->MarkChanged();
+  Frame();
+  EXPECT_TRUE(Near(Pixel(kSize / 2 + 12, kSize / 2), 255, 255, 255)) << Pixel(kSize / 2 + 12, kSize / 2);
+}
+
+TEST_F(DrawTest, OverlayDrawsOverTheSceneInOrderWithClipping) {
+  AddCamera(Color(0, 0, 1, 1));
+  AddMesh("cube", primitives::Cube(Vec3(3)), Unlit(Color(0, 1, 0, 1)));
+  OverlayList& o = Overlay();
+  // Filled after the frame's start, as the UI does.
+  app->afterSimulation = [&] {
+    const Vec2 uv[4] = {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)};
+    const Vec2 whole[4] = {Vec2(0, 0), Vec2(0, 64), Vec2(64, 64), Vec2(64, 0)};
+    o.AddQuad(nullptr, whole, uv, Color(1, 0, 0, 0.5f));
+    // Opaque white, clipped to the bottom-left 16 × 16 pixels.
+    o.AddQuad(nullptr, whole, uv, Color(1, 1, 1, 1), Vec4(0, 0, 16, 16));
+  };
+  Frame();
+  EXPECT_TRUE(Near(Centre(), 128, 128, 0)) << Centre();         // half red over the green cube
+  EXPECT_TRUE(Near(Pixel(5, 5), 255, 255, 255)) << Pixel(5, 5);  // inside the clip
+  EXPECT_TRUE(Near(Pixel(5, 40), 128, 0, 128)) << Pixel(5, 40);  // outside it: half red over blue
+  app->afterSimulation = nullptr;
+  Frame();
+  EXPECT_TRUE(o.draws.empty());
+  EXPECT_TRUE(Near(Centre(), 0, 255, 0)) << Centre();
+}
+
+TEST_F(DrawTest, NothingIsDrawnWhileRenderingIsSwitchedOff) {
+  AddCamera(Color(1, 0, 0, 1));
+  SetRenderingEnabled(*app, false);
+  Frame();
+  EXPECT_EQ(GetRendererStats(*app).framesRendered, 0);
+  SetRenderingEnabled(*app, true);
+  Frame();
+  EXPECT_EQ(GetRendererStats(*app).framesRendered, 1);
+  EXPECT_TRUE(Near(Centre(), 255, 0, 0));
+}
+
+}  // namespace
+}  // namespace render_test

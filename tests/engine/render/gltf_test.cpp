@@ -1,0 +1,106 @@
+// glTF models as Mesh resources, from small files the test writes itself.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/core/mesh.h"
+#include "engine/render/render.h"
+#include "tests/engine/core/temp_assets.h"
+
+namespace {
+
+using namespace engine;
+
+// Two triangles in one buffer: floats for 6 positions, then 6 uint16 indices (3 per primitive).
+std::string TwoTriangleBuffer() {
+  const float pos[18] = {0, 0, 0, 1, 0, 0, 0, 1, 0,    // first: in the z = 0 plane
+                         0, 0, 2, 1, 0, 2, 0, 1, 2};   // second: at z = 2
+  const uint16_t idx[6] = {0, 1, 2, 0, 1, 2};  // each primitive indexes its own positions
+  std::string bin(sizeof pos + sizeof idx, '\0');
+  std::memcpy(bin.data(), pos, sizeof pos);
+  std::memcpy(bin.data() + sizeof pos, idx, sizeof idx);
+  return bin;
+}
+
+const char* kModel = R"({
+  "asset": {"version": "2.0"},
+  "scene": 0,
+  "scenes": [{"nodes": [0]}],
+  "nodes": [{"mesh": 0, "translation": [10, 0, 0]}],
+  "materials": [{"name": "blade"}, {"name": "handle"}],
+  "meshes": [{"primitives": [
+    {"attributes": {"POSITION": 0}, "indices": 2, "material": 0},
+    {"attributes": {"POSITION": 1}, "indices": 3, "material": 1}]}],
+  "buffers": [{"uri": "Blade.bin", "byteLength": 84}],
+  "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 72},
+                  {"buffer": 0, "byteOffset": 72, "byteLength": 12}],
+  "accessors": [
+    {"bufferView": 0, "byteOffset": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0,0,0], "max": [1,1,0]},
+    {"bufferView": 0, "byteOffset": 36, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0,0,2], "max": [1,1,2]},
+    {"bufferView": 1, "byteOffset": 0, "componentType": 5123, "count": 3, "type": "SCALAR"},
+    {"bufferView": 1, "byteOffset": 6, "componentType": 5123, "count": 3, "type": "SCALAR"}]
+})";
+
+class GltfTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("Model/Blade.gltf", kModel);
+    dir.Write("Model/Blade.bin", TwoTriangleBuffer());
+    dir.Write("Model/Broken.gltf", "{\"asset\": {\"version\": \"2.0\"}, \"meshes\": [");
+    dir.Write("Model/Empty.gltf", R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": []}]})");
+    app = std::make_unique<App>(AppConfig{.assetsDir = dir.path()});
+    InstallRender(*app);
+  }
+  testing_support::TempDir dir;
+  std::unique_ptr<App> app;
+};
+
+TEST_F(GltfTest, PrimitivesBecomeSubmeshesPlacedByTheirNode) {
+  MeshPtr m = app->resources().Load<Mesh>("Model/Blade");
+  ASSERT_TRUE(m);
+  ASSERT_EQ(m->positions.size(), 6u);
+  ASSERT_EQ(m->SubMeshCount(), 2);
+  EXPECT_EQ(m->GetSubMesh(0).indexCount, 3u);
+  EXPECT_EQ(m->GetSubMesh(1).firstIndex, 3u);
+  // Node translation applied; glTF's +Z towards the viewer becomes the engine's −Z.
+  EXPECT_EQ(m->positions[1], Vec3(11, 0, 0));
+  EXPECT_EQ(m->positions[3], Vec3(10, 0, -2));
+  EXPECT_EQ(m->GetBounds().min, Vec3(10, 0, -2));
+  // Without normals in the file they are made from the triangles.
+  EXPECT_EQ(m->normals.size(), 6u);
+  EXPECT_EQ(m->Version(), app->resources().Load<Mesh>("Model/Blade")->Version());  // cached
+}
+
+TEST_F(GltfTest, MirroringTheAxisKeepsTrianglesFacingTheSameWay) {
+  // The first triangle faces +Z in the file (counter-clockwise seen from +Z). Mirrored into the
+  // engine's space it must face −Z, and the engine's meshes (Quad, Cube) have
+  // cross(b − a, c − a) along their outward side: so that cross must point to −Z.
+  MeshPtr m = app->resources().Load<Mesh>("Model/Blade");
+  ASSERT_TRUE(m);
+  Vec3 a = m->positions[m->indices[0]], b = m->positions[m->indices[1]], c = m->positions[m->indices[2]];
+  EXPECT_LT(glm::cross(b - a, c - a).z, 0);
+  MeshPtr quad = primitives::Quad();  // faces −Z by its contract
+  Vec3 qa = quad->positions[quad->indices[0]], qb = quad->positions[quad->indices[1]], qc = quad->positions[quad->indices[2]];
+  EXPECT_LT(glm::cross(qb - qa, qc - qa).z, 0);
+}
+
+TEST_F(GltfTest, BadFilesAreEmptyWithALogLineNamingThePath) {
+  for (const char* path : {"Model/Broken", "Model/Empty"}) {
+    LogCapture log;
+    EXPECT_EQ(app->resources().Load<Mesh>(path), nullptr) << path;
+    EXPECT_TRUE(log.Contains(path)) << path;
+  }
+}
+
+TEST_F(GltfTest, BuiltinMeshesAreResources) {
+  for (const char* name : {"Builtin/Cube", "Builtin/Sphere", "Builtin/Capsule", "Builtin/Cylinder", "Builtin/Plane",
+                           "Builtin/Quad"}) {
+    MeshPtr m = app->resources().Load<Mesh>(name);
+    ASSERT_TRUE(m) << name;
+    EXPECT_GT(m->TriangleCount(), 0u) << name;
+  }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include "engine/core/registry.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/fly_coin.h"
+#include "game/flow/game_call.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/links.h"
 #include "game/flow/play_ui.h"
@@ -74,6 +75,8 @@ void RegisterFlowTypes() {
       .Method("Retry", &ResultUI::Retry);
 
   reg.Register<Prepare>("Prepare");
+
+  reg.Register<GameCall>("GameCall").Field("method", &GameCall::method).Method("Call", &GameCall::Call);
 }
 
 }  // namespace game

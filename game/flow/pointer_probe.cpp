@@ -1,8 +1,8 @@
+#include "engine/ui/ui_input.h"
 #include "game/flow/user_input.h"
 
 namespace game {
 
-// Until the engine's interface module offers its pointer test, nothing counts as over a control.
-bool IsPointerOverUi(int /*pointerId*/) { return false; }
+bool IsPointerOverUi(int pointerId) { return engine::UI::IsPointerOverUI(pointerId); }
 
 }  // namespace game

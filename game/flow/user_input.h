@@ -31,7 +31,7 @@ class UserInput {
 };
 
 // Whether a pointer is over an element of the interface: a finger by id, or the mouse (kMouse).
-constexpr int kMousePointer = -1;
+constexpr int kMousePointer = -1;  // the interface module's id of the mouse pointer
 bool IsPointerOverUi(int pointerId);
 
 }  // namespace game

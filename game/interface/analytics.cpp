@@ -12,6 +12,7 @@
 #include "engine/core/system.h"
 #include "engine/core/time.h"
 #include "game/flow/run_state.h"
+#include "game/run_hooks.h"
 
 namespace game {
 
@@ -23,7 +24,6 @@ struct Outbox {
 };
 
 struct AnalyticsState {
-  std::vector<AnalyticsEvent> sent;
   bool progressionInit = false;
   Outbox progressionBox;
   bool appInit = false;
@@ -53,9 +53,9 @@ bool Append(Outbox& box, const std::string& line) {
   return ok;
 }
 
-void Send(Outbox& box, AnalyticsEvent e) {
+void Send(Outbox& box, const AnalyticsEvent& e) {
   Append(box, ToJsonLine(e));
-  State().sent.push_back(std::move(e));
+  RunRecord::AddEvent(e.service, FieldsJson(e));
 }
 
 nlohmann::ordered_json ValueJson(const EventValue& v) {
@@ -86,9 +86,9 @@ class AppEventPump final : public engine::System {
 
 }  // namespace
 
-std::string ToJsonLine(const AnalyticsEvent& e) {
+namespace {
+nlohmann::ordered_json EventJson(const AnalyticsEvent& e) {
   nlohmann::ordered_json j;
-  j["service"] = e.service;
   j["type"] = e.type;
   for (const EventField& f : e.fields) j[f.key] = ValueJson(f.value);
   if (!e.parameters.empty()) {
@@ -96,10 +96,18 @@ std::string ToJsonLine(const AnalyticsEvent& e) {
     for (const EventField& f : e.parameters) p[f.key] = ValueJson(f.value);
     j["parameters"] = p;
   }
+  return j;
+}
+}  // namespace
+
+std::string FieldsJson(const AnalyticsEvent& e) { return EventJson(e).dump(); }
+
+std::string ToJsonLine(const AnalyticsEvent& e) {
+  nlohmann::ordered_json j;
+  j["service"] = e.service;
+  j.update(EventJson(e));
   return j.dump();
 }
-
-const std::vector<AnalyticsEvent>& SentEvents() { return State().sent; }
 
 // ---- progression ----------------------------------------------------------------------------------
 
@@ -128,7 +136,7 @@ bool AppEventClient::IsInitialized() { return State().appInit; }
 
 void AppEventClient::Init(std::function<void()> onInitComplete) {
   AnalyticsState& s = State();
-  s.appBox.file = OutboxFile("analytics_app_events.jsonl");
+  s.appBox.file = OutboxFile("analytics_app_event.jsonl");
   Send(s.appBox, {std::string(kService), "initialize", {}, {}});
   s.pendingCallback = std::move(onInitComplete);
   s.initFrame = engine::Time::FrameCount();

@@ -1,8 +1,9 @@
 #pragma once
 // The game's two analytics services. Nothing leaves the machine: each service appends its events
 // as JSON lines to an outbox file of its own in the data folder ("analytics_progression.jsonl",
-// "analytics_app_events.jsonl") and flushes after every line; without a data folder events are
-// kept in memory only. Every event of the run is also kept, in order, for the run report.
+// "analytics_app_event.jsonl") and flushes after every line; without a data folder events are
+// kept in memory only. Every event of the run also goes, in order, to the run report
+// (RunRecord::AddEvent under the service's name).
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,17 +22,17 @@ struct EventField {
 };
 
 struct AnalyticsEvent {
-  std::string service;                  // "progression" or "appEvents"
+  std::string service;                  // "progression" or "app_event"
   std::string type;                     // "initialize", "activateApp", "progression", "design", "appEvent", "purchase"
   std::vector<EventField> fields;       // the operation's own values, in order ("status", "progression", …)
   std::vector<EventField> parameters;   // an app event's or purchase's parameter set, in the order set
 };
 
-// One JSON object: {"service":…,"type":…, fields…, "parameters":{…}} (parameters only when any).
+// The event's own fields as one JSON object: {"type":…, fields…, "parameters":{…}} (parameters
+// only when any). The run report lists this text under the event's service.
+std::string FieldsJson(const AnalyticsEvent& e);
+// An outbox line: {"service":…} followed by the same members.
 std::string ToJsonLine(const AnalyticsEvent& e);
-
-// Every event sent in this run, in order.
-const std::vector<AnalyticsEvent>& SentEvents();
 
 enum class ProgressionStatus { Start, Complete, Fail };
 
@@ -48,7 +49,7 @@ struct ProgressionClient {
 // The app-event service: initialised with a completion callback that runs one frame later (at the
 // start of the next frame), then activated; app events with parameters; purchases.
 struct AppEventClient {
-  static constexpr std::string_view kService = "appEvents";
+  static constexpr std::string_view kService = "app_event";
   static bool IsInitialized();
   // Initialisation fails (the callback still runs, IsInitialized stays false) when the outbox
   // cannot be written.

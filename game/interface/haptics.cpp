@@ -5,9 +5,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
-#include "engine/platform/haptics.h"
 #include "game/flow/constants.h"
 #include "game/flow/run_state.h"
+#include "game/interface/android_view.h"
 
 namespace game {
 
@@ -17,33 +17,22 @@ struct HapticsState {
   int light = 0;
   int medium = 0;
   int heavy = 0;
+  bool hasView = false;
   int lastPerformed = -1;
 };
 HapticsState& State() { return RunLocal<HapticsState>(); }
-
-// The phone's view haptic-feedback constants (android.view.HapticFeedbackConstants).
-constexpr int kLongPress = 0;
-constexpr int kVirtualKey = 1;
-constexpr int kKeyboardTap = 3;
-
-// What the engine backend is asked for, per level: a strength inside the level's third of 0 … 1
-// (so the phone backend picks the same level back) and a short system-effect length.
-struct Pulse {
-  float strength;
-  int milliseconds;
-};
-constexpr Pulse kPulses[3] = {{0.2f, 10}, {0.5f, 20}, {1.0f, 35}};
 }  // namespace
 
-bool& Haptics::androidInited() { return State().androidInited; }
+bool Haptics::androidInited() { return State().androidInited; }
 int Haptics::HapticFeedbackLight() { return State().light; }
 int Haptics::HapticFeedbackMedium() { return State().medium; }
 int Haptics::HapticFeedbackHeavy() { return State().heavy; }
 int Haptics::lastPerformed() { return State().lastPerformed; }
 
 void Haptics::Feedback(float intensity) {
-  // Clamped before the cast so that huge intensities cannot overflow it.
-  int level = static_cast<int>(std::min(2.0f, std::fabs(intensity) / 0.33f));
+  // Clamped before the cast so that a huge (or infinite) intensity cannot overflow it; NaN gives 0.
+  float steps = std::fabs(intensity) / 0.33f;
+  int level = std::isnan(steps) ? 0 : static_cast<int>(std::min(2.0f, steps));
   Feedback(static_cast<HapticIntensity>(level));
 }
 
@@ -55,18 +44,21 @@ void Haptics::Feedback(HapticIntensity hapticIntensity) {
 void Haptics::SetVibratorAndroid(int intensityLevel) {
   if (!State().androidInited) InitVibratorAndroid();
   HapticsState& s = State();
-  int constant = intensityLevel == 0 ? s.light : intensityLevel == 1 ? s.medium : s.heavy;
+  const int constant = intensityLevel == 0 ? s.light : intensityLevel == 1 ? s.medium : s.heavy;
   s.lastPerformed = constant;
-  const Pulse& p = kPulses[intensityLevel == 0 ? 0 : intensityLevel == 1 ? 1 : 2];
-  engine::HapticPulse(p.strength, p.milliseconds);
+  if (s.hasView) (void)CurrentAndroidView().PerformHapticFeedback(constant);
 }
 
 void Haptics::InitVibratorAndroid() {
   HapticsState& s = State();
+  // Set first, so a look-up that fails is not retried at every pulse.
   s.androidInited = true;
-  s.light = kLongPress;
-  s.medium = kVirtualKey;
-  s.heavy = kKeyboardTap;
+  AndroidViewBackend& view = CurrentAndroidView();
+  // Light is the long press and heavy the keyboard tap, in this order.
+  s.light = view.ReadStaticInt("android.view.HapticFeedbackConstants", "LONG_PRESS");
+  s.medium = view.ReadStaticInt("android.view.HapticFeedbackConstants", "VIRTUAL_KEY");
+  s.heavy = view.ReadStaticInt("android.view.HapticFeedbackConstants", "KEYBOARD_TAP");
+  s.hasView = view.FindPlayerView();
   engine::LogInfo("Haptics::InitVibratorAndroid!");
 }
 

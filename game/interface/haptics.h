@@ -1,8 +1,8 @@
 #pragma once
 // The haptic bridge: pulses of three strengths, honouring the "Haptics" setting (0: no pulse).
 // The first pulse of a run looks the phone side up (logging "Haptics::InitVibratorAndroid!" once);
-// pulses then go to the engine's haptics backend (engine/platform), which a phone build replaces
-// with the system's haptic effect.
+// the effects then go to the phone's view through android_view.h, whose stand-in off the phone
+// gives them as pulses of the engine's haptics backend.
 namespace game {
 
 enum class HapticIntensity { Light = 0, Medium = 1, Heavy = 2 };
@@ -18,7 +18,7 @@ struct Haptics {
 
   // Run-wide state, in order: looked up yet, and the three phone effect constants (the phone's
   // LONG_PRESS, VIRTUAL_KEY and KEYBOARD_TAP, used for light, medium and heavy).
-  static bool& androidInited();
+  static bool androidInited();
   static int HapticFeedbackLight();
   static int HapticFeedbackMedium();
   static int HapticFeedbackHeavy();

@@ -1,6 +1,7 @@
 #include "game/install.h"
 
 #include "engine/core/app.h"
+#include "engine/physics/physics.h"
 #include "game/register_types.h"
 
 // One include and one call per engine module; each module's developer keeps its own lines.
@@ -9,6 +10,7 @@ namespace game {
 
 void InstallAll(engine::App& app) {
   (void)app;
+  engine::InstallPhysics(app);
   RegisterGameTypes();
 }
 

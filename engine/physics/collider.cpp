@@ -1,0 +1,100 @@
+#include "engine/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/transform.h"
+#include "engine/physics/closest.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/world.h"
+
+namespace engine {
+
+namespace {
+
+Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+// Nearest point of a ball; the point itself when inside.
+Vec3 ClosestOnBall(const Vec3& p, const Vec3& centre, float radius) {
+  const Vec3 d = p - centre;
+  const float len = glm::length(d);
+  if (len <= radius) return p;
+  return centre + d * (radius / len);
+}
+
+}  // namespace
+
+Collider::~Collider() {
+  if (proxy_) proxy_->world->Remove(*this);
+}
+
+void Collider::OnEnable() {
+  if (proxy_) return;
+  if (physics_detail::World* w = physics_detail::World::For(gameObject())) w->Add(*this);
+}
+
+void Collider::OnDisable() {
+  if (proxy_) proxy_->world->Remove(*this);
+}
+
+void Collider::RebuildNow() {
+  if (proxy_) proxy_->world->Refresh(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  if (proxy_) return proxy_->body ? proxy_->body->component : nullptr;
+  return GetComponentInParent<Rigidbody>();
+}
+
+Bounds Collider::bounds() const {
+  if (!proxy_) {
+    const Vec3 at = transform().position();
+    return {at, at};
+  }
+  return physics_detail::World::BoundsOf(*proxy_);
+}
+
+Vec3 BoxCollider::ClosestPoint(const Vec3& p) const {
+  const Transform& t = transform();
+  const Vec3 s = t.lossyScale();
+  const Quat r = t.rotation();
+  const Vec3 origin = t.position();
+  const Vec3 local = glm::inverse(r) * (p - origin);
+  const Vec3 c = center * s;
+  const Vec3 h = Abs(size * s) * 0.5f;
+  return origin + r * glm::clamp(local, c - h, c + h);
+}
+
+Vec3 SphereCollider::ClosestPoint(const Vec3& p) const {
+  const Transform& t = transform();
+  const Vec3 s = Abs(t.lossyScale());
+  return ClosestOnBall(p, t.TransformPoint(center), std::fabs(radius) * std::max({s.x, s.y, s.z}));
+}
+
+Vec3 CapsuleCollider::ClosestPoint(const Vec3& p) const {
+  const Transform& t = transform();
+  const Vec3 s = Abs(t.lossyScale());
+  const int axis = std::clamp(direction, 0, 2);
+  const float r = std::fabs(radius) * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+  const float half = std::max(std::fabs(height) * s[axis] * 0.5f - r, 0.0f);
+  Vec3 localAxis(0);
+  localAxis[axis] = 1;
+  const Vec3 dir = t.rotation() * localAxis;
+  const Vec3 centre = t.TransformPoint(center);
+  const Vec3 onSegment = centre + dir * std::clamp(glm::dot(p - centre, dir), -half, half);
+  return ClosestOnBall(p, onSegment, r);
+}
+
+void MeshCollider::SetMesh(MeshPtr newMesh) {
+  mesh = std::move(newMesh);
+  RebuildNow();
+}
+
+Vec3 MeshCollider::ClosestPoint(const Vec3& p) const {
+  if (!mesh || mesh->positions.empty()) return transform().position();
+  const Rigidbody* rb = attachedRigidbody();
+  const bool solid = convex || isTrigger || (rb && !rb->isKinematic);
+  return physics_detail::ClosestOnMesh(*mesh, transform().localToWorldMatrix(), p, solid);
+}
+
+}  // namespace engine

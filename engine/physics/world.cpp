@@ -1,0 +1,359 @@
+// The world's bookkeeping: registering components, deciding each collider's role and shape, and
+// keeping rigid bodies' compound shapes in step with their colliders.
+#include "engine/physics/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine::physics_detail {
+
+namespace {
+
+ProxyBase* BaseOf(const btBroadphaseProxy* p) {
+  auto* obj = static_cast<const btCollisionObject*>(p->m_clientObject);
+  return obj ? static_cast<ProxyBase*>(obj->getUserPointer()) : nullptr;
+}
+
+btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
+
+uint32_t LayerBit(int layer) { return layer >= 0 && layer < Physics::kLayerCount ? 1u << layer : 0; }
+
+template <class P>
+auto LowerById(std::vector<std::unique_ptr<P>>& v, uint32_t id) {
+  return std::lower_bound(v.begin(), v.end(), id, [](const std::unique_ptr<P>& p, uint32_t i) { return p->id < i; });
+}
+
+}  // namespace
+
+bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  const ProxyBase* a = BaseOf(p0);
+  const ProxyBase* b = BaseOf(p1);
+  if (!a || !b) return false;
+  if (!a->dynamic && !b->dynamic) return false;
+  return LayerSetsCollide(a->layerBits, b->layerBits);
+}
+
+World& WorldOf(Scene& scene) {
+  World& w = scene.Extension<World>();
+  w.Bind(scene);
+  return w;
+}
+
+World* World::For(const GameObject& object) { return object.scene() ? &WorldOf(*object.scene()) : nullptr; }
+
+World::World() {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  dynamics_->getPairCache()->setOverlapFilterCallback(&filter_);
+  dynamics_->setGravity(btVector3(0, 0, 0));  // every body gets its own, from Physics::gravity()
+  queryConfig_ = std::make_unique<btDefaultCollisionConfiguration>();
+  queryDispatcher_ = std::make_unique<btCollisionDispatcher>(queryConfig_.get());
+  queryBroadphase_ = std::make_unique<btDbvtBroadphase>();
+  queryWorld_ = std::make_unique<btCollisionWorld>(queryDispatcher_.get(), queryBroadphase_.get(), queryConfig_.get());
+  matrixVersion_ = LayerMatrixVersion();
+}
+
+World::~World() {
+  // Components still registered here belong to objects that outlived the scene without being
+  // migrated; they simply leave physics (they re-register on their next enable).
+  for (auto& p : colliders_) {
+    if (p->component) p->component->proxy_ = nullptr;
+    if (p->inWorld) dynamics_->removeCollisionObject(&p->object);
+  }
+  for (auto& b : bodies_) {
+    if (b->component) b->component->proxy_ = nullptr;
+    if (b->inWorld) dynamics_->removeRigidBody(b->body.get());
+  }
+  dynamics_.reset();
+  bodies_.clear();
+  colliders_.clear();
+}
+
+const ColliderProxy* World::Find(uint32_t id) const {
+  return const_cast<World*>(this)->FindMutable(id);
+}
+
+ColliderProxy* World::FindMutable(uint32_t id) {
+  auto it = LowerById(colliders_, id);
+  return it != colliders_.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
+// ---- registration -------------------------------------------------------------------------------
+
+void World::Add(Collider& c) {
+  assert(!c.proxy_ && "collider registered twice");
+  if (c.proxy_) return;
+  auto p = std::make_unique<ColliderProxy>();
+  p->id = nextId_++;
+  p->world = this;
+  p->component = &c;
+  p->object.setUserPointer(p.get());
+  c.proxy_ = p.get();
+  ColliderProxy& ref = *p;
+  colliders_.push_back(std::move(p));
+  Reconcile(ref, true);
+  FlushCompounds();
+}
+
+void World::Remove(Collider& c) {
+  ColliderProxy* p = c.proxy_;
+  if (!p || p->world != this) return;
+  Unplace(*p);
+  c.proxy_ = nullptr;
+  auto it = LowerById(colliders_, p->id);
+  if (it != colliders_.end() && it->get() == p) colliders_.erase(it);
+  FlushCompounds();  // before anything reads a compound that pointed at the freed shape
+}
+
+void World::Add(Rigidbody& rb) {
+  assert(!rb.proxy_ && "rigid body registered twice");
+  if (rb.proxy_) return;
+  auto b = std::make_unique<BodyProxy>();
+  b->id = nextId_++;
+  b->world = this;
+  b->component = &rb;
+  b->compound = std::make_unique<btCompoundShape>();
+  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b->compound.get());
+  b->body = std::make_unique<btRigidBody>(info);
+  b->body->setUserPointer(b.get());
+  b->body->setFlags(b->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  const btTransform pose = PoseOf(rb.transform());
+  b->body->setWorldTransform(pose);
+  b->body->setInterpolationWorldTransform(pose);
+  rb.proxy_ = b.get();
+  bodies_.push_back(std::move(b));
+  // Colliders already registered below the body start moving with it now, so queries and
+  // attachedRigidbody agree with the body before the next step.
+  for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true))
+    if (c->proxy_ && c->proxy_->world == this) Reconcile(*c->proxy_);
+  FlushCompounds();
+}
+
+void World::Remove(Rigidbody& rb) {
+  BodyProxy* b = rb.proxy_;
+  if (!b || b->world != this) return;
+  b->removing = true;
+  rb.proxy_ = nullptr;  // FindBody now passes over it
+  for (auto& p : colliders_)
+    if (p->body == b) Reconcile(*p);
+  RemoveFromWorld(*b);
+  auto it = LowerById(bodies_, b->id);
+  if (it != bodies_.end() && it->get() == b) bodies_.erase(it);
+  FlushCompounds();
+}
+
+void World::Refresh(Collider& c) {
+  if (!c.proxy_ || c.proxy_->world != this) return;
+  Reconcile(*c.proxy_);
+  FlushCompounds();
+}
+
+void World::MigrateStrays() {
+  std::vector<Ref<Rigidbody>> bodies;
+  std::vector<Ref<Collider>> colliders;
+  for (auto& b : bodies_)
+    if (b->component->gameObject().scene() != scene_) bodies.emplace_back(b->component);
+  for (auto& p : colliders_)
+    if (p->component->gameObject().scene() != scene_) colliders.emplace_back(p->component);
+  if (bodies.empty() && colliders.empty()) return;
+  for (auto& c : colliders) Remove(*c);
+  for (auto& rb : bodies) Remove(*rb);
+  // Bodies first, so that the colliders find them in their new world.
+  for (auto& rb : bodies)
+    if (rb && rb->isActiveAndEnabled())
+      if (World* w = For(rb->gameObject())) w->Add(*rb);
+  for (auto& c : colliders)
+    if (c && c->isActiveAndEnabled())
+      if (World* w = For(c->gameObject())) w->Add(*c);
+}
+
+// ---- roles and shapes ---------------------------------------------------------------------------
+
+BodyProxy* World::FindBody(const Collider& c) const {
+  for (const Transform* t = &c.transform(); t; t = t->parent())
+    for (const auto& comp : t->gameObject().components())
+      if (auto* rb = dynamic_cast<const Rigidbody*>(comp.get()))
+        if (rb->proxy_ && rb->proxy_->world == this && !rb->proxy_->removing) return rb->proxy_;
+  return nullptr;
+}
+
+void World::Reconcile(ColliderProxy& p, bool forceShape) {
+  Collider& c = *p.component;
+  BodyProxy* body = FindBody(c);
+  const Role role = c.isTrigger ? Role::Trigger : (body ? Role::BodyChild : Role::Static);
+  // Bullet cannot simulate a moving triangle soup, and triggers are tested as convex shapes.
+  const bool hull = c.isTrigger || (body && !body->component->isKinematic);
+  const ShapeKey key = MakeShapeKey(c, hull, c.transform().lossyScale());
+  const int layer = c.gameObject().layer;
+  const bool moved = role != p.role || body != p.body;
+  const bool reshaped = forceShape || !(key == p.key);
+  if (!moved && !reshaped) {
+    if (layer != p.layer) {
+      p.layer = layer;
+      p.layerBits = LayerBit(layer);
+      if (p.role == Role::Static && p.inWorld) {
+        // Re-inserting is what makes the broadphase filter the object's pairs again.
+        dynamics_->removeCollisionObject(&p.object);
+        dynamics_->addCollisionObject(&p.object, 1, -1);
+      }
+    }
+    return;
+  }
+  Unplace(p);
+  p.role = role;
+  p.body = body;
+  p.layer = layer;
+  p.layerBits = LayerBit(layer);
+  p.dynamic = false;
+  if (reshaped) {
+    MeshPtr mesh;
+    if (auto* mc = dynamic_cast<MeshCollider*>(&c)) mesh = mc->mesh;
+    // The wedge trigger arrives with a new mesh version every frame and the same point count:
+    // rewriting its points in place keeps the per-frame cost free of allocations.
+    const bool sameSource = p.key.kind == key.kind && p.key.mesh == key.mesh;
+    if (!(sameSource && !forceShape && UpdateHullInPlace(key, mesh.get(), p.shape))) BuildShape(key, mesh.get(), p.shape);
+    p.key = key;
+    p.builtFrom = std::move(mesh);
+    p.object.setCollisionShape(p.shape.shape.get());
+  }
+  Place(p);
+}
+
+void World::Unplace(ColliderProxy& p) {
+  switch (p.role) {
+    case Role::Static:
+      if (p.inWorld) dynamics_->removeCollisionObject(&p.object);
+      p.inWorld = false;
+      break;
+    case Role::BodyChild:
+      if (p.body) {
+        auto& v = p.body->children;
+        v.erase(std::remove(v.begin(), v.end(), &p), v.end());
+        p.body->compoundDirty = true;
+      }
+      break;
+    case Role::Trigger:
+      break;
+  }
+}
+
+void World::Place(ColliderProxy& p) {
+  switch (p.role) {
+    case Role::Static:
+      PoseFromTransform(p);
+      p.stamp = p.component->transform().ChangeStamp();
+      if (p.shape.shape) {
+        dynamics_->addCollisionObject(&p.object, 1, -1);
+        p.inWorld = true;
+      }
+      break;
+    case Role::BodyChild: {
+      auto& v = p.body->children;
+      v.insert(std::upper_bound(v.begin(), v.end(), &p, [](const ColliderProxy* a, const ColliderProxy* b) { return a->id < b->id; }), &p);
+      p.body->compoundDirty = true;
+      break;
+    }
+    case Role::Trigger:
+      PoseFromTransform(p);
+      break;
+  }
+}
+
+void World::PoseFromTransform(ColliderProxy& p) {
+  btTransform pose = PoseOf(p.component->transform());
+  pose.setOrigin(pose * ToBt(ScaledCenter(p.key)));
+  p.object.setWorldTransform(pose);
+  if (const btCollisionShape* s = p.shape.shape.get()) s->getAabb(pose, p.aabbMin, p.aabbMax);
+}
+
+void World::PoseFromBody(ColliderProxy& p) {
+  const btTransform pose = p.body->body->getWorldTransform() * p.local;
+  p.object.setWorldTransform(pose);
+  if (const btCollisionShape* s = p.shape.shape.get()) s->getAabb(pose, p.aabbMin, p.aabbMax);
+}
+
+btTransform World::LocalInBody(const ColliderProxy& p) const {
+  const Transform& bt = p.body->component->transform();
+  const Transform& ct = p.component->transform();
+  const Vec3 offset = ScaledCenter(p.key);
+  if (&bt == &ct) return btTransform(btQuaternion::getIdentity(), ToBt(offset));
+  const Quat inv = glm::inverse(bt.rotation());
+  const Quat rel = glm::normalize(inv * ct.rotation());
+  const Vec3 pos = inv * (ct.position() - bt.position()) + rel * offset;
+  return btTransform(ToBt(rel), ToBt(pos));
+}
+
+// ---- compounds ----------------------------------------------------------------------------------
+
+void World::RebuildCompound(BodyProxy& b) {
+  b.compoundDirty = false;
+  btCompoundShape& cs = *b.compound;
+  // Removing children never touches the shapes they point to, some of which may be gone already.
+  while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
+  b.shapes.clear();
+  for (ColliderProxy* c : b.children) {
+    c->local = LocalInBody(*c);
+    if (!c->shape.shape) continue;
+    cs.addChildShape(c->local, c->shape.shape.get());
+    b.shapes.push_back(c);
+  }
+  cs.recalculateLocalAabb();
+  UpdateMass(b);
+  for (ColliderProxy* c : b.children) PoseFromBody(*c);
+  if (b.inWorld) {
+    dynamics_->updateSingleAabb(b.body.get());
+    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(), dispatcher_.get());
+  }
+}
+
+void World::FlushCompounds() {
+  for (auto& b : bodies_)
+    if (b->compoundDirty && !b->removing) RebuildCompound(*b);
+}
+
+void World::UpdateMass(BodyProxy& b) {
+  btRigidBody& body = *b.body;
+  if (b.kinematic) {
+    body.setMassProps(0, btVector3(0, 0, 0));
+  } else {
+    const float m = b.component->mass > 0 ? b.component->mass : 1e-4f;
+    btVector3 inertia(0, 0, 0);
+    if (b.compound->getNumChildShapes() > 0)
+      b.compound->calculateLocalInertia(m, inertia);
+    else
+      inertia.setValue(0.1f * m, 0.1f * m, 0.1f * m);  // a solid ball of radius 0.5
+    body.setMassProps(m, inertia);
+  }
+  body.updateInertiaTensor();
+}
+
+void World::AddToWorld(BodyProxy& b) {
+  if (b.inWorld) return;
+  dynamics_->addRigidBody(b.body.get(), 1, -1);
+  b.inWorld = true;
+}
+
+void World::RemoveFromWorld(BodyProxy& b) {
+  if (!b.inWorld) return;
+  dynamics_->removeRigidBody(b.body.get());
+  b.inWorld = false;
+}
+
+Bounds World::BoundsOf(const ColliderProxy& p) {
+  if (!p.shape.shape) {
+    const Vec3 at = FromBt(p.object.getWorldTransform().getOrigin());
+    return {at, at};
+  }
+  return {FromBt(p.aabbMin), FromBt(p.aabbMax)};
+}
+
+}  // namespace engine::physics_detail

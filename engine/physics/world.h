@@ -1,0 +1,198 @@
+#pragma once
+// Internal to engine/physics: the physics world of one scene (a scene extension) and the proxies
+// that tie components to Bullet objects.
+//
+// Roles of a registered collider:
+//   Static    its own btCollisionObject in the dynamics world.
+//   BodyChild a child shape of its rigid body's compound shape; its `object` is a query copy kept
+//             outside every world, placed after each step.
+//   Trigger   its `object` outside every world, tested after the step through a separate query
+//             world (own dispatcher and pools), so the dynamics world never sees a trigger and a
+//             run is bit-identical with or without them.
+//
+// Ids come from one counter per world in registration order; every list that decides an order
+// (compound children, world insertion, events) follows them, so runs are reproducible.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/shapes.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+}  // namespace engine
+
+namespace engine::physics_detail {
+
+class World;
+struct BodyProxy;
+
+// What a collision object's user pointer points to; read by the broadphase filter.
+struct ProxyBase {
+  enum class Kind { Collider, Body } kind;
+  uint32_t id = 0;
+  World* world = nullptr;
+  uint32_t layerBits = 0;  // static collider: its layer; body: the layers of its solid colliders
+  bool dynamic = false;
+  explicit ProxyBase(Kind k) : kind(k) {}
+};
+
+enum class Role { Static, BodyChild, Trigger };
+
+struct ColliderProxy : ProxyBase {
+  ColliderProxy() : ProxyBase(Kind::Collider) {}
+  Collider* component = nullptr;
+  Role role = Role::Static;
+  BodyProxy* body = nullptr;  // the rigid body it moves with (BodyChild, and carried triggers)
+  int layer = 0;
+  ShapeKey key;
+  ShapeData shape;
+  MeshPtr builtFrom;  // keeps the mesh a shape was built from alive, so its address stays unique
+  // Declared after `shape`: destroyed first, while the shape it points to still exists.
+  btCollisionObject object;
+  bool inWorld = false;
+  btTransform local = btTransform::getIdentity();  // BodyChild: placement in the body's frame
+  uint64_t stamp = 0;  // Static: the transform stamp its pose was read at
+  btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
+};
+
+struct BodyProxy : ProxyBase {
+  BodyProxy() : ProxyBase(Kind::Body) {}
+  Rigidbody* component = nullptr;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;  // after `compound`: destroyed first
+  std::vector<ColliderProxy*> children;  // solid colliders, by id
+  std::vector<ColliderProxy*> shapes;    // compound child index → collider (children with a shape)
+  bool compoundDirty = false;
+  bool inWorld = false;
+  bool removing = false;
+  // What was last given to Bullet, to notice edits of the component's fields.
+  bool kinematic = false;
+  float mass = -1;
+  float dampingFor[3] = {-1, -1, -1};  // drag, angularDrag, dt the damping was computed for
+  // The pose and velocity last written to the component; a difference means the game changed them.
+  Vec3 writtenPosition{0};
+  Quat writtenRotation{1, 0, 0, 0};
+  bool written = false;
+  Vec3 writtenVelocity{0}, writtenAngularVelocity{0};
+  bool activeBeforeStep = false;
+  // Velocity that closes on what it hits: before the step for dynamic bodies (after the solver has
+  // resolved a contact it is near zero), during the step for kinematic ones.
+  btVector3 impactVelocity{0, 0, 0};
+};
+
+struct PhysicsEvent {
+  enum class Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
+  Ref<Collider> a, b;
+  float relativeSpeed = 0;
+};
+
+// A pair of colliders by id, lower first; ids outlive nothing, so a removed collider's pairs simply
+// stop resolving.
+struct PairKey {
+  uint32_t a = 0, b = 0;
+  auto operator<=>(const PairKey&) const = default;
+};
+
+struct RayQuery {
+  btVector3 from, to;
+  btVector3 direction;  // unit
+  float length = 0;
+  uint32_t layerMask = 0;
+  bool hitTriggers = false;
+};
+
+// Rejects pairs without a dynamic side and pairs of ignored layers.
+struct LayerFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+class World : public SceneExtension {
+ public:
+  World();
+  ~World() override;
+
+  void Bind(Scene& scene) { scene_ = &scene; }
+  Scene* scene() const { return scene_; }
+  // The world of the scene `object` is in (null outside scenes: templates).
+  static World* For(const GameObject& object);
+
+  void Add(Collider& c);
+  void Remove(Collider& c);
+  void Add(Rigidbody& rb);
+  void Remove(Rigidbody& rb);
+  // The collider's fields changed: bring its shape and placement up to date now.
+  void Refresh(Collider& c);
+
+  // One fixed step: sync from the scene, simulate, write back, test triggers, collect events.
+  void Step(float dt);
+  // Runs the events collected by the last Step (after every world has stepped).
+  void Dispatch();
+  // Hands components whose objects moved to another scene over to that scene's world.
+  void MigrateStrays();
+
+  void Raycast(const RayQuery& q, std::vector<RaycastHit>& hits) const;
+  static Bounds BoundsOf(const ColliderProxy& p);
+  const ColliderProxy* Find(uint32_t id) const;
+
+ private:
+  BodyProxy* FindBody(const Collider& c) const;
+  void Reconcile(ColliderProxy& p, bool forceShape = false);
+  void Unplace(ColliderProxy& p);
+  void Place(ColliderProxy& p);
+  void PoseFromTransform(ColliderProxy& p);
+  void PoseFromBody(ColliderProxy& p);
+  btTransform LocalInBody(const ColliderProxy& p) const;
+  void RebuildCompound(BodyProxy& b);
+  void FlushCompounds();
+  void UpdateMass(BodyProxy& b);
+  void SyncBody(BodyProxy& b, float dt, bool refilter);
+  void ApplyForces(BodyProxy& b);
+  void SyncChildPlacement(BodyProxy& b);
+  void AddToWorld(BodyProxy& b);
+  void RemoveFromWorld(BodyProxy& b);
+  void WriteBack();
+  void CollectCollisions();
+  void CollectTriggers();
+  bool Touching(ColliderProxy& a, ColliderProxy& b);
+  ColliderProxy* FindMutable(uint32_t id);
+
+  Scene* scene_ = nullptr;
+  uint32_t nextId_ = 1;
+  uint64_t matrixVersion_ = 0;
+  LayerFilter filter_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  // Trigger tests: an empty world of their own, only for its dispatcher and pools.
+  std::unique_ptr<btDefaultCollisionConfiguration> queryConfig_;
+  std::unique_ptr<btCollisionDispatcher> queryDispatcher_;
+  std::unique_ptr<btBroadphaseInterface> queryBroadphase_;
+  std::unique_ptr<btCollisionWorld> queryWorld_;
+
+  std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // sorted by id
+  std::vector<std::unique_ptr<BodyProxy>> bodies_;         // sorted by id
+
+  std::vector<PairKey> triggerPairs_;  // overlapping after the last step, sorted
+  std::vector<PairKey> contactPairs_;  // touching after the last step, sorted
+  std::vector<PairKey> scratchPairs_;
+  std::vector<PhysicsEvent> events_;
+};
+
+// The scene's world, bound to it (created on first use).
+World& WorldOf(Scene& scene);
+
+// Process-wide settings (settings.cpp).
+uint32_t LayerCollisionMask(int layer);
+uint64_t LayerMatrixVersion();
+bool LayerSetsCollide(uint32_t a, uint32_t b);
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,120 @@
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A player: kinematic body on the root, a trigger on a grandchild ("Arm/Blade"), no log on the arm.
+class TriggerContacts : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    PhysicsTest::SetUp();
+    player = CreateObject("Player");
+    player->AddComponent<ContactLog>();
+    Body(player, true);
+    GameObject* arm = CreateObject("Arm", &player->transform());
+    blade = Box("Blade", Vec3(0), Vec3(0.2f, 0.2f, 2), true);
+    blade->transform().SetParent(&arm->transform(), false);
+    blade->AddComponent<ContactLog>();
+    post = Box("Post", Vec3(0, 0, 10));
+    post->AddComponent<ContactLog>();
+  }
+  void MovePlayerTo(float z) {
+    player->transform().SetPosition(Vec3(0, 0, z));
+    app.Step();
+  }
+  GameObject* player = nullptr;
+  GameObject* blade = nullptr;
+  GameObject* post = nullptr;
+};
+
+TEST_F(TriggerContacts, ChildTriggerReportsEnterAndExitToBothObjectsAndTheBodysOwner) {
+  MovePlayerTo(5);
+  EXPECT_TRUE(Journal().empty());
+  MovePlayerTo(9);
+  EXPECT_EQ(Journal(), (Strings{"Blade:enter:Post", "Player:enter:Post", "Post:enter:Blade"}));
+  Journal().clear();
+  MovePlayerTo(9.5f);  // still inside: nothing new
+  EXPECT_TRUE(Journal().empty());
+  MovePlayerTo(20);
+  EXPECT_EQ(Journal(), (Strings{"Blade:exit:Post", "Player:exit:Post", "Post:exit:Blade"}));
+}
+
+TEST_F(TriggerContacts, TriggersMeetTriggersWhenOneSideHasABody) {
+  GameObject* gain = Box("Gain", Vec3(0, 0, 4), Vec3(1), true);
+  GameObject* loose = Box("Loose", Vec3(0, 0, 4), Vec3(1), true);  // two static triggers: never a pair
+  gain->AddComponent<ContactLog>();
+  loose->AddComponent<ContactLog>();
+  MovePlayerTo(1);
+  EXPECT_TRUE(Journal().empty());
+  MovePlayerTo(3.5f);
+  EXPECT_EQ(Journal(), (Strings{"Blade:enter:Gain", "Player:enter:Gain", "Gain:enter:Blade", "Blade:enter:Loose",
+                                "Player:enter:Loose", "Loose:enter:Blade"}));
+}
+
+TEST_F(TriggerContacts, DisabledColliderLeavesWithoutExitAndReentersWhenEnabled) {
+  MovePlayerTo(9);
+  Journal().clear();
+  post->GetComponent<BoxCollider>()->SetEnabled(false);
+  MovePlayerTo(9.2f);
+  EXPECT_TRUE(Journal().empty());
+  post->GetComponent<BoxCollider>()->SetEnabled(true);
+  MovePlayerTo(9.4f);
+  EXPECT_EQ(Journal(), (Strings{"Blade:enter:Post", "Player:enter:Post", "Post:enter:Blade"}));
+}
+
+// Destroys or disables the other side on its first contact, like the player does to obstacles.
+class Breaker : public Component {
+ public:
+  bool destroy = true;
+  int calls = 0;
+  void OnTriggerEnter(Collider& other) override {
+    ++calls;
+    if (destroy)
+      Destroy(&other.gameObject());
+    else
+      other.SetEnabled(false);
+  }
+};
+
+TEST_F(TriggerContacts, ColliderDestroyedOrDisabledByACallbackGetsNoFurtherCallbacks) {
+  for (bool destroy : {true, false}) {
+    SCOPED_TRACE(destroy ? "destroy" : "disable");
+    Journal().clear();
+    auto* breaker = player->AddComponent<Breaker>();
+    breaker->destroy = destroy;
+    GameObject* a = Box("A", Vec3(0, 0, 30 + 0.0f));
+    GameObject* b = Box("B", Vec3(0, 0, 30.5f));
+    a->AddComponent<ContactLog>();
+    b->AddComponent<ContactLog>();
+    MovePlayerTo(29.5f);  // the blade reaches 28.5 … 30.5: A and B at once
+    // Breaker runs after the log on the player: the blade and player logs see A; A itself is
+    // dropped after the breaker; B's entry still arrives until its own breaker call.
+    EXPECT_EQ(breaker->calls, 2);
+    EXPECT_EQ(Journal(), (Strings{"Blade:enter:A", "Player:enter:A", "Blade:enter:B", "Player:enter:B"}));
+    MovePlayerTo(29.6f);
+    EXPECT_EQ(breaker->calls, 2);
+    if (destroy) {
+      EXPECT_EQ(FindObject("A"), nullptr);
+      EXPECT_EQ(FindObject("B"), nullptr);
+    }
+    Destroy(breaker);
+    MovePlayerTo(-50);
+    for (GameObject* o : {a, b})
+      if (!destroy) Destroy(o);
+    app.Step();
+  }
+}
+
+TEST_F(PhysicsTest, SolidContactBetweenKinematicAndStaticIsNotReported) {
+  GameObject* k = Box("K", Vec3(0));
+  k->AddComponent<ContactLog>();
+  Body(k, true);
+  Box("Wall", Vec3(0.5f, 0, 0))->AddComponent<ContactLog>();
+  Frames(3);
+  EXPECT_TRUE(Journal().empty());
+}
+
+}  // namespace
+}  // namespace physics_test

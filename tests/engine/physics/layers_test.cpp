@@ -1,0 +1,69 @@
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+struct LayerCase {
+  int crateLayer;
+  int groundLayer;
+  std::vector<std::pair<int, int>> ignored;
+  bool lands;
+};
+
+class LayerMatrix : public PhysicsTest, public ::testing::WithParamInterface<LayerCase> {};
+
+TEST_P(LayerMatrix, IgnoredPairsNeitherCollideNorTrigger) {
+  const LayerCase& c = GetParam();
+  for (auto [a, b] : c.ignored) Physics::IgnoreLayerCollision(a, b);
+  GameObject* ground = Ground();
+  ground->layer = c.groundLayer;
+  GameObject* crate = Box("Crate", Vec3(0, 1, 0));
+  crate->layer = c.crateLayer;
+  Body(crate);
+  // A trigger on the ground's layer where the crate falls through (or lands).
+  GameObject* zone = Box("Zone", Vec3(0, 0.5f, 0), Vec3(3, 1, 3), true);
+  zone->layer = c.groundLayer;
+  zone->AddComponent<ContactLog>();
+  Frames(60);
+  if (c.lands) {
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.03f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Zone:enter:Crate"}));
+  } else {
+    EXPECT_LT(crate->transform().position().y, -2);
+    EXPECT_TRUE(Journal().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LayerMatrix,
+                         ::testing::Values(LayerCase{0, 0, {}, true},       //
+                                           LayerCase{10, 9, {{9, 10}}, false},  // the pair itself
+                                           LayerCase{10, 9, {{10, 9}}, false},  // symmetric
+                                           LayerCase{10, 9, {{10, 10}, {9, 9}, {0, 9}}, true},
+                                           LayerCase{31, 0, {{0, 31}}, false}));
+
+TEST_F(PhysicsTest, LayerMatrixIsSymmetricAndResettable) {
+  Physics::IgnoreLayerCollision(3, 7);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(7, 3));
+  Physics::IgnoreLayerCollision(7, 3, false);
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 7));
+  Physics::IgnoreLayerCollision(1, 2);
+  Physics::ResetSettings();
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(1, 2));
+}
+
+TEST_F(PhysicsTest, ChangingAnObjectsLayerAtRunTimeRefiltersItsPairs) {
+  Physics::IgnoreLayerCollision(0, 10);
+  Ground();
+  GameObject* crate = Box("Crate", Vec3(0, 2, 0));
+  crate->layer = 10;
+  Body(crate);
+  Frames(40);
+  EXPECT_LT(crate->transform().position().y, -0.5f);  // passing through
+  crate->layer = 0;
+  crate->transform().SetPosition(Vec3(0, 2, 0));
+  Frames(80);
+  EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.03f);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,5 +1,11 @@
 #include "game/register_types.h"
 
+#include "game/interface/bullet_char_panel.h"
+#include "game/interface/button_switch.h"
+#include "game/interface/gm_panel.h"
+#include "game/interface/safe_area.h"
+#include "game/interface/settings_ui.h"
+#include "game/interface/toast.h"
 #include "game/interface/ui_animation.h"
 
 namespace game {
@@ -7,6 +13,12 @@ namespace game {
 // Registers the component types of game/interface; one line per type, added with the type.
 void RegisterInterfaceTypes() {
   RegisterUiAnimationTypes();
+  RegisterToastTypes();
+  RegisterSettingsTypes();
+  RegisterButtonSwitchTypes();
+  RegisterGmTypes();
+  RegisterEmojiTypes();
+  RegisterSafeAreaTypes();
 }
 
 }  // namespace game

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/ui/image.h"
 
 namespace game {
 
@@ -88,11 +88,8 @@ void UIAnimation::Write(float factor) {
     case AnimationType::LocalRotation: t.SetEulerAngles(UiBlend(initialV3, targetV3, factor)); return;
     case AnimationType::Alpha: {
       // Looked up on every step: the widget may be added or swapped while the animation runs.
-      auto* widget = gameObject().GetComponent<engine::AnimatedColor>();
-      if (!widget) return;
-      engine::Color c = widget->GetAnimatedColor();
-      c.a = UiBlendAlpha(initialAlpha, targetAlpha, factor);
-      widget->SetAnimatedColor(c);
+      if (auto* image = gameObject().GetComponent<engine::Image>())
+        image->SetAlpha(UiBlendAlpha(initialAlpha, targetAlpha, factor));
       return;
     }
   }

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/anim/animator.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
+#include "engine/ui/image.h"
 #include "game/interface/ui_animation.h"
 
 using engine::AnimationCurve;
@@ -20,14 +20,6 @@ using game::UIAnimation;
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-
-// A colour holder standing in for an image widget: what the alpha mode drives.
-class Tint : public engine::Component, public engine::AnimatedColor {
- public:
-  engine::Color color{0.2f, 0.4f, 0.6f, 0.5f};
-  engine::Color GetAnimatedColor() const override { return color; }
-  void SetAnimatedColor(const engine::Color& c) override { color = c; }
-};
 
 AnimationCurvePtr LinearCurve(float t0, float v0, float t1, float v1) {
   return std::make_shared<AnimationCurve>(AnimationCurve::Linear(t0, v0, t1, v1));
@@ -46,7 +38,6 @@ class UiAnimationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game::RegisterUiAnimationTypes();
-    engine::ComponentRegistry::Get().Register<Tint>("Tint");
     app.NewScene("UiAnimation");
     app.Step();  // a frame has passed, so activations mid-test see a real frame time
   }
@@ -56,7 +47,7 @@ class UiAnimationTest : public ::testing::Test {
                     AnimationMoveType move = AnimationMoveType::Clamp, bool enable = true) {
     engine::GameObject* o = engine::CreateObject("element");
     o->SetActive(false);
-    o->AddComponent<Tint>();
+    o->AddComponent<engine::Image>()->color = engine::Color(0.2f, 0.4f, 0.6f, 0.5f);
     auto* a = o->AddComponent<UIAnimation>();
     a->animationCurveShow = std::move(curve);
     a->animationType = type;
@@ -144,7 +135,7 @@ TEST_F(UiAnimationTest, OvershootAndNegativeFactorsByType) {
     app.Run(10);
     ExpectVec(a->transform().localScale(), c.wantScale);
     ExpectVec(a->transform().position(), c.wantPosition);
-    auto* tint = a->GetComponent<Tint>();
+    auto* tint = a->GetComponent<engine::Image>();
     EXPECT_FLOAT_EQ(tint->color.a, c.wantAlpha);
     EXPECT_FLOAT_EQ(tint->color.r, 0.2f);  // alpha mode keeps the colour
     engine::Destroy(&a->gameObject());

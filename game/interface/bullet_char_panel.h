@@ -1,0 +1,30 @@
+#pragma once
+// BulletCharPanel: pops up a random happy or sad emoji on the play screen. Each call replaces the
+// emoji shown before at once, so at most one is on screen; what else removes it (an animation on
+// the template) is authored.
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/render/texture.h"
+#include "game/flow/links.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class BulletCharPanel : public EmojiLink {
+ public:
+  engine::Ref<engine::GameObject> panel;       // nothing uses it
+  engine::Ref<engine::GameObject> emojiImage;  // inactive template with an image; copies are shown
+  std::vector<engine::SpritePtr> happySprite;
+  std::vector<engine::SpritePtr> badSprite;
+  engine::Ref<engine::GameObject> emoji;  // the copy on screen, or none
+
+  void ShowEmoji(bool isHappy) override;
+};
+
+void RegisterEmojiTypes();
+
+}  // namespace game

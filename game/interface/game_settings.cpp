@@ -1,0 +1,55 @@
+#include "game/interface/game_settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/platform/url.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view kResource = "settings";
+
+// A site is an origin: the page paths are appended to it, so anything after the host would
+// silently point the buttons somewhere else.
+bool IsOrigin(std::string_view site) {
+  constexpr std::string_view kScheme = "https://";
+  if (site.size() <= kScheme.size()) return false;
+  return site.substr(kScheme.size()).find_first_of("/?#") == std::string_view::npos;
+}
+
+}  // namespace
+
+GameSettings GameSettings::Parse(std::string_view text, std::string_view source) {
+  GameSettings out;
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!doc.is_object()) {
+    engine::LogErrorF("{}: not a JSON object; the privacy and terms buttons stay inactive", source);
+    return out;
+  }
+  auto it = doc.find("site");
+  if (it == doc.end() || !it->is_string()) {
+    engine::LogErrorF("{}: \"site\" must be the game's https address, like \"https://swingcut.example.com\"", source);
+    return out;
+  }
+  std::string site = it->get<std::string>();
+  if (!IsOrigin(site) || !engine::IsOpenableUrl(site)) {
+    engine::LogErrorF("{}: \"site\" is \"{}\"; it must be an https origin without a path (\"https://host\")", source,
+                      site);
+    return out;
+  }
+  out.site = std::move(site);
+  return out;
+}
+
+GameSettings GameSettings::Load() {
+  engine::App* app = engine::App::TryCurrent();
+  if (!app) return {};
+  auto text = app->resources().Load<engine::TextAsset>(kResource);
+  if (!text) return {};  // the resource layer has logged the missing file
+  return Parse(text->text, kResource);
+}
+
+}  // namespace game

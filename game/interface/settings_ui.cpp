@@ -1,0 +1,135 @@
+#include "game/interface/settings_ui.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/registry.h"
+#include "engine/core/time.h"
+#include "engine/platform/url.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/flow/constants.h"
+#include "game/interface/game_settings.h"
+
+namespace game {
+
+engine::Vec2 SwitchSlide::PositionAt(bool on, float remaining) {
+  const float from = on ? kOffX : kOnX;
+  const float to = on ? kOnX : kOffX;
+  const float factor = std::clamp(1 - remaining * kRate, 0.0f, 1.0f);
+  return {from + (to - from) * factor, 0};
+}
+
+namespace {
+
+void Store(std::string_view key, bool on) {
+  engine::Prefs::SetInt(key, on ? 1 : 0);
+  // Settings change rarely and must survive a crash right after the tap.
+  engine::Prefs::Save();
+}
+
+void Open(const std::string& url, const char* what) {
+  if (url.empty()) {
+    engine::LogErrorF("SettingsUI: no {} address; check \"site\" in assets/settings.json", what);
+    return;
+  }
+  engine::OpenUrl(url);
+}
+
+}  // namespace
+
+void SettingsUI::ReadStored() {
+  audioOn = engine::Prefs::GetInt(G::AUDIO, 1) == 1;
+  hapticsOn = engine::Prefs::GetInt(G::HAPTICS, 1) == 1;
+  read_ = true;
+}
+
+void SettingsUI::Start() {
+  if (!read_) ReadStored();
+  if (engine::Button* b = audioSwitch.get()) b->onClick.AddListener([this] { SwitchAudio(); });
+  if (engine::Button* b = hapticsSwitch.get()) b->onClick.AddListener([this] { SwitchHaptics(); });
+  if (engine::Button* b = privacyPolicy.get()) b->onClick.AddListener([this] { PrivacyPolicyClick(); });
+  if (engine::Button* b = userTerms.get()) b->onClick.AddListener([this] { UserTermsClick(); });
+}
+
+void SettingsUI::Show() {
+  if (engine::GameObject* p = panel.get()) p->SetActive(true);
+  // Opened before this component's first frame (a tap in the frame the scene loaded): the stored
+  // values are read now instead of showing both switches off.
+  if (!read_) ReadStored();
+  InitSettingUI();
+}
+
+void SettingsUI::Hide() {
+  if (engine::GameObject* p = panel.get()) p->SetActive(false);
+}
+
+void SettingsUI::ShowState(engine::Button* button, bool on) {
+  if (!button) return;
+  if (auto* image = button->GetComponent<engine::Image>()) image->SetSprite(on ? siwtchON : siwtchOFF);
+}
+
+void SettingsUI::InitSettingUI() {
+  ShowState(audioSwitch.get(), audioOn);
+  ShowState(hapticsSwitch.get(), hapticsOn);
+  if (!gameObject().activeInHierarchy()) return;
+  StartRoutine(SwitchButtonMove(audioSwitch, audioOn));
+  StartRoutine(SwitchButtonMove(hapticsSwitch, hapticsOn));
+}
+
+void SettingsUI::SwitchAudio() {
+  audioOn = !audioOn;
+  Store(G::AUDIO, audioOn);
+  ShowState(audioSwitch.get(), audioOn);
+  StartRoutine(SwitchButtonMove(audioSwitch, audioOn));
+}
+
+void SettingsUI::SwitchHaptics() {
+  hapticsOn = !hapticsOn;
+  Store(G::HAPTICS, hapticsOn);
+  ShowState(hapticsSwitch.get(), hapticsOn);
+  StartRoutine(SwitchButtonMove(hapticsSwitch, hapticsOn));
+}
+
+void SettingsUI::PrivacyPolicyClick() { Open(GameSettings::Load().PrivacyPolicyUrl(), "privacy-policy"); }
+
+void SettingsUI::UserTermsClick() { Open(GameSettings::Load().UserTermsUrl(), "terms-of-use"); }
+
+engine::Routine SettingsUI::SwitchButtonMove(engine::Ref<engine::Button> button, bool on) {
+  if (!button) co_return;
+  button->SetInteractable(false);
+  float remaining = SwitchSlide::kSeconds;
+  while (true) {
+    engine::Button* b = button.get();
+    if (!b) co_return;  // destroyed mid-slide
+    if (remaining <= 0) {
+      b->SetInteractable(true);
+      co_return;
+    }
+    remaining -= engine::Time::DeltaTime();
+    if (auto* rt = b->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(SwitchSlide::PositionAt(on, remaining));
+    co_await engine::NextFrame();
+  }
+}
+
+void RegisterSettingsTypes() {
+  engine::ComponentRegistry::Get()
+      .Register<SettingsUI>("SettingsUI")
+      .Field("panel", &SettingsUI::panel)
+      .Field("audioSwitch", &SettingsUI::audioSwitch)
+      .Field("hapticsSwitch", &SettingsUI::hapticsSwitch)
+      .Field("privacyPolicy", &SettingsUI::privacyPolicy)
+      .Field("userTerms", &SettingsUI::userTerms)
+      .Field("siwtchON", &SettingsUI::siwtchON)
+      .Field("siwtchOFF", &SettingsUI::siwtchOFF)
+      .Method("Show", &SettingsUI::Show)
+      .Method("Hide", &SettingsUI::Hide)
+      .Method("SwitchAudio", &SettingsUI::SwitchAudio)
+      .Method("SwitchHaptics", &SettingsUI::SwitchHaptics)
+      .Method("PrivacyPolicyClick", &SettingsUI::PrivacyPolicyClick)
+      .Method("UserTermsClick", &SettingsUI::UserTermsClick);
+}
+
+}  // namespace game

@@ -8,7 +8,7 @@
 // Guarantees:
 //   - A root canvas refits to the screen (size, scaler settings) whenever it is read (rect(),
 //     layout) after the screen or the scaler changed, so reads never see a stale size.
-//   - Root canvases draw in ascending sortingOrder, ties in the order they were enabled; within a
+//   - Root canvases draw in ascending sortingOrder, ties in scene and hierarchy order; within a
 //     canvas, draw order is hierarchy order (a child over its parent, a later sibling over an
 //     earlier one). Pointer events go to the topmost target in that order.
 //   - A root canvas should itself be a root object of its scene: its placement is written as its
@@ -49,13 +49,10 @@ class Canvas final : public Component {
 
   void Awake() override;
   void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   uint64_t screenVersion_ = 0;
   float fittedScale_ = 0;
-  uint64_t enableSerial_ = 0;
   bool refreshing_ = false;
 };
 

@@ -28,6 +28,7 @@ struct Glyph {
   Vec4 uv{0};           // x, y, w, h in the atlas (0 … 1)
   float advance = 0;    // pixels
   bool missing = false;  // the face has no such character
+  Vec4 pixelRect{0};     // x, y, w, h in the atlas, in pixels (rows bottom-up)
 };
 
 class Font {
@@ -46,8 +47,9 @@ class Font {
   float Advance(char32_t codepoint, float pixelSize) const;
   bool HasGlyph(char32_t codepoint) const;
 
-  // Rasterises the glyph at the size when not yet in the atlas.
-  const Glyph& GetGlyph(char32_t codepoint, int pixelSize);
+  // Rasterises the glyph at the size when not yet in the atlas. A copy: later glyphs may move the
+  // cache.
+  Glyph GetGlyph(char32_t codepoint, int pixelSize);
   // Rasterises every character of `utf8` at the size, so a later layout does not grow the atlas.
   void RequestCharacters(std::string_view utf8, int pixelSize);
 
@@ -56,10 +58,11 @@ class Font {
   uint64_t generation() const { return generation_; }
 
  private:
-  Font() = default;
+  Font();
   struct Face;
   bool Place(int w, int h, int& x, int& y);
-  void Reset(int size);
+  bool Grow();
+  void Reset();
 
   std::string name_;
   std::unique_ptr<Face> face_;

@@ -10,9 +10,10 @@
 //           Simple.
 //   Filled  only the fillAmount (0 … 1, clamped) part of the picture: Horizontal grows from the
 //           left (fillOrigin 0) or right (1); Vertical from the bottom (0) or top (1); Radial360
-//           sweeps around the centre starting at the top (fillOrigin: 0 bottom, 1 right, 2 top,
-//           3 left), clockwise unless fillClockwise is false. The uncovered part is not drawn,
-//           and the texture coordinates follow the cut so the picture does not squash.
+//           sweeps an angle of fillAmount × 360° around the centre from fillOrigin (0 bottom,
+//           1 right, 2 top, 3 left), clockwise unless fillClockwise is false, measured as if the
+//           picture were square (an eighth always reaches a corner). The uncovered part is not
+//           drawn, and the texture coordinates follow the cut so the picture does not squash.
 //
 // In scene files: "Image" {"sprite": "Sprite/coin", "color": "#ffffffff", "imageType": "Simple" /
 // "Sliced" / "Filled", "fillMethod": "Horizontal" / "Vertical" / "Radial360", "fillOrigin",

@@ -82,7 +82,8 @@ void RectTransform::PlaceChildren(const Rect& own, bool cascade) {
 
 void RectTransform::ForceUpdate() {
   if (driven_) {
-    if (Canvas* c = GetComponent<Canvas>()) c->Refresh();
+    if (Canvas* c = GetComponent<Canvas>()) c->RefreshIfNeeded();
+    PlaceChildren(RectIn(Rect{}), true);
     return;
   }
   Place(parentRect(), true);

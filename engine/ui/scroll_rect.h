@@ -64,7 +64,6 @@ class ScrollRect final : public Component, public IDragHandler {
   // How far the content must move to be back inside (zero when inside), per axis.
   Vec2 Overshoot(Vec2 delta = Vec2(0)) const;
   void MoveContent(Vec2 anchoredPosition);
-  float CanvasScale() const;
 
   Vec2 velocity_{0};
   bool dragging_ = false;

@@ -24,6 +24,8 @@ class UI {
   static Graphic* RaycastTop(Vec2 screen);
   // Every raycast target under `screen`, topmost first.
   static std::vector<Graphic*> RaycastAll(Vec2 screen);
+  // Where a pointer is now (the mouse position for kMousePointer; a finger not down: (−1, −1)).
+  static Vec2 PointerPosition(int pointerId);
 };
 
 }  // namespace engine

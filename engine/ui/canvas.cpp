@@ -1,0 +1,93 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/app.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+float CanvasScaler::ComputeScale(Vec2 screen) const {
+  if (uiScaleMode == ScaleMode::ConstantPixelSize)
+    return std::isfinite(scaleFactor) && scaleFactor > 0 ? scaleFactor : 1.0f;
+  if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0) || !(screen.x > 0) || !(screen.y > 0)) return 1;
+  // Blending the logarithms keeps the blend symmetric: a screen twice as wide and half as tall
+  // as the reference gives 1 at match 0.5.
+  float logW = std::log2(screen.x / referenceResolution.x);
+  float logH = std::log2(screen.y / referenceResolution.y);
+  return std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
+}
+
+bool Canvas::isRootCanvas() const {
+  for (Transform* p = transform().parent(); p; p = p->parent())
+    if (p->gameObject().GetComponent<Canvas>()) return false;
+  return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+  Canvas* root = this;
+  for (Transform* p = transform().parent(); p; p = p->parent())
+    if (Canvas* c = p->gameObject().GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+float Canvas::scaleFactor() const {
+  if (!isRootCanvas()) return 1;
+  Vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+  return scaler ? scaler->ComputeScale(screen) : 1.0f;
+}
+
+void Canvas::Refresh() {
+  if (refreshing_ || !isRootCanvas()) return;
+  RectTransform* rt = GetComponent<RectTransform>();
+  if (!rt) return;
+  refreshing_ = true;
+  Vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  float s = scaleFactor();
+  screenVersion_ = Screen::version();
+  fittedScale_ = s;
+
+  rt->driven_ = true;
+  rt->anchorMin_ = rt->anchorMax_ = Vec2(0);
+  rt->pivot_ = Vec2(0.5f);
+  rt->sizeDelta_ = screen / s;
+  rt->anchoredPosition_ = screen * 0.5f;
+  Transform& t = transform();
+  if (t.localRotation() != Quat(1, 0, 0, 0)) t.SetLocalRotation(Quat(1, 0, 0, 0));
+  if (t.localScale() != Vec3(s, s, 1)) t.SetLocalScale(Vec3(s, s, 1));
+  rt->Place(Rect{}, false);
+  refreshing_ = false;
+}
+
+void Canvas::RefreshIfNeeded() {
+  if (refreshing_) return;
+  if (screenVersion_ != Screen::version() || fittedScale_ != scaleFactor()) Refresh();
+}
+
+std::vector<Canvas*> Canvas::RootsInDrawOrder() {
+  std::vector<Canvas*> out;
+  App* app = App::TryCurrent();
+  if (!app) return out;
+  for (Scene* scene : app->LoadedScenes())
+    for (const auto& root : scene->roots()) {
+      if (!root->activeInHierarchy()) continue;
+      for (Canvas* c : root->GetComponentsInChildren<Canvas>())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    }
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+void Canvas::Awake() {
+  if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+  Refresh();
+}
+
+void Canvas::OnEnable() { Refresh(); }
+
+}  // namespace engine

@@ -4,27 +4,44 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/flow/constants.h"
 #include "game/flow/data_center.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/links.h"
-#include "game/flow/ui_widgets.h"
 #include "game/interface/audio_manager.h"
 #include "game/interface/haptics.h"
 
 namespace game {
 
 namespace {
+// The object of a widget reference, or null.
+template <class T> engine::GameObject* ObjectOf(const engine::Ref<T>& widget) {
+  T* w = widget.get();
+  return w ? &w->gameObject() : nullptr;
+}
 void SetActive(engine::GameObject* o, bool active) {
   if (o) o->SetActive(active);
+}
+void SetLabel(engine::Text* label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+// The text label on a child of the progress bar; a log line when the authoring left it out.
+engine::Text* LabelOn(engine::Transform& child) {
+  engine::Text* t = child.gameObject().GetComponent<engine::Text>();
+  if (!t) engine::LogErrorF("PlayUI: the progress bar's child \"{}\" has no Text", child.gameObject().name);
+  return t;
 }
 }  // namespace
 
 void PlayUI::Start() {
-  if (engine::GameObject* icon = moneyIcon.get(); icon && moneyUISpace)
+  if (engine::GameObject* icon = ObjectOf(moneyIcon); icon && moneyUISpace)
     icon->transform().SetParent(&moneyUISpace->transform(), true);
 }
 
@@ -35,29 +52,30 @@ void PlayUI::UpdateUI(int curLevel) {
 
 void PlayUI::GameStartUI() {
   SetStartButton(true);
+  // "topUi" 0 is the testing panel's clean-screen switch (screenshots without the top bar).
   if (engine::Prefs::GetInt("topUi", 1) == 0) {
-    if (engine::GameObject* label = levelText.get(); label && label->transform().parent())
+    if (engine::GameObject* label = ObjectOf(levelText); label && label->transform().parent())
       label->transform().parent()->gameObject().SetActive(false);
-    SetActive(moneyIcon.get(), false);
-    SetActive(settingButton.get(), false);
+    SetActive(ObjectOf(moneyIcon), false);
+    SetActive(ObjectOf(settingButton), false);
   }
 }
 
 void PlayUI::GameStartClick() {
   SetStartButton(false);
   const int level = GameManager::Instance().curLevel;
-  if (engine::GameObject* bar = progressUI.get()) {
+  if (engine::GameObject* bar = ObjectOf(progressUI)) {
     engine::Transform& t = bar->transform();
     if (t.childCount() >= 2) {
-      SetLabel(&t.GetChild(0)->gameObject(), std::to_string(level));
-      SetLabel(&t.GetChild(1)->gameObject(), std::to_string(level + 1));
+      SetLabel(LabelOn(*t.GetChild(0)), std::to_string(level));
+      SetLabel(LabelOn(*t.GetChild(1)), std::to_string(level + 1));
     }
   }
   if (level <= 1 && tapAnimator) tapAnimator->gameObject().SetActive(true);
 }
 
 engine::Vec3 PlayUI::CollectMoneyPosition() const {
-  engine::GameObject* icon = moneyIcon.get();
+  engine::GameObject* icon = ObjectOf(moneyIcon);
   return icon ? icon->transform().position() : engine::Vec3(0);
 }
 
@@ -70,16 +88,16 @@ void PlayUI::BlowCoinText() {
     anim->SetEnabled(true);
 }
 
-void PlayUI::SetStartButton(bool isTure) { SetActive(startButton.get(), isTure); }
+void PlayUI::SetStartButton(bool isTure) { SetActive(ObjectOf(startButton), isTure); }
 
 void PlayUI::ShowTip(std::optional<std::string> v) {
   if (v) SetLabel(tipText.get(), *v);
-  SetActive(tipText.get(), true);
+  SetActive(ObjectOf(tipText), true);
 }
 
-void PlayUI::HideTip() { SetActive(tipText.get(), false); }
-void PlayUI::ShowNextButton() { SetActive(nextButton.get(), true); }
-void PlayUI::HideNextButton() { SetActive(nextButton.get(), false); }
+void PlayUI::HideTip() { SetActive(ObjectOf(tipText), false); }
+void PlayUI::ShowNextButton() { SetActive(ObjectOf(nextButton), true); }
+void PlayUI::HideNextButton() { SetActive(ObjectOf(nextButton), false); }
 
 void PlayUI::ShowSettlementPanel(bool isVictory) {
   SettlementLink* panel = settlementPanel.get();
@@ -95,16 +113,18 @@ void PlayUI::ShowEmoji(bool isHappy) {
 }
 
 void PlayUI::ShowProgressUI() {
-  if (engine::GameObject* bar = progressUI.get(); bar && bar->transform().parent())
+  if (engine::GameObject* bar = ObjectOf(progressUI); bar && bar->transform().parent())
     bar->transform().parent()->gameObject().SetActive(true);
 }
 
 void PlayUI::HideProgressUI() {
-  if (engine::GameObject* bar = progressUI.get(); bar && bar->transform().parent())
+  if (engine::GameObject* bar = ObjectOf(progressUI); bar && bar->transform().parent())
     bar->transform().parent()->gameObject().SetActive(false);
 }
 
-void PlayUI::SetProgressUI(float value) { SetFill(progressUI.get(), value); }
+void PlayUI::SetProgressUI(float value) {
+  if (engine::Image* bar = progressUI.get()) bar->SetFillAmount(value);
+}
 
 void PlayUI::TestFlyMoney() {
   TapSound();

@@ -6,7 +6,6 @@
 //
 // Authoring requirements: every field is set in the scene; the progress bar has at least two
 // children, each with a text label (current level, next level); its parent is the progress group.
-// Labels, images and buttons are referred to by their objects; ui_widgets.h reaches the widget.
 #include <optional>
 #include <string>
 
@@ -16,7 +15,10 @@
 
 namespace engine {
 class Animator;
+class Button;
 class GameObject;
+class Image;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -27,14 +29,14 @@ class EmojiLink;
 
 class PlayUI : public engine::Component {
  public:
-  engine::Ref<engine::GameObject> tipText;
-  engine::Ref<engine::GameObject> coinText;
-  engine::Ref<engine::GameObject> levelText;  // its parent is the top bar's level group
-  engine::Ref<engine::GameObject> moneyIcon;  // the flying coins' target
-  engine::Ref<engine::GameObject> progressUI;
-  engine::Ref<engine::GameObject> nextButton;
-  engine::Ref<engine::GameObject> startButton;
-  engine::Ref<engine::GameObject> settingButton;
+  engine::Ref<engine::Text> tipText;
+  engine::Ref<engine::Text> coinText;
+  engine::Ref<engine::Text> levelText;  // its parent is the top bar's level group
+  engine::Ref<engine::Image> moneyIcon;  // the flying coins' target
+  engine::Ref<engine::Image> progressUI;
+  engine::Ref<engine::Button> nextButton;
+  engine::Ref<engine::Button> startButton;
+  engine::Ref<engine::Button> settingButton;
   engine::Ref<engine::Animator> coinTextAnim;  // trigger "Blow"
   engine::Ref<engine::Animator> tapAnimator;   // the first-level tap hint
   engine::Ref<engine::GameObject> moneyUISpace;

@@ -4,15 +4,15 @@
 #include "engine/core/handle.h"
 
 namespace engine {
-class GameObject;
+class Button;
 }
 
 namespace game {
 
 class ResultUI : public engine::Component {
  public:
-  engine::Ref<engine::GameObject> retryButton;
-  engine::Ref<engine::GameObject> continueButton;
+  engine::Ref<engine::Button> retryButton;
+  engine::Ref<engine::Button> continueButton;
 
   void ShowResult();  // activates the view's own object
   // Tap sound, then the same level again.

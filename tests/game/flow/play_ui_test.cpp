@@ -1,0 +1,88 @@
+// The play screen as a player sees it: the counter and label, the top bar switch, the running
+// layout's labels and the first-level tap hint, and the counter's pulse.
+#include <gtest/gtest.h>
+
+#include "engine/anim/animator.h"
+#include "engine/ui/image.h"
+#include "game/flow/data_center.h"
+#include "game/flow/result_ui.h"
+#include "tests/game/flow/play_scene_fixture.h"
+
+namespace {
+
+class PlayUITest : public game_test::PlaySceneFixture {
+ protected:
+  std::string ProgressLabel(int child) {
+    auto& bar = ui().progressUI->transform();
+    auto* t = bar.GetChild(child)->gameObject().GetComponent<engine::Text>();
+    return t ? t->text : "<no label>";
+  }
+};
+
+TEST_F(PlayUITest, CounterAndLevelLabelAtStartUp) {
+  prefs().SetString("data_center", R"({"keys":["Money"],"values":[1500]})");
+  StartLevel(3);
+  EXPECT_EQ(TextOf(ui().coinText), "1.5K");
+  EXPECT_EQ(TextOf(ui().levelText), "Level 3");
+  EXPECT_TRUE(ui().startButton->gameObject().activeInHierarchy());
+}
+
+TEST_F(PlayUITest, TopUiZeroHidesTheTopBarAbsentShowsIt) {
+  for (bool hidden : {false, true}) {
+    if (hidden) prefs().SetInt("topUi", 0);
+    StartLevel();
+    EXPECT_EQ(ui().levelText->transform().parent()->gameObject().activeInHierarchy(), !hidden);
+    EXPECT_EQ(ui().moneyIcon->gameObject().activeInHierarchy(), !hidden);
+    EXPECT_EQ(ui().settingButton->gameObject().activeInHierarchy(), !hidden);
+    EXPECT_TRUE(ui().startButton->gameObject().activeInHierarchy());
+    Relaunch();
+  }
+}
+
+TEST_F(PlayUITest, RunningLayoutLabelsTheBarAndShowsTheTapHintOnLevelOneOnly) {
+  for (int level : {1, 2}) {
+    StartLevel(level);
+    EXPECT_FALSE(ui().tapAnimator->gameObject().activeInHierarchy());
+    PressStart();
+    EXPECT_FALSE(ui().startButton->gameObject().activeInHierarchy());
+    EXPECT_EQ(ProgressLabel(0), std::to_string(level));
+    EXPECT_EQ(ProgressLabel(1), std::to_string(level + 1));
+    EXPECT_EQ(ui().tapAnimator->gameObject().activeInHierarchy(), level == 1) << "level " << level;
+    Relaunch();
+  }
+}
+
+TEST_F(PlayUITest, TheMoneyIconMovesIntoItsSpaceWithoutMovingOnScreen) {
+  ASSERT_TRUE(LoadScene("PlayScene"));
+  auto* icon = Find<game::PlayUI>()->moneyIcon.get();
+  const engine::Vec3 before = icon->transform().position();
+  Step();
+  EXPECT_EQ(icon->transform().parent(), &ui().moneyUISpace->transform());
+  EXPECT_LT(glm::distance(icon->transform().position(), before), 0.01f);
+}
+
+TEST_F(PlayUITest, ADisabledCounterAnimatorIsOnlyEnabledByTheFirstPulse) {
+  StartLevel();
+  engine::Animator& anim = *ui().coinTextAnim;
+  anim.SetEnabled(false);
+  ui().BlowCoinText();
+  EXPECT_TRUE(anim.enabled());
+  EXPECT_FALSE(anim.IsTriggerSet("Blow"));
+  ui().BlowCoinText();
+  Step();
+  EXPECT_TRUE(anim.IsInState("Blow"));
+}
+
+TEST_F(PlayUITest, RetryAfterAWinReplaysTheSameLevel) {
+  StartLevel(6);
+  gm()->GameEnd(true);
+  StepSeconds(1.1f);
+  auto* result = Find<game::ResultUI>();
+  ASSERT_NE(result, nullptr);
+  result->Retry();
+  Step(2);
+  EXPECT_EQ(gm()->curLevel, 6);
+  EXPECT_EQ(prefs().GetInt("Level"), 6);
+}
+
+}  // namespace

@@ -4,19 +4,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 
+#include "app/frame_loop.h"
 #include "app/options.h"
 #include "app/report.h"
 #include "app/sample_components.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/platform/input_record.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/sdl_window.h"
+#include "engine/render/render.h"
 #include "game/install.h"
 #include "game/run_hooks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 std::string DefaultAssets(const char* argv0) {
   // Beside the binary first (an installed game), then the source tree the binary was built from.
@@ -34,7 +40,31 @@ std::string DefaultDataDir() {
   return "swingcut-data";
 }
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+bool HasDisplay() {
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* d = std::getenv(v); d && *d) return true;
+  // An explicit driver choice (offscreen, kmsdrm …) is the user's to make.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver && *driver;
+}
+
+// The window, or the offscreen surface of a headless run. A window that cannot open falls back to
+// headless so that a run on a machine without a display still plays and reports.
+std::unique_ptr<engine::SdlWindow> OpenWindow(bool& headless, int width, int height) {
+  if (!headless && !HasDisplay()) {
+    engine::LogInfo("swingcut: no display (DISPLAY is not set); running headless (use --headless to say so)");
+    headless = true;
+  }
+  auto window = std::make_unique<engine::SdlWindow>(engine::WindowConfig{.width = width, .height = height, .headless = headless});
+  if (!window->ok() && !headless) {
+    engine::LogInfo("swingcut: the window did not open; running headless");
+    headless = true;
+    window.reset();
+    window = std::make_unique<engine::SdlWindow>(engine::WindowConfig{.width = width, .height = height, .headless = true});
+  }
+  if (!window->ok()) window.reset();
+  return window;
+}
 
 }  // namespace
 
@@ -66,19 +96,35 @@ int main(int argc, char** argv) {
                  cfg.dataDir.c_str(), ec.message().c_str());
     return 2;
   }
-  if (!opt.headless) {
-    engine::LogInfo("swingcut: no window support in this build yet; running headless");
+
+  std::optional<engine::InputReplay> replay;
+  if (!opt.replay.empty()) {
+    replay = engine::InputReplay::Load(opt.replay);
+    if (!replay) {
+      std::fprintf(stderr, "swingcut: the recording %s cannot be read (see the log above)\n", opt.replay.c_str());
+      return 2;
+    }
   }
-  if (!opt.screenshot.empty() || !opt.record.empty() || !opt.replay.empty())
-    engine::LogError("swingcut: --screenshot, --record and --replay need the renderer and platform layer, which are not in this build yet");
+
+  bool headless = opt.headless;
+  // A headless run draws only for a screenshot: without one it never needs a GL context.
+  std::unique_ptr<engine::SdlWindow> window;
+  if (!headless || !opt.screenshot.empty()) window = OpenWindow(headless, opt.width, opt.height);
+  // Headless means no audio device either (also when the window fell back to headless); SDL would
+  // otherwise try ALSA and fail. Audio starts later, inside InstallAll.
+  if (headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  engine::Screen::SetSize(opt.width, opt.height);
 
   engine::App application(cfg);
   app::RegisterSampleTypes();
+  engine::InstallRender(application);
   game::InstallAll(application);
   game::ConfigureRun(application, game::RunSettings{.autoplay = opt.autoplay,
                                                     .levels = opt.levels,
                                                     .level = opt.level,
                                                     .safeAreaTop = opt.safeAreaTop});
+  if (window && window->hasContext() && window->MakeCurrent())
+    engine::AttachRenderer(application, window->drawableWidth(), window->drawableHeight());
 
   const char* startScene = fs::exists(cfg.assetsDir + "/Scenes/Launch.json") ? "Launch" : "Sample";
   if (!application.LoadSceneNow(startScene)) {
@@ -86,30 +132,43 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  app::FrameTimes times;
-  Clock::time_point frameStart, simEnd;
-  application.afterSimulation = [&] { simEnd = Clock::now(); };
-  // Without a frame limit a headless run stops when the game says it is done (autoplay won its
-  // levels), or after a long default so a stuck run still ends.
-  const int frames = opt.frames > 0 ? opt.frames : (opt.levels > 0 ? 60 * 60 * 30 : 600);
-  auto wallStart = Clock::now();
-  long long ran = 0;
-  for (int i = 0; i < frames && !application.quitRequested() && !game::RunFinished(); ++i) {
-    frameStart = Clock::now();
-    const float dt = opt.fixedDt > 0 ? opt.fixedDt : 1.0f / 60.0f;
-    application.Step(dt);
-    game::RunRecord::CountFrame(dt);
-    auto end = Clock::now();
-    times.simMs.push_back(Ms(simEnd - frameStart));
-    times.renderMs.push_back(Ms(end - simEnd));
-    ++ran;
+  std::unique_ptr<engine::InputRecorder> recorder;
+  if (!opt.record.empty()) {
+    recorder = std::make_unique<engine::InputRecorder>(opt.record, engine::Screen::width(), engine::Screen::height());
+    if (!recorder->ok()) return 1;
   }
-  double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+
+  app::LoopSettings loop;
+  loop.fixedDt = opt.fixedDt;
+  loop.recorder = recorder.get();
+  loop.replay = replay ? &*replay : nullptr;
+  app::LoopResult result;
+  if (headless) {
+    // Without a frame limit a headless run stops when the game says it is done (autoplay won its
+    // levels), or after a default.
+    loop.frames = opt.frames > 0 ? opt.frames : (opt.levels > 0 ? 60 * 60 * 30 : 600);
+    result = app::RunHeadlessLoop(application, loop);
+  } else {
+    loop.frames = opt.frames;
+    result = app::RunWindowLoop(application, *window, loop);
+  }
   application.OnPause();
 
-  if (!opt.report.empty()) {
-    std::string text = app::BuildReport(ran, wall, times, game::ReportJson());
-    if (!app::WriteReport(opt.report, text)) return 1;
+  int status = 0;
+  if (!opt.screenshot.empty()) {
+    // The last frame is drawn again (headless runs drew nothing so far; a window's back buffer is
+    // undefined after the swap) and read before anything is shown.
+    if (!engine::HasRenderer(application)) {
+      engine::LogErrorF("swingcut: no GL context, so {} cannot be written (is Mesa's EGL installed?)", opt.screenshot);
+      status = 1;
+    } else if (!engine::RenderNow(application) || !engine::SaveScreenshot(application, opt.screenshot)) {
+      status = 1;
+    }
   }
-  return 0;
+  if (!opt.report.empty()) {
+    std::string text = app::BuildReport(result.frames, result.wallSeconds, result.times, game::ReportJson());
+    if (!app::WriteReport(opt.report, text)) status = 1;
+  }
+  engine::DetachRenderer(application);
+  return status;
 }

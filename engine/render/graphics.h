@@ -1,7 +1,8 @@
 #pragma once
 // Immediate draws for this frame, beside the scene's mesh renderers: particles, debug shapes,
 // anything that is not an object of its own. A queued draw is drawn by every camera whose culling
-// mask holds `layer`, in the pass of its material's queue, and forgotten at the end of the frame.
+// mask holds `layer`, in the pass of its material's queue, and forgotten when the
+// frame after the one that drew it starts.
 #include "engine/core/math.h"
 #include "engine/core/mesh.h"
 #include "engine/render/material.h"

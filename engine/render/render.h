@@ -7,6 +7,7 @@
 // Drawing starts once AttachRenderer is called with a current OpenGL ES 3.0 context (the window's or
 // the offscreen one). From then on the render phase of each frame draws every camera into the
 // context's default framebuffer, then the overlay, unless drawing is switched off for the frame.
+// The overlay and Graphics::DrawMesh draws are cleared when the next frame starts.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,11 @@ void ResizeRenderer(App& app, int width, int height);
 void SetRenderingEnabled(App& app, bool enabled);
 bool RenderingEnabled(App& app);
 const RendererStats& GetRendererStats(App& app);
+
+// Draws the current state once more, outside the frame loop: the scene as it stands, with the last
+// frame's queued draws and overlay. The image equals that of the last frame, so a headless run can
+// skip drawing every frame and draw only the one it writes. False without a renderer.
+bool RenderNow(App& app);
 
 // Reads the frame last drawn (the default framebuffer) and writes it as a PNG. Returns false with a
 // log line naming `file` when there is no renderer, nothing was drawn yet, or the file cannot be

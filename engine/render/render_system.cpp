@@ -1,5 +1,7 @@
 #include "engine/render/render_system.h"
 
+#include <algorithm>
+
 #include "engine/core/app.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/overlay.h"
@@ -20,18 +22,31 @@ RenderSystem::~RenderSystem() {
 RenderSystem* RenderSystem::Current() { return g_current; }
 
 void RenderSystem::OnFrameStart() {
-  // The overlay of the previous frame stays readable until here (UI tests inspect it after Step).
+  // The previous frame's overlay and queued draws stay until here, so that a frame can be drawn
+  // again after it ran (RenderNow: a headless screenshot) and UI tests can inspect the overlay.
+  // Draws queued after the last render phase (between frames, by tests or setup code) belong to
+  // the coming frame and stay.
   Overlay().Clear();
+  queued.erase(queued.begin(), queued.begin() + static_cast<std::ptrdiff_t>(std::min(consumed, queued.size())));
+  consumed = 0;
 }
 
 void RenderSystem::OnRender() {
-  if (renderer && enabled) {
-    renderer->RenderFrame(queued, stats);
-    drewFrame = true;
-  }
+  if (enabled) Draw();
+  consumed = queued.size();
 }
 
-void RenderSystem::OnFrameEnd() { queued.clear(); }
+bool RenderSystem::Draw() {
+  if (!renderer) return false;
+  renderer->RenderFrame(queued, stats);
+  drewFrame = true;
+  return true;
+}
+
+bool RenderNow(App& app) {
+  RenderSystem* s = GetRenderSystem(app);
+  return s && s->Draw();
+}
 
 RenderSystem* GetRenderSystem(App& app) { return app.GetSystem<RenderSystem>(); }
 

@@ -31,9 +31,11 @@ class RenderSystem : public System {
   int Priority() const override { return 1000; }
   void OnFrameStart() override;
   void OnRender() override;
-  void OnFrameEnd() override;
+  // Draws the current state: the scene, this frame's queued draws and overlay.
+  bool Draw();
 
   std::vector<QueuedDraw> queued;
+  size_t consumed = 0;  // queued draws the last render phase saw
   std::unique_ptr<GlRenderer> renderer;
   bool enabled = true;
   RendererStats stats;

@@ -30,6 +30,17 @@ TEST_F(DrawTest, QueuedDrawShowsForOneFrameOnly) {
   EXPECT_TRUE(Near(Centre(), 0, 0, 0)) << Centre();
 }
 
+TEST_F(DrawTest, RenderNowRedrawsTheLastFrameWithItsQueuedDraws) {
+  // Headless runs draw only the frame they write: that image must equal the frame's own.
+  AddCamera();
+  SetRenderingEnabled(*app, false);
+  Graphics::DrawMesh(primitives::Cube(), Unlit(Color(1, 0, 1, 1)), Mat4(1));
+  Frame();
+  EXPECT_EQ(GetRendererStats(*app).framesRendered, 0);
+  ASSERT_TRUE(RenderNow(*app));
+  EXPECT_TRUE(Near(Centre(), 255, 0, 255)) << Centre();
+}
+
 TEST_F(DrawTest, QueuedDrawRespectsLayerAndSortingOrder) {
   AddCamera(Color(0, 0, 0, 1), 0, ~(1 << 8));
   auto quad = primitives::Quad(Vec2(4));

@@ -1,7 +1,10 @@
-// The headless window and screenshots.
+// The headless window, its events and screenshots.
+#include <SDL.h>
 #include <stb/stb_image.h>
 
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/platform/sdl_window_events.h"
 #include "engine/render/png_writer.h"
 #include "tests/engine/core/temp_assets.h"
 #include "tests/engine/render/render_fixture.h"
@@ -50,6 +53,135 @@ TEST_F(WindowTest, ScreenshotBeforeAnyFrameOrIntoAMissingFolderFails) {
   Frame();
   EXPECT_FALSE(SaveScreenshot(*app, dir.path() + "/no/such/folder/shot.png"));
   EXPECT_TRUE(log.Contains("no/such/folder/shot.png"));
+}
+
+}  // namespace
+}  // namespace render_test
+
+
+namespace render_test {
+namespace {
+
+class WindowEventsTest : public RenderFixture {
+ protected:
+  SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
+  SDL_Event Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = SharedWindow(kSize).id();
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.windowID = SharedWindow(kSize).id();
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    return e;
+  }
+  SDL_Event Window(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SharedWindow(kSize).id();
+    e.window.event = event;
+    return e;
+  }
+};
+
+TEST_F(WindowEventsTest, FingersBecomeTouchesWithSmallIdsAndABottomLeftOrigin) {
+  SdlWindowEvents events(*app, SharedWindow(kSize));
+  events.Handle(Finger(SDL_FINGERDOWN, 9001, 0.25f, 0.25f));
+  events.Handle(Finger(SDL_FINGERDOWN, 42, 0.5f, 1.0f));
+  Frame();
+  InputState& in = app->input();
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.GetTouch(0).fingerId, 0);
+  EXPECT_EQ(in.GetTouch(0).position, Vec2(16, 48));  // a quarter down from the top
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(in.GetTouch(1).fingerId, 1);
+  EXPECT_EQ(in.GetTouch(1).position, Vec2(32, 0));
+
+  events.Handle(Finger(SDL_FINGERMOTION, 9001, 0.5f, 0.5f));
+  events.Handle(Finger(SDL_FINGERUP, 42, 0.5f, 1.0f));
+  Frame();
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(in.GetTouch(0).position, Vec2(32, 32));
+  EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Ended);
+  // The freed id goes to the next new finger.
+  events.Handle(Finger(SDL_FINGERDOWN, 7, 0, 0));
+  Frame();
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.GetTouch(1).fingerId, 1);
+}
+
+TEST_F(WindowEventsTest, LeftMouseButtonHeldAndReleasedWithFlippedRows) {
+  SdlWindowEvents events(*app, SharedWindow(kSize));
+  events.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 10, 0));
+  Frame();
+  InputState& in = app->input();
+  EXPECT_TRUE(in.GetMouseButtonDown());
+  EXPECT_TRUE(in.GetMouseButton());
+  EXPECT_EQ(in.mousePosition(), Vec2(10, kSize - 1));  // SDL's top row
+  events.Handle(Mouse(SDL_MOUSEMOTION, 20, kSize - 1));
+  Frame();
+  EXPECT_TRUE(in.GetMouseButton());
+  EXPECT_FALSE(in.GetMouseButtonDown());
+  EXPECT_EQ(in.mousePosition(), Vec2(20, 0));
+  events.Handle(Mouse(SDL_MOUSEBUTTONUP, 20, kSize - 1));
+  Frame();
+  EXPECT_TRUE(in.GetMouseButtonUp());
+  EXPECT_FALSE(in.GetMouseButton());
+  EXPECT_EQ(in.touchCount(), 0);  // the mouse is not a finger
+}
+
+TEST_F(WindowEventsTest, MouseEventsSynthesisedFromTouchAreDropped) {
+  SdlWindowEvents events(*app, SharedWindow(kSize));
+  SDL_Event e = Mouse(SDL_MOUSEBUTTONDOWN, 5, 5);
+  e.button.which = SDL_TOUCH_MOUSEID;
+  events.Handle(e);
+  Frame();
+  EXPECT_FALSE(app->input().GetMouseButton());
+}
+
+TEST_F(WindowEventsTest, BackgroundFlushesPreferencesCancelsTouchesAndForegroundResumes) {
+  testing_support::TempDir dir;
+  TearDown();
+  app = std::make_unique<App>(AppConfig{.dataDir = dir.path(), .fixedFrameTime = 1.0f / 60.0f});
+  InstallRender(*app);
+  SdlWindowEvents events(*app, SharedWindow(kSize));
+  app->prefs().SetInt("Level", 7);
+  events.Handle(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+  Frame();
+  events.Handle(Window(SDL_WINDOWEVENT_MINIMIZED));
+  EXPECT_TRUE(events.state().background);
+  {
+    // A second store on the same folder sees the flushed value.
+    PrefStore other(dir.path());
+    EXPECT_EQ(other.GetInt("Level", 0), 7);
+  }
+  Frame();
+  EXPECT_EQ(app->input().GetTouch(0).phase, TouchPhase::Canceled);
+  events.Handle(Window(SDL_WINDOWEVENT_RESTORED));
+  EXPECT_FALSE(events.state().background);
+}
+
+TEST_F(WindowEventsTest, ClosingTheWindowAsksToQuit) {
+  SdlWindowEvents events(*app, SharedWindow(kSize));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_TRUE(events.Pump().quit);
+  SdlWindowEvents again(*app, SharedWindow(kSize));
+  again.Handle(Window(SDL_WINDOWEVENT_CLOSE));
+  EXPECT_TRUE(again.state().quit);
 }
 
 }  // namespace

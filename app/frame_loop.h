@@ -1,0 +1,39 @@
+#pragma once
+// The executable's frame loops. Both run the same App::Step; they differ in where time and input
+// come from and in what is drawn:
+//   - window: real time (or --fixed-dt), SDL events, every frame drawn and shown, paced by vsync and
+//     the frame pacer (slower when the screen is at rest), paused in the background;
+//   - headless: fixed time, injected or replayed input only, and nothing drawn during the run — the
+//     one frame a screenshot needs is drawn again at the end (engine::RenderNow), which gives the
+//     same image at none of the per-frame cost.
+#include <memory>
+#include <string>
+
+#include "app/report.h"
+
+namespace engine {
+class App;
+class InputRecorder;
+class InputReplay;
+class SdlWindow;
+}  // namespace engine
+
+namespace app {
+
+struct LoopSettings {
+  int frames = 0;          // 0: until the game is done or the window closes
+  float fixedDt = 0;       // 0: real time (window) or 1/60 (headless)
+  engine::InputRecorder* recorder = nullptr;
+  const engine::InputReplay* replay = nullptr;
+};
+
+struct LoopResult {
+  long long frames = 0;
+  double wallSeconds = 0;
+  FrameTimes times;
+};
+
+LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const LoopSettings& settings);
+LoopResult RunHeadlessLoop(engine::App& app, const LoopSettings& settings);
+
+}  // namespace app

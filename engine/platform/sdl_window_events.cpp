@@ -1,0 +1,132 @@
+#include "engine/platform/sdl_window_events.h"
+
+#include <SDL.h>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/sdl_window.h"
+
+namespace engine {
+
+SdlWindowEvents::SdlWindowEvents(App& app, SdlWindow& window) : app_(app), window_(window) {
+  state_.width = window.drawableWidth();
+  state_.height = window.drawableHeight();
+}
+
+const WindowEventState& SdlWindowEvents::Pump() {
+  state_.resized = false;
+  state_.input = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(e);
+  return state_;
+}
+
+float SdlWindowEvents::ScaleX() const {
+  const int w = window_.windowWidth();
+  return w > 0 ? static_cast<float>(window_.drawableWidth()) / static_cast<float>(w) : 1.0f;
+}
+float SdlWindowEvents::ScaleY() const {
+  const int h = window_.windowHeight();
+  return h > 0 ? static_cast<float>(window_.drawableHeight()) / static_cast<float>(h) : 1.0f;
+}
+
+int SdlWindowEvents::FingerSlot(int64_t sdlFinger, bool press) {
+  auto it = fingers_.find(sdlFinger);
+  if (it != fingers_.end() || !press) return it == fingers_.end() ? -1 : it->second;
+  auto taken = [this](int s) {
+    for (const auto& entry : fingers_)
+      if (entry.second == s) return true;
+    return false;
+  };
+  int slot = 0;
+  while (taken(slot)) ++slot;
+  fingers_[sdlFinger] = slot;
+  return slot;
+}
+
+void SdlWindowEvents::EnterBackground() {
+  if (state_.background) return;
+  state_.background = true;
+  // Fingers on the glass are gone by the time the app returns.
+  for (const auto& [_, slot] : fingers_) app_.input().TouchCancel(slot);
+  fingers_.clear();
+  app_.OnPause();
+  LogInfo("platform: in the background; the game is paused and preferences are saved");
+}
+
+void SdlWindowEvents::Handle(const SDL_Event& e) {
+  InputState& input = app_.input();
+  const float dw = static_cast<float>(window_.drawableWidth());
+  const float dh = static_cast<float>(window_.drawableHeight());
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      state_.quit = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      EnterBackground();
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      state_.background = false;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.windowID != window_.id()) break;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: state_.quit = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED: EnterBackground(); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: state_.background = false; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          const int w = window_.drawableWidth(), h = window_.drawableHeight();
+          if (w > 0 && h > 0 && (w != state_.width || h != state_.height)) {
+            state_.width = w;
+            state_.height = h;
+            state_.resized = true;
+            Screen::SetSize(w, h);
+          }
+          break;
+        }
+        default: break;
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Finger coordinates are 0 … 1 from the top left of the window.
+      const Vec2 p(e.tfinger.x * dw, (1.0f - e.tfinger.y) * dh);
+      const bool press = e.type == SDL_FINGERDOWN;
+      const int slot = FingerSlot(static_cast<int64_t>(e.tfinger.fingerId), press);
+      if (slot < 0) break;  // a move or release of a finger pressed before we listened
+      state_.input = true;
+      if (press) input.TouchDown(slot, p);
+      else if (e.type == SDL_FINGERMOTION) input.TouchMove(slot, p);
+      else {
+        input.TouchUp(slot, p);
+        fingers_.erase(static_cast<int64_t>(e.tfinger.fingerId));
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || e.motion.windowID != window_.id()) break;
+      state_.input = true;
+      input.MouseMove(Vec2(static_cast<float>(e.motion.x) * ScaleX(), dh - 1 - static_cast<float>(e.motion.y) * ScaleY()));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+          e.button.windowID != window_.id())
+        break;
+      state_.input = true;
+      // Pixel rows count from the top in SDL: the top row is dh − 1 here.
+      const Vec2 p(static_cast<float>(e.button.x) * ScaleX(), dh - 1 - static_cast<float>(e.button.y) * ScaleY());
+      if (e.type == SDL_MOUSEBUTTONDOWN) input.MouseDown(p);
+      else input.MouseUp(p);
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include "engine/audio/audio_clip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+// Debian ships stb_vorbis compiled into libstb; the header alone would also carry the decoder.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+
+namespace engine {
+
+void AudioClip::ChunkDeleter::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+
+AudioClip::~AudioClip() = default;
+
+namespace {
+
+bool EndsWith(const std::string& s, const char* suffix) {
+  const size_t n = std::strlen(suffix);
+  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// Length and format from the bytes alone, without an audio device.
+bool ProbeWav(const std::vector<uint8_t>& bytes, float& length, int& channels, int& frequency) {
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 size = 0;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &size)) return false;
+  const int bytesPerFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  channels = spec.channels;
+  frequency = spec.freq;
+  length = bytesPerFrame > 0 && spec.freq > 0 ? static_cast<float>(size / static_cast<Uint32>(bytesPerFrame)) /
+                                                    static_cast<float>(spec.freq)
+                                              : 0;
+  SDL_FreeWAV(buffer);
+  return true;
+}
+
+bool ProbeOgg(const std::vector<uint8_t>& bytes, float& length, int& channels, int& frequency) {
+  int error = 0;
+  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+  if (!v) return false;
+  stb_vorbis_info info = stb_vorbis_get_info(v);
+  channels = info.channels;
+  frequency = static_cast<int>(info.sample_rate);
+  length = stb_vorbis_stream_length_in_seconds(v);
+  stb_vorbis_close(v);
+  return true;
+}
+
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  Put16(out, v & 0xffff);
+  Put16(out, v >> 16);
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    LogErrorF("audio clip {}: cannot read the file", file);
+    return nullptr;
+  }
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->name = file;
+  clip->wav_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const bool ok = EndsWith(file, ".ogg") ? ProbeOgg(clip->wav_, clip->length_, clip->channels_, clip->frequency_)
+                                         : ProbeWav(clip->wav_, clip->length_, clip->channels_, clip->frequency_);
+  if (!ok || clip->wav_.empty()) {
+    LogErrorF("audio clip {}: not a readable WAV or Ogg Vorbis file ({})", file, SDL_GetError());
+    return nullptr;
+  }
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<int16_t> pcm, int channels, int frequency,
+                                                  std::string name) {
+  if (channels < 1 || channels > 8 || frequency < 1000 || frequency > 192000) {
+    LogErrorF("AudioClip::FromSamples(\"{}\"): {} channels at {} Hz is not a usable format; no clip made", name,
+              channels, frequency);
+    return nullptr;
+  }
+  // Wrapped as an in-memory WAV file, so generated sounds reach the mixer the same way as files.
+  const auto dataBytes = static_cast<uint32_t>(pcm.size() * 2);
+  std::vector<uint8_t> wav;
+  wav.reserve(44 + dataBytes);
+  for (char c : std::string("RIFF")) wav.push_back(static_cast<uint8_t>(c));
+  Put32(wav, 36 + dataBytes);
+  for (char c : std::string("WAVEfmt ")) wav.push_back(static_cast<uint8_t>(c));
+  Put32(wav, 16);
+  Put16(wav, 1);
+  Put16(wav, static_cast<uint32_t>(channels));
+  Put32(wav, static_cast<uint32_t>(frequency));
+  Put32(wav, static_cast<uint32_t>(frequency * channels * 2));
+  Put16(wav, static_cast<uint32_t>(channels * 2));
+  Put16(wav, 16);
+  for (char c : std::string("data")) wav.push_back(static_cast<uint8_t>(c));
+  Put32(wav, dataBytes);
+  for (int16_t s : pcm) Put16(wav, static_cast<uint16_t>(s));
+
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->name = std::move(name);
+  clip->wav_ = std::move(wav);
+  clip->channels_ = channels;
+  clip->frequency_ = frequency;
+  clip->length_ = static_cast<float>(pcm.size() / static_cast<size_t>(channels)) / static_cast<float>(frequency);
+  return clip;
+}
+
+Mix_Chunk* AudioClip::chunk() {
+  if (!AudioDevice::isOpen()) return nullptr;
+  // Cached for this device, or already failed on it (logged once).
+  if (deviceGeneration_ == AudioDevice::generation()) return chunk_.get();
+  chunk_.reset();
+  deviceGeneration_ = AudioDevice::generation();
+  SDL_RWops* rw = SDL_RWFromConstMem(wav_.data(), static_cast<int>(wav_.size()));
+  chunk_.reset(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
+  if (!chunk_) LogErrorF("audio clip {}: the mixer cannot decode it ({}); it plays silently", name, Mix_GetError());
+  return chunk_.get();
+}
+
+void RegisterAudioLoaders(Resources& resources) {
+  resources.RegisterLoader<AudioClip>({".wav", ".ogg"}, [](const std::string& file, const std::string& path) {
+    auto clip = AudioClip::FromFile(file);
+    if (clip) clip->name = path;
+    return clip;
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
+#include "engine/core/app.h"
+
+namespace engine {
+
+namespace {
+struct MusicState {
+  std::shared_ptr<AudioClip> clip;
+  int voice = 0;
+  bool loop = true;
+  bool paused = false;
+  double startedAt = 0;
+  double pausedAt = 0;
+  float volume = 1;
+};
+MusicState& State() {
+  static MusicState s;
+  return s;
+}
+double Now() {
+  App* app = App::TryCurrent();
+  return app ? app->time().unscaledTime : 0.0;
+}
+}  // namespace
+
+void Music::Play(const std::shared_ptr<AudioClip>& clip, bool loop) {
+  Stop();
+  MusicState& s = State();
+  if (!clip) return;
+  s.clip = clip;
+  s.loop = loop;
+  s.voice = AudioDevice::Start(*clip, loop, s.volume);
+  s.startedAt = Now();
+}
+
+void Music::Stop() {
+  MusicState& s = State();
+  AudioDevice::Stop(s.voice);
+  s.voice = 0;
+  s.clip.reset();
+  s.paused = false;
+}
+
+void Music::Pause() {
+  MusicState& s = State();
+  if (!isPlaying()) return;
+  s.paused = true;
+  s.pausedAt = Now();
+  AudioDevice::Pause(s.voice);
+}
+
+void Music::Resume() {
+  MusicState& s = State();
+  if (!s.paused) return;
+  s.paused = false;
+  s.startedAt += Now() - s.pausedAt;
+  AudioDevice::Resume(s.voice);
+}
+
+void Music::SetVolume(float volume) {
+  MusicState& s = State();
+  s.volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+  AudioDevice::SetVolume(s.voice, s.volume);
+}
+
+float Music::volume() { return State().volume; }
+
+bool Music::isPlaying() {
+  const MusicState& s = State();
+  if (!s.clip || s.paused) return false;
+  return s.loop || Now() - s.startedAt < s.clip->length();
+}
+
+const std::shared_ptr<AudioClip>& Music::clip() { return State().clip; }
+
+}  // namespace engine

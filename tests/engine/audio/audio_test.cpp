@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/core/objects.h"
+
+using namespace engine;
+
+namespace {
+
+class Audio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallAudio(app);
+    app.NewScene("audio");
+    source = CreateObject("speaker")->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+  }
+  // `seconds` long at 8 kHz, mono: lengths in whole frames of 1/60 s are exact enough.
+  static AudioClipPtr Tone(float seconds) {
+    std::vector<int16_t> pcm(static_cast<size_t>(seconds * 8000));
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>((i % 40) < 20 ? 3000 : -3000);
+    return AudioClip::FromSamples(std::move(pcm), 1, 8000, "tone");
+  }
+  void Seconds(float s) {
+    for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) app.Step();
+  }
+  App app{AppConfig{.assetsDir = SC_ASSETS_DIR, .fixedFrameTime = 1.0f / 60.0f}};
+  AudioSource* source = nullptr;
+};
+
+TEST_F(Audio, TheDummyDriverOpensADeviceAndShippedClipsLoad) {
+  EXPECT_TRUE(AudioDevice::isOpen()) << "tests run with SDL_AUDIODRIVER=dummy";
+  AudioClipPtr tap = app.resources().Load<AudioClip>("Sound/tap");
+  ASSERT_TRUE(tap);
+  EXPECT_GT(tap->length(), 0.01f);
+  EXPECT_EQ(tap->frequency(), 44100);
+  EXPECT_NE(tap->chunk(), nullptr);
+}
+
+TEST_F(Audio, PlayRunsForTheClipsLengthUnlessItLoops) {
+  source->clip = Tone(0.5f);
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  Seconds(0.4f);
+  EXPECT_TRUE(source->isPlaying());
+  Seconds(0.2f);
+  EXPECT_FALSE(source->isPlaying());
+
+  source->loop = true;
+  source->Play();
+  Seconds(2);
+  EXPECT_TRUE(source->isPlaying());
+  source->Stop();
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(Audio, PauseHoldsTheClipAndUnPauseGoesOnWhereItWas) {
+  source->clip = Tone(0.5f);
+  source->Play();
+  Seconds(0.25f);
+  source->Pause();
+  EXPECT_FALSE(source->isPlaying());
+  Seconds(1);
+  EXPECT_NEAR(source->time(), 0.25f, 1e-3);
+  source->UnPause();
+  EXPECT_TRUE(source->isPlaying());
+  Seconds(0.2f);
+  EXPECT_TRUE(source->isPlaying());
+  Seconds(0.1f);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(Audio, OneShotsOverlapEachOtherAndTheMainClip) {
+  source->clip = Tone(1);
+  source->loop = true;
+  source->Play();
+  AudioClipPtr blip = Tone(0.3f);
+  source->PlayOneShot(blip);
+  Seconds(0.1f);
+  source->PlayOneShot(blip, 0.5f);
+  EXPECT_EQ(source->oneShotsPlaying(), 2);
+  EXPECT_TRUE(source->isPlaying());  // the main clip goes on under them
+  Seconds(0.25f);
+  EXPECT_EQ(source->oneShotsPlaying(), 1);  // the first has ended
+  Seconds(0.1f);
+  EXPECT_EQ(source->oneShotsPlaying(), 0);
+  EXPECT_TRUE(source->isPlaying());
+  source->PlayOneShot(blip);
+  source->Stop();  // silences everything the source plays
+  EXPECT_EQ(source->oneShotsPlaying(), 0);
+}
+
+TEST_F(Audio, ASecondDelayedPlayReplacesThePendingOne) {
+  source->clip = Tone(0.3f);
+  source->PlayDelayed(0.5f);
+  EXPECT_TRUE(source->hasPendingPlay());
+  Seconds(0.2f);
+  source->PlayDelayed(0.5f);  // now due at 0.7 s, not 0.5 s
+  Seconds(0.35f);
+  EXPECT_FALSE(source->isPlaying());
+  Seconds(0.2f);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_FALSE(source->hasPendingPlay());
+
+  source->PlayDelayed(0.5f);
+  source->Play();  // a direct play drops the pending one
+  Seconds(0.6f);
+  EXPECT_FALSE(source->hasPendingPlay());
+}
+
+TEST_F(Audio, WithoutADeviceEverySourceBehavesTheSameSilently) {
+  AudioDevice::Close();
+  source->clip = Tone(0.5f);
+  source->Play();
+  source->PlayOneShot(Tone(0.2f));
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(source->oneShotsPlaying(), 1);
+  Seconds(0.6f);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(source->oneShotsPlaying(), 0);
+  EXPECT_TRUE(AudioDevice::Open());
+}
+
+TEST_F(Audio, PlayOnAwakeStartsWhenTheObjectIsEnabledAndDeactivationStops) {
+  GameObject* o = CreateObject("music");
+  o->SetActive(false);
+  auto* s = o->AddComponent<AudioSource>();
+  s->clip = Tone(1);
+  s->loop = true;
+  o->SetActive(true);
+  EXPECT_TRUE(s->isPlaying());
+  o->SetActive(false);
+  EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(Audio, MissingAndDamagedFilesAreEmptyWithALogLine) {
+  LogCapture log;
+  EXPECT_FALSE(app.resources().Load<AudioClip>("Sound/no_such_sound"));
+  EXPECT_FALSE(AudioClip::FromFile(std::string(SC_ASSETS_DIR) + "/Sprite/coin.png"));
+  EXPECT_TRUE(log.Contains("coin.png"));
+  source->PlayOneShot(nullptr);  // nothing to play, nothing breaks
+  EXPECT_EQ(source->oneShotsPlaying(), 0);
+}
+
+TEST_F(Audio, MasterVolumeIsClampedAndMuteIsRemembered) {
+  AudioDevice::SetMasterVolume(3);
+  EXPECT_EQ(AudioDevice::masterVolume(), 1);
+  AudioDevice::SetMasterVolume(-1);
+  EXPECT_EQ(AudioDevice::masterVolume(), 0);
+  AudioDevice::SetMute(true);
+  EXPECT_TRUE(AudioDevice::muted());
+  AudioDevice::SetMute(false);
+  AudioDevice::SetMasterVolume(1);
+}
+
+TEST_F(Audio, TheMusicChannelPlaysOneTrackAtATime) {
+  AudioClipPtr a = Tone(1), b = Tone(1);
+  Music::Play(a);
+  Music::Play(b);
+  EXPECT_EQ(Music::clip(), b);
+  Music::Pause();
+  EXPECT_FALSE(Music::isPlaying());
+  Music::Resume();
+  Seconds(3);
+  EXPECT_TRUE(Music::isPlaying());  // loops by default
+  Music::Stop();
+  EXPECT_FALSE(Music::isPlaying());
+}
+
+}  // namespace

@@ -1,8 +1,11 @@
 #include "game/interface/audio_manager.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/objects.h"
 #include "engine/core/prefs.h"
+#include "engine/core/registry.h"
 #include "game/flow/constants.h"
 #include "game/flow/run_state.h"
 
@@ -13,6 +16,7 @@ struct SoundPlayerSlot {
   engine::Ref<AudioManager> instance;
 };
 SoundPlayerSlot& Slot() { return RunLocal<SoundPlayerSlot>(); }
+// Read at every request, so switching sound off silences the very next effect.
 bool SoundOn() { return engine::Prefs::GetInt(G::AUDIO, 1) != 0; }
 }  // namespace
 
@@ -30,22 +34,61 @@ void AudioManager::Awake() {
 
 void AudioManager::Start() {
   if (instance() != this) return;
+  std::vector<engine::AudioSource*> sources = gameObject().GetComponents<engine::AudioSource>();
+  if (sources.size() < 2)
+    engine::LogErrorF("AudioManager on \"{}\": needs two AudioSources (music, then effects), has {}",
+                      gameObject().name, sources.size());
+  if (!sources.empty()) srcBgm = sources[0];
+  if (sources.size() > 1) srcSfx = sources[1];
   gameObject().DontDestroyOnLoad();
 }
 
 void AudioManager::PlaySfx(const std::shared_ptr<engine::AudioClip>& clip, float delay, float volumn) {
   if (!SoundOn()) return;
-  (void)clip;
-  (void)delay;
-  (void)volumn;
+  engine::AudioSource* sfx = srcSfx.get();
+  if (!sfx) return;
+  sfx->clip = clip;
+  sfx->SetVolume(volumn);
+  if (delay > 0)
+    sfx->PlayDelayed(delay);  // replaces the channel's main clip and any play still pending
+  else
+    sfx->PlayOneShot(clip);   // overlaps the effects already sounding
 }
 
 void AudioManager::Tap() { PlaySfx(tap, 0, 1); }
 void AudioManager::Pick() { PlaySfx(pick, 0, 1); }
 void AudioManager::Tick() { PlaySfx(ticking, 0, 1); }
 
-void AudioManager::PlayBgm() {}
-void AudioManager::PauseBgm() {}
+void AudioManager::PlayBgm() {
+  engine::AudioSource* bgm = srcBgm.get();
+  if (!bgm) return;
+  if (!SoundOn()) {
+    bgm->Pause();
+    return;
+  }
+  if (bgm->isPaused())
+    bgm->UnPause();
+  else if (!bgm->isPlaying())
+    bgm->Play();
+}
+
+void AudioManager::PauseBgm() {
+  if (engine::AudioSource* bgm = srcBgm.get()) bgm->Pause();
+}
+
+void RegisterSoundPlayerTypes() {
+  engine::ComponentRegistry::Get()
+      .Register<AudioManager>("AudioManager")
+      .Field("tap", &AudioManager::tap)
+      .Field("pick", &AudioManager::pick)
+      .Field("tab", &AudioManager::tab)
+      .Field("ticking", &AudioManager::ticking)
+      .Method("Tap", &AudioManager::Tap)
+      .Method("Pick", &AudioManager::Pick)
+      .Method("Tick", &AudioManager::Tick)
+      .Method("PlayBgm", &AudioManager::PlayBgm)
+      .Method("PauseBgm", &AudioManager::PauseBgm);
+}
 
 void TapSound() {
   if (AudioManager* a = AudioManager::instance()) a->Tap();

@@ -28,8 +28,8 @@ class AudioManager : public engine::Component {
   engine::Ref<engine::AudioSource> srcBgm;
   engine::Ref<engine::AudioSource> srcSfx;
 
-  // One effect on the effect channel: a delay above 0 plays the channel's own clip later
-  // (replacing a pending one), otherwise an overlapping one-shot.
+  // One effect on the effect channel at volume `volumn`: a delay above 0 plays the channel's own
+  // clip later (replacing a pending one), otherwise an overlapping one-shot.
   void PlaySfx(const std::shared_ptr<engine::AudioClip>& clip, float delay, float volumn);
   void Tap();
   void Pick();
@@ -37,11 +37,16 @@ class AudioManager : public engine::Component {
   void PlayBgm();
   void PauseBgm();
 
+  // A second sound player (the reloaded scene's copy) destroys its object at creation.
   void Awake() override;
+  // Takes the object's audio sources (music first, effects second); marks it to survive loads.
   void Start() override;
 };
 
 // The tap sound when a sound player exists; nothing otherwise.
 void TapSound();
+
+// Registers AudioManager (its clips by resource path; its sources are taken at start-up).
+void RegisterSoundPlayerTypes();
 
 }  // namespace game

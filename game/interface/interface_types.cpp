@@ -1,5 +1,6 @@
 #include "game/register_types.h"
 
+#include "game/interface/audio_manager.h"
 #include "game/interface/bullet_char_panel.h"
 #include "game/interface/button_switch.h"
 #include "game/interface/gm_panel.h"
@@ -19,6 +20,7 @@ void RegisterInterfaceTypes() {
   RegisterGmTypes();
   RegisterEmojiTypes();
   RegisterSafeAreaTypes();
+  RegisterSoundPlayerTypes();
 }
 
 }  // namespace game

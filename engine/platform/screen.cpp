@@ -1,7 +1,6 @@
 #include "engine/platform/screen.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <optional>
 
@@ -51,7 +50,7 @@ ScreenRect Screen::safeArea() {
 }
 
 void Screen::SetSize(int width, int height) {
-  assert(width >= 1 && height >= 1 && "the screen needs at least one pixel");
+  // No assert: a minimised window reports 0 × 0, which is the platform's state, not a mistake.
   if (width < 1 || height < 1) {
     LogErrorF("Screen::SetSize({}, {}): a screen needs at least 1 × 1 pixels; the size stays {} × {}", width, height,
               State().width, State().height);

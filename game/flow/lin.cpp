@@ -4,11 +4,29 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/ui/text.h"
 
 namespace game {
 
 void lin_detail::LogMiss(const std::string& keyText) {
   engine::LogInfo("配置表ValueCollection中找不到键值：" + keyText);
+}
+
+int Lin::CalculateLengthOfText(const std::string& message, engine::Text& label) {
+  engine::Font* font = label.ResolvedFont();
+  if (!font) return 0;
+  return static_cast<int>(engine::TextWidth(*font, message, static_cast<float>(label.fontSize)));
+}
+
+bool Lin::IsInViewport(const engine::Transform& target) {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return false;
+  const engine::Vec3 v = camera->WorldToViewportPoint(target.position());
+  const engine::Vec3 toTarget = target.position() - camera->transform().position();
+  if (glm::length(toTarget) == 0) return false;
+  const float facing = glm::dot(camera->transform().forward(), glm::normalize(toTarget));
+  return v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1 && facing > 0;
 }
 
 void Lin::SetChildOrder(engine::Transform& obj, int index) {

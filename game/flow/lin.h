@@ -13,6 +13,7 @@
 #include "engine/core/random.h"
 
 namespace engine {
+class Text;
 class Transform;
 }
 
@@ -24,8 +25,15 @@ struct Lin {
   // phone runtime gives the type of a map's value collection, and the line is kept byte-exact.
   template <class Map, class K, class V> static bool CheckDictionary(const Map& dict, const K& key, V& value);
 
+  // The width of `message` on one line in `label`'s font and size, in canvas units: the sum of
+  // the characters' advances (no kerning), as the label lays it out.
+  static int CalculateLengthOfText(const std::string& message, engine::Text& label);
+  // Moves `obj` to min(index, last) among its siblings.
   static void SetChildOrder(engine::Transform& obj, int index);
   static float PointToAngle(engine::Vec2 p1, engine::Vec2 p2);
+  // In front of the main camera and strictly inside its view (the edge counts as outside); false
+  // without a main camera.
+  static bool IsInViewport(const engine::Transform& target);
   static engine::Vec3 GetNormal(engine::Vec3 v1, engine::Vec3 v2) { return glm::cross(v1, v2); }
   // Pre-order listing of `obj`'s descendants (and `obj` first when containSelf). A list already
   // holding more than 1000 entries on entry takes nothing more: a guard against runaway trees, not

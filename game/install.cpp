@@ -1,7 +1,10 @@
 #include "game/install.h"
 
+#include "engine/audio/audio.h"
 #include "engine/core/app.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/ui.h"
 #include "game/register_types.h"
 
 // One include and one call per engine module; each module's developer keeps its own lines.
@@ -11,6 +14,9 @@ namespace game {
 void InstallAll(engine::App& app) {
   (void)app;
   engine::InstallPhysics(app);
+  engine::InstallPlatform(app);
+  engine::InstallUI(app);
+  engine::InstallAudio(app);
   RegisterGameTypes();
 }
 

@@ -4,18 +4,21 @@
 // (input_record.h) and frame pacing for a window (frame_pacer.h). The SDL window and GL context
 // live beside them (sdl_window.h, gl_context.h).
 //
-// InstallPlatform applies what the run settings ask of these services: a pretend unsafe strip at
-// the top of the screen (--safe-area-top) and, for headless runs, a URL opener that only logs (a
-// test or a server must never start a browser). Idempotent.
+// InstallPlatform readies the services for the app: without a display (SDL_VIDEODRIVER offscreen
+// or dummy, as in headless runs and tests) web addresses are only logged, so a test or a server
+// never starts a browser. It leaves the screen and its safe area as they are. Idempotent.
+//
+// ApplyPlatformSettings applies what the run's command line asks of them.
 namespace engine {
 
 class App;
 
 struct PlatformSettings {
-  int safeAreaTop = 0;    // pixels; 0: the whole screen is safe
-  bool headless = false;  // no browser, no rumble device
+  int safeAreaTop = 0;    // pixels; 0: the whole screen is safe (--safe-area-top)
+  bool headless = false;  // web addresses are logged instead of opened
 };
 
-void InstallPlatform(App& app, const PlatformSettings& settings = {});
+void InstallPlatform(App& app);
+void ApplyPlatformSettings(const PlatformSettings& settings);
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/screen.h"
@@ -17,8 +16,7 @@ class ScreenTest : public ::testing::Test {
 
 TEST_F(ScreenTest, TheUnsafeTopStripComesOffTheSafeAreaAndOutlivesResizes) {
   EXPECT_EQ(Screen::safeArea(), (ScreenRect{0, 0, 720, 1280}));
-  App app;
-  InstallPlatform(app, {.safeAreaTop = 80});
+  ApplyPlatformSettings({.safeAreaTop = 80});
   EXPECT_EQ(Screen::safeArea(), (ScreenRect{0, 0, 720, 1200}));
   Screen::SetSize(1080, 2400);
   EXPECT_EQ(Screen::safeArea(), (ScreenRect{0, 0, 1080, 2320}));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/url.h"
 
 using namespace engine;
@@ -48,6 +50,15 @@ TEST(Url, AcceptedAddressesGoToTheOpenerAndRefusedOnesAreLogged) {
   EXPECT_FALSE(OpenUrl("http://example.com/terms"));
   EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/privacy"}));
   EXPECT_TRUE(log.Contains("OpenUrl refused \"http://example.com/terms\": only https:// addresses are opened"));
+}
+
+TEST(Url, WithoutADisplayAddressesAreLoggedNotOpened) {
+  ScopedUrlOpener keep(nullptr);  // restores the default opener afterwards
+  App app;
+  InstallPlatform(app);  // tests run with SDL_VIDEODRIVER=offscreen
+  LogCapture log;
+  EXPECT_TRUE(OpenUrl("https://example.com/terms"));
+  EXPECT_TRUE(log.Contains("would open https://example.com/terms"));
 }
 
 TEST(Url, TheOpenersResultIsPassedOn) {

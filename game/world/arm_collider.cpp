@@ -1,5 +1,6 @@
 #include "game/world/arm_collider.h"
 
+#include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
@@ -49,6 +50,10 @@ void ArmCollider::Rebuild() {
   if (!mesh) return;
   const engine::Transform& self = transform();
   const engine::Vec3 tip = knifeTop ? knifeTop->transform().position() : self.position();
+  const double step = engine::App::Current().time().fixedTime;
+  if (step == builtAtStep_) lastPoint = wedgeStart_;  // the last wedge was never tested
+  wedgeStart_ = lastPoint;
+  builtAtStep_ = step;
   vector3s[1] = self.InverseTransformPoint(lastPoint);
   vector3s[2] = self.InverseTransformPoint(tip);
   vector3s[4] = self.InverseTransformPoint(lastPoint - height);

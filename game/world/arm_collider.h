@@ -6,6 +6,10 @@
 //
 // The wedge never collapses: the previous tip is shifted 0.1 units against the tip's right axis,
 // so with the arm at rest it is a sliver 0.1 wide at the tip. Outside Play the last shape stays.
+//
+// Physics tests the wedge only at fixed steps, and some frames run none (60 frames a second over
+// 50 steps). A wedge rebuilt before any step saw the previous one keeps that one's starting tip, so
+// the sweep of a frame without a step is still covered instead of being lost.
 #include <array>
 #include <cstdint>
 
@@ -40,6 +44,8 @@ class ArmCollider : public engine::Component {
 
  private:
   engine::Vec3 ShiftedTip() const;
+  engine::Vec3 wedgeStart_{0};   // the previous tip the last wedge was built from
+  double builtAtStep_ = -1;      // fixed-step time when the last wedge was built
 };
 
 }  // namespace game

@@ -94,7 +94,7 @@ class Autopilot final : public engine::System {
     // Let the screen lay itself out before looking for the button; retry a missed tap later.
     if (framesInPhase_ < 10 || framesInScene_ - lastTapFrame_ < 30) return;
     PlayUI* ui = gm.playUI.get();
-    if (std::optional<Vec2> at = CentreOf(ui ? ui->startButton.get() : nullptr)) Tap(*at);
+    if (std::optional<Vec2> at = CentreOf(ui && ui->startButton ? &ui->startButton->gameObject() : nullptr)) Tap(*at);
   }
 
   void Settle() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/objects.h"
 #include "engine/physics/physics.h"
 #include "game/flow/constants.h"
 
@@ -23,7 +24,11 @@ float PlaneAngle(engine::Vec2 a, engine::Vec2 b) {
 
 }  // namespace
 
-void CheckView::Start() { isCheck = true; }
+void CheckView::Start() {
+  isCheck = true;
+  // A template (the enemy) cannot point at the scene's player; it watches the one tagged "Player".
+  if (!checkObj) checkObj = engine::FindWithTag(G::PLAYER);
+}
 
 void CheckView::Update() {
   if (!isCheck || !checkObj) return;
@@ -36,7 +41,10 @@ void CheckView::Update() {
   if (glm::length(v) < 1e-6f) return;
   const float reach = glm::dot(2.0f * v, 2.0f * v);
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(engine::Vec3(self.x, 0.1f, self.z), glm::normalize(v), hit, reach)) return;
+  // Triggers count: the player's own body collider is one, and the look is for the player.
+  if (!engine::Physics::Raycast(engine::Vec3(self.x, 0.1f, self.z), glm::normalize(v), reach,
+                                engine::Physics::kDefaultRaycastLayers, hit, true))
+    return;
   if (hit.gameObject && hit.gameObject->CompareTag(G::PLAYER)) {
     engine::LogInfo("追击");
     isCheck = false;

@@ -10,7 +10,7 @@ namespace game {
 
 class CheckView : public engine::Component {
  public:
-  engine::Ref<engine::GameObject> checkObj;
+  engine::Ref<engine::GameObject> checkObj;  // unassigned: the object tagged "Player"
   float angle = 70;     // the full horizontal view angle, degrees
   float distance = 5;   // view distance, units
   bool isCheck = true;  // watching

@@ -53,9 +53,10 @@ void RegisterWorldTypes() {
       .Field("isForward", &Player::isForward)
       .Field("exp", &Player::exp);
 
-  // After every Update that moves or turns the arm, so the wedge ends at the tip of this frame.
+  // After every Update that moves or turns the arm (the game manager's steering included), so the
+  // wedge ends at the tip of this frame.
   reg.Register<ArmCollider>("ArmCollider")
-      .Order(100)
+      .Order(200)
       .Field("knifeTop", &ArmCollider::knifeTop)
       .Field("meshCollider", &ArmCollider::meshCollider)
       .Field("height", &ArmCollider::height);

@@ -1,0 +1,103 @@
+// The finale: fifteen waves of thirteen fruit thrown up, gravity lowered, the level won.
+#include <glm/geometric.hpp>
+#include <set>
+
+#include "engine/physics/rigidbody.h"
+#include "game/flow/constants.h"
+#include "game/flow/level_scene.h"
+#include "game/world/end.h"
+#include "tests/game/world/world_fixture.h"
+
+namespace {
+
+using engine::Vec3;
+
+class Finale : public world_test::WorldFixture {
+ protected:
+  game::End& End() { return *game::GameSceneManager::TryInstance()->end; }
+  std::vector<engine::GameObject*> Fruits() {
+    std::vector<engine::GameObject*> out;
+    engine::Transform& t = End().transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+      engine::GameObject& c = t.GetChild(i)->gameObject();
+      if (c.layer == game::Layer::CUT_OBJECT && c.GetComponent<engine::Rigidbody>()) out.push_back(&c);
+    }
+    return out;
+  }
+};
+
+TEST_F(Finale, FifteenWavesOfThirteenFromTheMiddleOfTheSegment) {
+  LoadLevel(1);
+  game::End& end = End();
+  const Vec3 a = end.createPoint1->transform().position();
+  const Vec3 b = end.createPoint2->transform().position();
+  end.StartCreateFruits();
+  const double start = engine::Time::Now();
+  std::set<engine::GameObject*> seen;
+  int waves = 0;
+  while (engine::Time::Now() - start < 2.5) {
+    Step();
+    int fresh = 0;
+    for (engine::GameObject* f : Fruits()) {
+      if (!seen.insert(f).second) continue;
+      ++fresh;
+      // Seen in the frame it was made, before physics has moved it.
+      const Vec3 p = f->transform().position() + Vec3(0, 1, 0);
+      const float t = glm::dot(p - a, b - a) / glm::dot(b - a, b - a);
+      EXPECT_GE(t, 0.2f - 1e-4f);
+      EXPECT_LE(t, 0.8f + 1e-4f);
+      EXPECT_NEAR(glm::length(a + (b - a) * t - p), 0, 1e-3f) << "on the segment, one unit below it";
+      const float tilt = engine::DeltaAngle(0, f->transform().localEulerAngles().z);
+      EXPECT_GE(tilt, -30.001f);
+      EXPECT_LE(tilt, 29.001f);
+    }
+    if (fresh > 0) {
+      EXPECT_EQ(fresh, 13) << "a wave is thirteen fruit at once";
+      if (waves == 0) {
+        EXPECT_NEAR(engine::Time::Now() - start, 0.5, 0.02) << "the first wave comes after half a second";
+      }
+      ++waves;
+    }
+  }
+  EXPECT_EQ(waves, 15);
+  EXPECT_EQ(end.launched(), 195);
+  EXPECT_EQ(game::RunRecord::Current().fruitsLaunched, 195);
+}
+
+TEST_F(Finale, GravityDropsOnceAfterFiveSecondsAndTheLevelIsWonAfterTheLastWave) {
+  LoadLevel(1);
+  End().StartCreateFruits();
+  StepSeconds(4.9f);
+  EXPECT_FLOAT_EQ(engine::Physics::gravity().y, -9.81f);
+  StepSeconds(0.2f);
+  EXPECT_NEAR(engine::Physics::gravity().y, -6.867f, 1e-4f);
+  StepSeconds(2.3f);
+  EXPECT_EQ(gm()->gp, game::GamePhase::Prepare) << "not won before about 7.7 s";
+  EXPECT_FLOAT_EQ(engine::Physics::gravity().y, -6.867f) << "gravity changes once";
+  StepSeconds(0.6f);
+  EXPECT_EQ(gm()->gp, game::GamePhase::GameOver) << "won although no fruit was touched";
+}
+
+TEST_F(Finale, LaunchIsNineHundredUpwardsScaledOnlyForShortSteps) {
+  struct Case {
+    float step;
+    float momentum;  // upward momentum the launch gives in its step
+  } cases[] = {{0.01f, 18}, {0.02f, 18}, {0.04f, 36}};
+  for (const Case& c : cases) {
+    LoadLevel(1);
+    engine::Time::SetFixedDeltaTime(c.step);
+    End().StartCreateFruits();
+    while (End().launched() == 0) Step();
+    engine::GameObject* fruit = Fruits().front();
+    auto& body = *fruit->GetComponent<engine::Rigidbody>();
+    const double before = app().time().fixedTime;
+    while (app().time().fixedTime == before) Step();
+    const double stepped = app().time().fixedTime - before;
+
+    const float launched = (body.velocity.y - engine::Physics::gravity().y * static_cast<float>(stepped)) * body.mass;
+    EXPECT_NEAR(launched, c.momentum, 0.05f) << "step " << c.step;
+  }
+  engine::Time::SetFixedDeltaTime(0.02f);
+}
+
+}  // namespace

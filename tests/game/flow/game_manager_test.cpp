@@ -12,6 +12,7 @@
 #include "game/flow/data_center.h"
 #include "game/flow/fly_coin.h"
 #include "game/shop/settlement_panel.h"
+#include "game/world/player.h"
 #include "tests/game/flow/play_scene_fixture.h"
 
 namespace {
@@ -65,11 +66,14 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelResolution,
 
 TEST_F(GameManagerTest, TouchesAreIgnoredUntilStartAndThenTheStickFollowsTheFinger) {
   StartLevel(2);
+  auto* player = Find<game::Player>();
+  ASSERT_NE(player, nullptr);
   EXPECT_EQ(gm()->gp, GamePhase::Prepare);
   TouchDown(kOpenScreen);
-  TouchMove(kOpenScreen + engine::Vec2(60, 0));
+  TouchMove(kOpenScreen + engine::Vec2(120, 0));
   EXPECT_FALSE(stick().panel->activeSelf()) << "no stick before start";
-  TouchUp(kOpenScreen + engine::Vec2(60, 0));
+  EXPECT_EQ(player->armAngle, 0.0f) << "no steering before start";
+  TouchUp(kOpenScreen + engine::Vec2(120, 0));
 
   PressStart();
   EXPECT_EQ(gm()->gp, GamePhase::Play);
@@ -78,6 +82,9 @@ TEST_F(GameManagerTest, TouchesAreIgnoredUntilStartAndThenTheStickFollowsTheFing
 
   TouchDown(kOpenScreen);
   ASSERT_TRUE(stick().panel->activeInHierarchy());
+  TouchMove(kOpenScreen + engine::Vec2(120, 0));
+  EXPECT_NE(player->armAngle, 0.0f) << "in play the slide swings the arm";
+  TouchMove(kOpenScreen);
   EXPECT_EQ(engine::Vec2(stick().rockerBg->transform().position()), kOpenScreen);
   // Inside the ring the knob sits under the finger; past it the knob stops 100 units out.
   TouchMove(kOpenScreen + engine::Vec2(40, 30));

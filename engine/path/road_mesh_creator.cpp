@@ -24,13 +24,13 @@ struct Builder {
     m.uvs.push_back(uv);
     return static_cast<uint32_t>(m.positions.size() - 1);
   }
-  // A quad a-b-c-d (in order around it) facing `outward`: the engine's triangles run clockwise
-  // seen from outside (Mesh::Volume), so each triangle's right-handed normal points inwards.
+  // A quad a-b-c-d (in order around it) facing `outward`, wound like the built-in shapes:
+  // clockwise seen from outside, which makes cross(b − a, c − a) point outwards.
   void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d, const Vec3& outward) {
     const Vec3& pa = m.positions[a];
     Vec3 n = glm::cross(m.positions[b] - pa, m.positions[c] - pa);
     if (glm::dot(n, outward) < 0) std::swap(b, d);
-    m.indices.insert(m.indices.end(), {a, c, b, a, d, c});
+    m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
   }
 };
 

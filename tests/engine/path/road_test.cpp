@@ -72,7 +72,13 @@ TEST_F(Road, AStraightRoadIsAClosedSlabOfTheRightSize) {
   EXPECT_EQ(m.normals.size(), m.positions.size());
   EXPECT_EQ(m.uvs.size(), m.positions.size());
   EXPECT_TRUE(IsClosedSurface(m));
-  EXPECT_NEAR(m.Volume(), 10 * 4 * 0.5, 1e-3);  // positive: faces point outwards
+  // Wound like the built-in shapes (so the renderer's culling keeps the outside): the signed
+  // volume has the built-in cube's sign.
+  const double sign = primitives::Cube()->Volume() > 0 ? 1 : -1;
+  EXPECT_NEAR(m.Volume() * sign, 10 * 4 * 0.5, 1e-3);
+  for (size_t t = 0; t < 6; t += 3)  // the first two triangles are the top: facing up
+    EXPECT_GT(glm::cross(m.positions[m.indices[t + 1]] - m.positions[m.indices[t]],
+                         m.positions[m.indices[t + 2]] - m.positions[m.indices[t]]).y, 0);
   // The top lies on the path, the underside `thickness` below, `roadWidth` across.
   EXPECT_NEAR(m.GetBounds().max.y, 0, 1e-5f);
   EXPECT_NEAR(m.GetBounds().min.y, -0.5f, 1e-5f);
@@ -94,7 +100,8 @@ TEST_F(Road, AClosedLoopRoadIsClosedWithoutCaps) {
   road->BuildMesh();
   EXPECT_EQ(m.positions.size(), static_cast<size_t>(path->path().sampleCount() * 8));
   EXPECT_TRUE(IsClosedSurface(m));
-  EXPECT_NEAR(m.Volume(), path->length() * 4 * 0.5, 0.01 * path->length() * 2);
+  const double sign = primitives::Cube()->Volume() > 0 ? 1 : -1;
+  EXPECT_NEAR(m.Volume() * sign, path->length() * 4 * 0.5, 0.01 * path->length() * 2);
 }
 
 TEST_F(Road, TheColliderGetsTheRoadMeshAndARebuildEditsItInPlace) {

@@ -4,11 +4,12 @@
 // every CanvasGroup above, clips them to every Mask above and appends them to the overlay, once
 // per frame after LateUpdate.
 //
-// Colour and alpha are plain setters so tweens and animations can drive them; the change shows in
+// Colour and alpha are plain setters (and AnimatedColor) so tweens and animations can drive them; the change shows in
 // the same frame's drawing. A Graphic with raycastTarget set is what pointer events and the
 // pointer-over-interface test hit (whatever its alpha, as long as it is active and enabled).
 #include <vector>
 
+#include "engine/anim/animated_color.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/rect.h"
@@ -31,7 +32,7 @@ struct UiMesh {
   std::vector<UiQuad> quads;
 };
 
-class Graphic : public Component {
+class Graphic : public Component, public AnimatedColor {
  public:
   Color color{1, 1, 1, 1};
   bool raycastTarget = true;
@@ -43,6 +44,9 @@ class Graphic : public Component {
   void SetColor(const Color& c) { color = c; }
   float alpha() const { return color.a; }
   void SetAlpha(float a) { color.a = a; }
+  // For the Animator's colour and alpha curves.
+  Color GetAnimatedColor() const override { return color; }
+  void SetAnimatedColor(const Color& c) override { color = c; }
 
   RectTransform* rectTransform() const;
   Canvas* canvas() const;  // the nearest Canvas above (or on) this object

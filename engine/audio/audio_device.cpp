@@ -99,6 +99,14 @@ void AudioDevice::SetMute(bool mute) {
 }
 bool AudioDevice::muted() { return State().muted; }
 
+void AudioDevice::PauseAll() {
+  if (State().open) Mix_Pause(-1);
+}
+
+void AudioDevice::ResumeAll() {
+  if (State().open) Mix_Resume(-1);
+}
+
 int AudioDevice::Start(AudioClip& clip, bool loop, float volume) {
   DeviceState& s = State();
   Mix_Chunk* chunk = s.open ? clip.chunk() : nullptr;

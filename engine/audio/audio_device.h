@@ -26,6 +26,9 @@ class AudioDevice {
   static float masterVolume();
   static void SetMute(bool mute);
   static bool muted();
+  // Holds and continues every channel at once (the app going to the background and back).
+  static void PauseAll();
+  static void ResumeAll();
 
   // Low-level voices for AudioSource and the music channel: Start returns a voice id (0: silent,
   // no device or no free channel); the others ignore id 0. `volume` is before the master volume.

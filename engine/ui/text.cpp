@@ -152,8 +152,12 @@ Font* Text::ResolvedFont() {
     }
     return font.get();
   }
+  // Looked up once per style: a missing face is one log line, not one per frame.
+  if (lookedUp_ && resolvedStyle_ == fontStyle) return resolved_.get();
   if (!app) return nullptr;
   resolved_ = app->resources().Load<Font>(bold ? "Font/Bold" : "Font/Default");
+  resolvedStyle_ = fontStyle;
+  lookedUp_ = true;
   return resolved_.get();
 }
 

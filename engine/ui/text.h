@@ -96,6 +96,8 @@ class Text : public Graphic {
 
  private:
   FontPtr resolved_;
+  FontStyle resolvedStyle_ = FontStyle::Normal;
+  bool lookedUp_ = false;  // the default face was looked up (found or not: logged once)
   int usedFontSize_ = 0;
 };
 

@@ -17,6 +17,8 @@ GameObject* HitObject(Vec2 screen) {
 }
 }  // namespace
 
+UiSystem::~UiSystem() { Overlay().Clear(); }
+
 void UiSystem::OnFrameStart() {
   // Cleared here rather than after drawing, so a run without a renderer never piles frames up
   // and quads others add during the frame survive until the render phase.

@@ -17,6 +17,8 @@ class OverlayList;
 class UiSystem final : public System {
  public:
   explicit UiSystem(InputState& input) : input_(input) {}
+  // Clears the overlay: its quads point at textures of the app going away.
+  ~UiSystem() override;
   int Priority() const override { return 1000; }  // after every other late hook: layouts are final
   void OnFrameStart() override;
   void OnLateUpdateDone() override;

@@ -167,6 +167,8 @@ def player_template():
             {"type": "MeshFilter"},
             {"type": "MeshCollider", "isTrigger": True, "convex": True},
             {"type": "ArmCollider", "knifeTop": "ArmParent/Arm/BladeHolder/Tip"},
+            # The wedge also slices the finale fruit, along the horizontal plane of the swing.
+            {"type": "DemolitionBlade", "planeNormal": [0, 1, 0]},
         ],
         "children": [blade_holder, mesh_object("Forearm", "RunnerArm", "Vertex")],
     }
@@ -210,6 +212,10 @@ def world_template():
                  "fogStartDistance": 70, "fogEndDistance": 260}]},
             mesh_object("Sky", "SkyDome", "Sky_1", scale=600),
             {"name": "Ground"},
+            {"name": "Effects", "components": [{
+                "type": "EffectManager", "cash": "Effect/Cash", "knife": "Effect/Knife",
+                "cockroach": "Effect/Cockroach", "cucumber": "Effect/Cucumber", "muskHead": "Effect/MuskHead",
+                "exps": ["Effect/Knife", "Effect/Cockroach", "Effect/Cucumber", "Effect/MuskHead"]}]},
         ],
     }
     write_json("Prefab/World.json", doc)
@@ -278,6 +284,90 @@ def fruit_templates():
                 {"type": "MeshRenderer", "materials": ["Material/Fruit_" + name]},
                 {"type": "SphereCollider", "center": rv(centre), "radius": r(radius)},
             ]})
+
+
+# ----------------------------------------------------------------------------------------------------
+# Cut effects: particle templates, one root per kind with a system per look. Each plays when its
+# pooled copy is activated at the contact point and is over well within the three seconds a copy
+# is in use.
+
+
+def fade(*keys):
+    """A colour-over-lifetime gradient from (time, colour) pairs."""
+    return {"keys": [{"time": t, "color": c} for t, c in keys]}
+
+
+def system(name, material, burst, lifetime, speed, size, colour, gravity=0.0, shape=None, rotation=None,
+           fade_keys=None, size_curve=None, order=0, euler=None, seed=1, duration=0.5):
+    ps = {"type": "ParticleSystem", "duration": duration, "looping": False, "playOnAwake": True,
+          "startLifetime": lifetime, "startSpeed": speed, "startSize": size, "startColor": colour,
+          "gravityModifier": gravity, "rateOverTime": 0, "simulationSpace": "World",
+          "useAutoRandomSeed": False, "randomSeed": seed,
+          "bursts": [{"time": 0, "minCount": burst[0], "maxCount": burst[1]}],
+          "shape": shape or {"type": "Sphere", "radius": 0.1}}
+    if rotation is not None:
+        ps["startRotation"] = rotation
+    if fade_keys:
+        ps["colorOverLifetime"] = fade(*fade_keys)
+    if size_curve:
+        ps["sizeOverLifetime"] = size_curve
+    obj = {"name": name, "components": [ps, {"type": "ParticleSystemRenderer",
+                                              "material": "Material/Particle_" + material, "sortingOrder": order}]}
+    if euler:
+        obj["rotation"] = euler
+    return obj
+
+
+UP = [-90, 0, 0]  # turns a cone's +Z axis to point up
+
+EFFECTS = {
+    # Knife sparks: a white flash and hot sparks flying off the blade.
+    "Knife": [
+        system("Flash", "Glow", (1, 1), 0.16, 0, 1.6, "#fff8d0ff",
+               fade_keys=[(0, "#ffffffff"), (1, "#ffffff00")], size_curve=[[0, 0.4], [1, 1.2]], order=0, seed=11),
+        system("Sparks", "Spark", (26, 34), [0.25, 0.5], [6, 11], [0.1, 0.2], ["#ffffffff", "#ffd23fff"],
+               gravity=1.2, fade_keys=[(0, "#ffffffff"), (0.6, "#ffb02eff"), (1, "#ff6a1f00")],
+               size_curve=[[0, 1], [1, 0.3]], order=1, seed=12),
+    ],
+    # A cockroach (or spider) splat: yellow-green goo blobs and drops.
+    "Cockroach": [
+        system("Splat", "Splat", (8, 12), [0.5, 0.8], [1.5, 3.5], [0.45, 0.8], ["#c6e03aff", "#93b52aff"],
+               gravity=0.6, rotation=[0, 360], fade_keys=[(0, "#ffffffff"), (0.7, "#ffffffff"), (1, "#ffffff00")],
+               size_curve=[[0, 0.6], [0.3, 1.1], [1, 1.0]], order=0, seed=21),
+        system("Drops", "Drop", (18, 26), [0.4, 0.8], [4, 8], [0.12, 0.24], ["#d8ef5aff", "#7f9c1fff"],
+               gravity=1.8, fade_keys=[(0, "#ffffffff"), (1, "#ffffff20")], order=1, seed=22),
+    ],
+    # Cucumber juice: green drops with a pale mist.
+    "Cucumber": [
+        system("Mist", "Puff", (6, 9), [0.45, 0.7], [0.8, 1.8], [0.7, 1.1], ["#d8ffb0c0", "#a8f07ac0"],
+               fade_keys=[(0, "#ffffffc0"), (1, "#ffffff00")], size_curve=[[0, 0.5], [1, 1.4]], order=0, seed=31),
+        system("Juice", "Drop", (28, 36), [0.45, 0.85], [4, 9], [0.12, 0.26], ["#8ee65aff", "#e0ff9aff"],
+               gravity=1.6, fade_keys=[(0, "#ffffffff"), (1, "#ffffff40")], order=1, seed=32),
+        system("Seeds", "Splat", (6, 10), [0.5, 0.8], [3, 6], [0.12, 0.2], ["#f6ffd8ff", "#c8f29aff"],
+               gravity=1.4, rotation=[0, 360], order=2, seed=33),
+    ],
+    # Flying bills with a glint of coins, fluttering down slowly.
+    "Cash": [
+        system("Bills", "Bill", (16, 22), [1.3, 2.0], [3.5, 6.5], [0.4, 0.6], ["#ffffffff", "#e8ffe0ff"],
+               gravity=0.3, rotation=[0, 360], shape={"type": "Cone", "radius": 0.3, "angle": 55}, euler=UP,
+               fade_keys=[(0, "#ffffffff"), (0.8, "#ffffffff"), (1, "#ffffff00")], order=0, seed=41, duration=1),
+        system("Glints", "Spark", (10, 14), [0.3, 0.6], [3, 6], [0.12, 0.22], ["#fff2a0ff", "#ffc21aff"],
+               gravity=0.8, fade_keys=[(0, "#ffffffff"), (1, "#ffc21a00")], order=1, seed=42),
+    ],
+    # A puff of stone dust and chips for the bust.
+    "MuskHead": [
+        system("Puff", "Puff", (12, 16), [0.6, 1.0], [1.2, 2.8], [0.7, 1.2], ["#f4efe6e0", "#c9c1b4e0"],
+               gravity=-0.05, fade_keys=[(0, "#ffffffe0"), (1, "#ffffff00")], size_curve=[[0, 0.5], [1, 1.7]],
+               order=0, seed=51),
+        system("Chips", "Splat", (10, 14), [0.5, 0.9], [3, 6], [0.1, 0.2], ["#e8e2d6ff", "#b0a898ff"],
+               gravity=1.6, rotation=[0, 360], order=1, seed=52),
+    ],
+}
+
+
+def effect_templates():
+    for name, systems in EFFECTS.items():
+        write_json("Effect/%s.json" % name, {"name": name, "children": systems})
 
 
 # ----------------------------------------------------------------------------------------------------
@@ -580,6 +670,7 @@ def main():
     obstacle_templates()
     gain_templates()
     fruit_templates()
+    effect_templates()
     for level, spec in sorted(LEVELS.items()):
         road, places, gains, tris = level_template(level, spec)
         print("Level_%d: road %.0f units, %d obstacle places, %d gains (%s), terrain %d triangles" % (

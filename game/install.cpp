@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/app.h"
+#include "engine/demolition/demolition.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/ui.h"
@@ -14,6 +15,7 @@ namespace game {
 void InstallAll(engine::App& app) {
   (void)app;
   engine::InstallPhysics(app);
+  engine::InstallDemolition(app);
   engine::InstallPlatform(app);
   engine::InstallUI(app);
   engine::InstallAudio(app);

@@ -203,7 +203,7 @@ void World::Reconcile(ColliderProxy& p, bool forceShape) {
       if (p.role == Role::Static && p.inWorld) {
         // Re-inserting is what makes the broadphase filter the object's pairs again.
         dynamics_->removeCollisionObject(&p.object);
-        dynamics_->addCollisionObject(&p.object, 1, -1);
+        AddStatic(p);
       }
     }
     return;
@@ -252,7 +252,7 @@ void World::Place(ColliderProxy& p) {
       PoseFromTransform(p);
       p.stamp = p.component->transform().ChangeStamp();
       if (p.shape.shape) {
-        dynamics_->addCollisionObject(&p.object, 1, -1);
+        AddStatic(p);
         p.inWorld = true;
       }
       break;
@@ -334,6 +334,13 @@ void World::UpdateMass(BodyProxy& b) {
     body.setMassProps(m, inertia);
   }
   body.updateInertiaTensor();
+}
+
+void World::AddStatic(ColliderProxy& p) {
+  dynamics_->addCollisionObject(&p.object, 1, -1);
+  // Asleep, like Bullet's own static bodies: pairs of a static object and a sleeping body are
+  // then skipped, so a settled pile costs almost nothing.
+  p.object.setActivationState(ISLAND_SLEEPING);
 }
 
 void World::AddToWorld(BodyProxy& b) {

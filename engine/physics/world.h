@@ -155,6 +155,7 @@ class World : public SceneExtension {
   void SyncBody(BodyProxy& b, float dt, bool refilter);
   void ApplyForces(BodyProxy& b);
   void SyncChildPlacement(BodyProxy& b);
+  void AddStatic(ColliderProxy& p);
   void AddToWorld(BodyProxy& b);
   void RemoveFromWorld(BodyProxy& b);
   void WriteBack();

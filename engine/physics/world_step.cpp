@@ -47,7 +47,7 @@ void World::Step(float dt) {
     if (p->inWorld) {
       if (refilter) {
         dynamics_->removeCollisionObject(&p->object);
-        dynamics_->addCollisionObject(&p->object, 1, -1);
+        AddStatic(*p);
       } else {
         dynamics_->updateSingleAabb(&p->object);
       }

@@ -1,0 +1,178 @@
+#include "engine/demolition/demolishable.h"
+
+#include <cmath>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/core/objects.h"
+#include "engine/core/time.h"
+#include "engine/demolition/slicer.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace engine {
+
+namespace {
+
+MeshFilter* FilterOf(const GameObject& o) {
+  if (MeshFilter* f = o.GetComponent<MeshFilter>(); f && f->mesh) return f;
+  for (MeshFilter* f : o.GetComponentsInChildren<MeshFilter>())
+    if (f->mesh) return f;
+  return nullptr;
+}
+
+DemolitionBlade* BladeOf(const Collider& c) {
+  if (auto* b = c.GetComponent<DemolitionBlade>(); b && b->isActiveAndEnabled()) return b;
+  if (Rigidbody* rb = c.attachedRigidbody())
+    if (auto* b = rb->GetComponent<DemolitionBlade>(); b && b->isActiveAndEnabled()) return b;
+  return nullptr;
+}
+
+// Moves the mesh so its bounds centre is the origin; returns the old centre.
+Vec3 Recentre(Mesh& m) {
+  m.MarkChanged();
+  const Vec3 c = m.GetBounds().Center();
+  for (Vec3& p : m.positions) p -= c;
+  m.MarkChanged();
+  return c;
+}
+
+}  // namespace
+
+std::function<void(const DemolitionEvent&)>& Demolishable::OnAnyDemolished() {
+  static std::function<void(const DemolitionEvent&)> hook;
+  return hook;
+}
+
+void Demolishable::Awake() { bornAt_ = Time::Now(); }
+
+bool Demolishable::Ready() const {
+  return !broken_ && depth < maxDepth && (depth == 0 || Time::Now() >= bornAt_ + immunity);
+}
+
+Vec3 Demolishable::Centre() const {
+  if (const MeshFilter* f = FilterOf(gameObject())) return f->transform().TransformPoint(f->mesh->GetBounds().Center());
+  return transform().position();
+}
+
+void Demolishable::OnTriggerEnter(Collider& other) {
+  if (!Ready()) return;
+  const DemolitionBlade* blade = BladeOf(other);
+  if (!blade) return;
+  // The blade's plane through the blade point nearest to the middle of this object.
+  const Vec3 at = other.ClosestPoint(Centre());
+  Demolish(at, blade->transform().TransformDirection(blade->planeNormal));
+}
+
+void Demolishable::OnCollisionEnter(Collider&, float relativeSpeed) {
+  if (breakSpeed <= 0 || relativeSpeed < breakSpeed || !Ready()) return;
+  // Split across the direction of travel, through the middle.
+  const Rigidbody* rb = GetComponentInParent<Rigidbody>();
+  Vec3 normal = rb ? glm::cross(rb->velocity, Vec3(0, 1, 0)) : Vec3(0);
+  if (glm::length(normal) < 1e-4f) normal = transform().right();
+  Demolish(Centre(), normal);
+}
+
+std::vector<GameObject*> Demolishable::Demolish(const Vec3& planePoint, const Vec3& planeNormal) {
+  if (broken_) return {};
+  MeshFilter* filter = FilterOf(gameObject());
+  if (!filter) {
+    LogErrorF("Demolishable on \"{}\": no MeshFilter with a mesh on the object or its children; add one to break it",
+              gameObject().name);
+    return {};
+  }
+  const Transform& ft = filter->transform();
+  const Mat4& toWorld = ft.localToWorldMatrix();
+  // Normals carry into the mesh's space by the transpose of the linear part.
+  const Vec3 localNormal = glm::transpose(glm::mat3(toWorld)) * planeNormal;
+  const SlicePlane plane{ft.InverseTransformPoint(planePoint), localNormal};
+  SliceOptions options;
+  options.colorCaps = cutColor != Color(1);
+  options.capColor = cutColor;
+  // One workspace for the whole process: slicing only ever runs on the main thread.
+  static SliceWorkspace workspace;
+  SlicePieces halves;
+  if (SliceMesh(*filter->mesh, plane, halves, workspace, options) != SliceResult::Sliced) return {};
+  broken_ = true;
+
+  std::vector<MaterialPtr> materials;
+  Color juice(1);
+  if (const MeshRenderer* r = filter->GetComponent<MeshRenderer>()) {
+    materials = r->materials;
+    if (MaterialPtr m = r->sharedMaterial()) juice = m->color();
+  }
+  if (cutMaterial) {
+    // The cut faces are the submesh after the original ones; the last material fills the gap.
+    const size_t slots = static_cast<size_t>(filter->mesh->SubMeshCount());
+    if (!materials.empty()) materials.resize(slots, materials.back());
+    materials.push_back(cutMaterial);
+  }
+  const Rigidbody* body = GetComponentInParent<Rigidbody>();
+  const double v0 = std::fabs(halves.front.Volume()), v1 = std::fabs(halves.back.Volume());
+  const double total = v0 + v1 > 0 ? v0 + v1 : 1;
+  const Vec3 unitNormal = glm::normalize(planeNormal);
+  Transform* parent = transform().parent();
+  const Vec3 parentScale = parent ? parent->lossyScale() : Vec3(1);
+  const Vec3 worldScale = ft.lossyScale();
+
+  DemolitionEvent event;
+  event.source = &gameObject();
+  event.point = planePoint;
+  event.normal = unitNormal;
+  event.color = juice;
+  event.depth = depth;
+  std::vector<GameObject*> pieces;
+  int index = 0;
+  for (Mesh* half : {&halves.front, &halves.back}) {
+    const float away = index == 0 ? 1.0f : -1.0f;
+    const double share = (index == 0 ? v0 : v1) / total;
+    ++index;
+    auto mesh = std::make_shared<Mesh>(std::move(*half));
+    mesh->name = filter->mesh->name + " piece";
+    const Vec3 centre = Recentre(*mesh);
+    GameObject* o = CreateObject(gameObject().name + " piece", parent);
+    o->layer = gameObject().layer;
+    o->tag = gameObject().tag;
+    o->transform().SetPositionAndRotation(ft.TransformPoint(centre), ft.rotation());
+    o->transform().SetLocalScale(worldScale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) * glm::sign(parentScale));
+    o->AddComponent<MeshFilter>()->mesh = mesh;
+    o->AddComponent<MeshRenderer>()->materials = materials;
+    auto* collider = o->AddComponent<MeshCollider>();
+    collider->convex = true;
+    collider->SetMesh(mesh);
+    auto* rb = o->AddComponent<Rigidbody>();
+    if (body) {
+      rb->mass = std::max(0.01f, static_cast<float>(body->mass * share));
+      rb->drag = body->drag;
+      rb->angularDrag = body->angularDrag;
+      rb->useGravity = body->useGravity;
+      rb->velocity = body->velocity;
+      rb->angularVelocity = body->angularVelocity;
+    }
+    rb->AddForce(unitNormal * (away * separation), ForceMode::VelocityChange);
+    if (depth + 1 < maxDepth) {
+      auto* again = o->AddComponent<Demolishable>();
+      again->cutMaterial = cutMaterial;
+      again->cutColor = cutColor;
+      again->maxDepth = maxDepth;
+      again->pieceLifetime = pieceLifetime;
+      again->separation = separation;
+      again->breakSpeed = breakSpeed;
+      again->immunity = immunity;
+      again->onDemolished = onDemolished;
+      again->depth = depth + 1;
+    }
+    if (pieceLifetime > 0) Destroy(o, pieceLifetime);
+    pieces.push_back(o);
+    event.pieces.emplace_back(o);
+  }
+  gameObject().SetActive(false);
+  Destroy(&gameObject());
+  if (onDemolished) onDemolished(event);
+  if (OnAnyDemolished()) OnAnyDemolished()(event);
+  return pieces;
+}
+
+}  // namespace engine

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/app.h"
-#include "engine/core/transform.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -162,9 +162,11 @@ Font* Text::ResolvedFont() {
 }
 
 namespace {
-float PixelsPerUnit(const Transform& t) {
-  const Mat4& m = t.localToWorldMatrix();
-  float s = glm::length(Vec3(m[0]));
+// Glyphs are rasterised at the canvas's scale, not at the element's own: a label that pops in or
+// is pressed would otherwise fill the atlas with a new size every frame of its animation.
+float PixelsPerUnit(const Text& text) {
+  Canvas* c = text.canvas();
+  float s = c ? c->rootCanvas()->scaleFactor() : 1.0f;
   return std::isfinite(s) && s > 0.01f ? s : 1.0f;
 }
 }  // namespace
@@ -202,7 +204,7 @@ void Text::BuildMesh(std::vector<UiMesh>& out) {
   const Rect r = rt->rect();
   TextSettings s;
   s.fontSize = fontSize;
-  s.scale = PixelsPerUnit(transform());
+  s.scale = PixelsPerUnit(*this);
   s.alignment = alignment;
   s.horizontalOverflow = horizontalOverflow;
   s.verticalOverflow = verticalOverflow;

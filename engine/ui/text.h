@@ -11,6 +11,9 @@
 // resizeTextForBestFit shrinks fontSize (whole steps, down to resizeTextMinSize, never above
 // resizeTextMaxSize) until the text fits.
 //
+// Glyphs are rasterised at fontSize × the canvas's scale, so they are sharp at rest; an element
+// scaled by an animation draws the same glyphs scaled rather than new ones each frame.
+//
 // Readability: outlineWidth > 0 draws the text in outlineColor offset by that many canvas units in
 // eight directions behind it; a non-zero shadowOffset draws it once in shadowColor behind it.
 //

@@ -144,3 +144,28 @@ TEST_F(TextLayoutTest, BoldStylePicksTheBoldFace) {
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+TEST_F(TextLayoutTest, AScaleAnimationReusesTheGlyphsItAlreadyHas) {
+  GameObject* canvas = MakeCanvas();
+  RectTransform* panel = Element("panel", canvas, {0.5f, 0.5f}, {0, 0}, {400, 100});
+  auto* text = Element("label", &panel->gameObject(), {0.5f, 0.5f}, {0, 0}, {400, 100})
+                   ->gameObject()
+                   .AddComponent<Text>();
+  text->text = "Victory!";
+  text->fontSize = 40;
+  Frame();
+  const uint64_t atlasVersion = text->ResolvedFont()->atlas()->Version();
+  for (int i = 1; i <= 30; ++i) {  // a pop-in with overshoot
+    const float s = 1.1f * static_cast<float>(i) / 30.0f;
+    panel->transform().SetLocalScale(Vec3(s, s, 1));
+    Frame();
+  }
+  EXPECT_EQ(text->ResolvedFont()->atlas()->Version(), atlasVersion);
+  EXPECT_FALSE(Overlay().draws.empty());
+}
+
+}  // namespace
+}  // namespace ui_test

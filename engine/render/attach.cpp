@@ -1,4 +1,6 @@
 // Attaching the GL renderer to an app, and reading back what it drew.
+#include <epoxy/gl.h>
+
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/platform/screen.h"
@@ -30,6 +32,10 @@ void ResizeRenderer(App& app, int width, int height) {
   if (!s || !s->renderer || width <= 0 || height <= 0) return;
   s->renderer->Resize(width, height);
   Screen::SetSize(width, height);
+}
+
+void WaitForRenderer(App& app) {
+  if (HasRenderer(app)) glFinish();
 }
 
 bool ReadFramePixels(App& app, std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -30,6 +30,7 @@ struct DrawItem {
   Material* material = nullptr;
   int submesh = 0;
   SceneShader shader = SceneShader::Standard;
+  bool textured = false;
   const Mat4* world = nullptr;
   int sortingOrder = 0;
   float viewDepth = 0;
@@ -40,6 +41,11 @@ struct Batch {
   size_t count = 0;
   const DrawItem* item = nullptr;
 };
+
+bool HasTexture(const Material& m) {
+  const TexturePtr t = m.mainTexture();
+  return t && t->width > 0 && t->height > 0;
+}
 
 bool SameBatch(const DrawItem& a, const DrawItem& b) {
   return a.mesh->get() == b.mesh->get() && a.material == b.material && a.submesh == b.submesh;
@@ -66,7 +72,8 @@ struct Frustum {
 }  // namespace
 
 struct GlRenderer::State {
-  gl::SceneProgram programs[static_cast<int>(SceneShader::Count)];
+  // Two variants per shader: without and with "_MainTex".
+  gl::SceneProgram programs[static_cast<int>(SceneShader::Count) * 2];
   gl::OverlayProgram overlay;
   gl::MeshCache meshes;
   gl::TextureCache textures;
@@ -120,8 +127,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(int width, int height) {
   std::unique_ptr<GlRenderer> r(new GlRenderer());
   r->state_ = std::make_unique<State>();
   State& s = *r->state_;
-  for (int i = 0; i < static_cast<int>(SceneShader::Count); ++i) {
-    s.programs[i] = gl::BuildSceneProgram(static_cast<SceneShader>(i));
+  for (int i = 0; i < static_cast<int>(SceneShader::Count) * 2; ++i) {
+    s.programs[i] = gl::BuildSceneProgram(static_cast<SceneShader>(i / 2), i % 2 == 1);
     if (!s.programs[i].program) return nullptr;
   }
   s.overlay = gl::BuildOverlayProgram();
@@ -184,7 +191,7 @@ void GlRenderer::State::Collect(const Camera& cam, const std::vector<QueuedDraw>
   const Mat4 view = cam.worldToCameraMatrix();
   const Frustum frustum(cam.projectionMatrix() * view);
   auto add = [&](const MeshPtr* mesh, Material* m, int submesh, const Mat4* world, int order) {
-    DrawItem it{mesh, m, submesh, ShaderOf(*m), world, order, 0};
+    DrawItem it{mesh, m, submesh, ShaderOf(*m), HasTexture(*m), world, order, 0};
     if (it.shader == SceneShader::Sky || m->renderQueue == RenderQueue::Background) {
       background.push_back(it);
     } else if (m->renderQueue == RenderQueue::Transparent) {
@@ -200,7 +207,7 @@ void GlRenderer::State::Collect(const Camera& cam, const std::vector<QueuedDraw>
     // The sky follows the camera, sized well inside the far plane; it draws without depth.
     const float size = std::max(cam.farClipPlane, cam.nearClipPlane * 4);
     skyWorld = glm::translate(Mat4(1), cam.transform().position()) * glm::scale(Mat4(1), Vec3(size));
-    background.push_back(DrawItem{&skyMesh, env.skybox.get(), 0, SceneShader::Sky, &skyWorld, 0, 0});
+    background.push_back(DrawItem{&skyMesh, env.skybox.get(), 0, SceneShader::Sky, HasTexture(*env.skybox), &skyWorld, 0, 0});
   }
 
   for (MeshRenderer* r : render_detail::ActiveMeshRenderers().items()) {
@@ -230,6 +237,7 @@ void GlRenderer::State::Collect(const Camera& cam, const std::vector<QueuedDraw>
   // Opaque: grouped so that equal mesh and material sit together and become one instanced draw.
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.shader != b.shader) return a.shader < b.shader;
+    if (a.textured != b.textured) return a.textured < b.textured;
     if (a.material != b.material) return a.material < b.material;
     if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
     return a.submesh < b.submesh;
@@ -272,6 +280,7 @@ void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<Queued
   // Per-camera uniforms, once per program.
   const Mat4 vp = cam.viewProjectionMatrix();
   const Vec3 eye = cam.transform().position();
+  const Vec3 forward = glm::normalize(cam.transform().forward());
   const Light* light = Light::Main();
   const Vec3 lightDir = light ? glm::normalize(light->transform().forward()) : Vec3(0, -1, 0);
   const Vec3 lightColor = light ? Vec3(light->color) * light->intensity : Vec3(0);
@@ -280,6 +289,7 @@ void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<Queued
     glUseProgram(p.program.get());
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &vp[0][0]);
     glUniform3fv(p.cameraPos, 1, &eye[0]);
+    glUniform3fv(p.cameraForward, 1, &forward[0]);
     glUniform3fv(p.lightDir, 1, &lightDir[0]);
     glUniform3fv(p.lightColor, 1, &lightColor[0]);
     glUniform3f(p.ambient, env.ambientLight.r, env.ambientLight.g, env.ambientLight.b);
@@ -290,14 +300,14 @@ void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<Queued
 
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  DrawList(background, stats, false);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   DrawList(opaque, stats, false);
+  // The sky sits on the far plane (its shader puts it there): drawn after the opaque pass it
+  // costs only the pixels nothing else covered, and still ends behind everything.
   glDepthMask(GL_FALSE);
+  DrawList(background, stats, false);
   glEnable(GL_BLEND);
   DrawList(transparent, stats, true);
   glDisable(GL_BLEND);
@@ -323,7 +333,7 @@ void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& sta
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
 
-  SceneShader bound = SceneShader::Count;
+  const gl::SceneProgram* bound = nullptr;
   for (const Batch& b : batches) {
     const DrawItem& it = *b.item;
     const Mesh& mesh = **it.mesh;
@@ -331,10 +341,10 @@ void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& sta
     if (!g) continue;
     const SubMesh sm = mesh.GetSubMesh(it.submesh);
     if (sm.indexCount == 0 || static_cast<GLsizei>(sm.firstIndex + sm.indexCount) > g->indexCount) continue;
-    const gl::SceneProgram& p = programs[static_cast<int>(it.shader)];
-    if (it.shader != bound) {
+    const gl::SceneProgram& p = programs[static_cast<int>(it.shader) * 2 + (it.textured ? 1 : 0)];
+    if (&p != bound) {
       glUseProgram(p.program.get());
-      bound = it.shader;
+      bound = &p;
     }
     const Material& m = *it.material;
     const Color c = m.color();
@@ -365,8 +375,7 @@ void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& sta
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       }
     }
-    engine::Texture* tex = m.mainTexture().get();
-    glBindTexture(GL_TEXTURE_2D, textures.Get(tex));
+    if (it.textured) glBindTexture(GL_TEXTURE_2D, textures.Get(m.mainTexture().get()));
     if (m.doubleSided || it.shader == SceneShader::Sky) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
 

@@ -10,6 +10,10 @@ namespace engine::gl {
 namespace {
 
 // One source for the three scene shaders; the variant is chosen by the defines put in front.
+// One source for every scene shader; the variant is chosen by the defines put in front. Lighting,
+// rim and fog are worked out per vertex: on the software renderer the fragment stage is the cost
+// (a full-screen pass is several milliseconds), and the game's low-poly meshes light well enough
+// per vertex.
 const char* kSceneVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -19,76 +23,80 @@ layout(location = 4) in mat4 a_model;
 uniform mat4 u_viewProj;
 uniform vec2 u_tiling;
 uniform vec2 u_offset;
-uniform vec2 u_skyRange;  // lowest y of the mesh, 1 / its height
-out vec3 v_worldPos;
-out vec3 v_normal;
+uniform vec4 u_color;
+uniform vec3 u_cameraPos;
+uniform vec3 u_cameraForward;
+uniform vec3 u_lightDir;    // the way the light travels, unit length
+uniform vec3 u_lightColor;  // colour × intensity; black without a light
+uniform vec3 u_ambient;
+uniform vec3 u_fresnel;
+uniform vec4 u_fog;         // start distance, 1 / (end − start), on (1) or off (0), unused
+uniform vec2 u_skyRange;    // lowest y of the mesh, 1 / its height
+uniform vec4 u_skyTop;
+uniform vec4 u_skyHorizon;
+uniform vec4 u_skyBottom;
+uniform float u_skyHasHorizon;
 out vec2 v_uv;
-out vec4 v_color;
-out float v_skyT;
+out vec4 v_color;   // everything that multiplies the texture
+out vec3 v_add;     // rim light, added after the multiply
+out float v_depth;  // distance in front of the camera, for fog
 void main() {
   vec4 world = a_model * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
+  v_uv = a_uv * u_tiling + u_offset;
+  v_add = vec3(0.0);
+  v_depth = 0.0;
+#ifdef SKY
+  float t = clamp((a_position.y - u_skyRange.x) * u_skyRange.y, 0.0, 1.0);
+  vec4 grad;
+  if (u_skyHasHorizon > 0.5)
+    grad = t < 0.5 ? mix(u_skyBottom, u_skyHorizon, t * 2.0) : mix(u_skyHorizon, u_skyTop, t * 2.0 - 1.0);
+  else
+    grad = mix(u_skyBottom, u_skyTop, t);
+  v_color = grad * u_color * a_color;
+  // On the far plane: the sky is behind everything, and drawn after the opaque pass only where
+  // nothing covers it.
+  gl_Position = (u_viewProj * world).xyww;
+#else
+  vec4 base = u_color * a_color;
 #ifdef LIT
   // The inverse transpose keeps normals perpendicular under non-uniform scale.
-  v_normal = transpose(inverse(mat3(a_model))) * a_normal;
-#else
-  v_normal = a_normal;
+  vec3 n = normalize(transpose(inverse(mat3(a_model))) * a_normal);
+  vec3 toEye = normalize(u_cameraPos - world.xyz);
+  float diffuse = max(dot(n, -u_lightDir), 0.0);
+  base.rgb *= u_ambient + u_lightColor * diffuse;
+  float rim = 1.0 - max(dot(n, toEye), 0.0);
+  v_add = u_fresnel * (rim * rim * rim);
 #endif
-  v_uv = a_uv * u_tiling + u_offset;
-  v_color = a_color;
-  v_skyT = clamp((a_position.y - u_skyRange.x) * u_skyRange.y, 0.0, 1.0);
+  v_color = base;
+  // Depth along the view axis is linear in the triangle, so interpolating it is exact even over a
+  // large ground triangle (a fog factor per vertex would not be).
+  v_depth = dot(world.xyz - u_cameraPos, u_cameraForward);
   gl_Position = u_viewProj * world;
+#endif
 }
 )";
 
 const char* kSceneFragment = R"(
 precision highp float;
-in vec3 v_worldPos;
-in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
-in float v_skyT;
-uniform vec4 u_color;
+in vec3 v_add;
+in float v_depth;
 uniform sampler2D u_mainTex;
-uniform vec3 u_fresnel;
-uniform vec3 u_lightDir;    // the way the light travels, unit length
-uniform vec3 u_lightColor;  // colour × intensity; black without a light
-uniform vec3 u_ambient;
-uniform vec3 u_cameraPos;
-uniform vec4 u_fog;         // start distance, 1 / (end − start), on (1) or off (0), unused
 uniform vec3 u_fogColor;
-uniform vec4 u_skyTop;
-uniform vec4 u_skyHorizon;
-uniform vec4 u_skyBottom;
-uniform float u_skyHasHorizon;
+uniform vec4 u_fog;  // start distance, 1 / (end − start), on (1) or off (0), unused
 out vec4 o_color;
 void main() {
-  vec4 base = texture(u_mainTex, v_uv) * v_color;
-#ifdef SKY
-  vec4 grad;
-  if (u_skyHasHorizon > 0.5)
-    grad = v_skyT < 0.5 ? mix(u_skyBottom, u_skyHorizon, v_skyT * 2.0) : mix(u_skyHorizon, u_skyTop, v_skyT * 2.0 - 1.0);
-  else
-    grad = mix(u_skyBottom, u_skyTop, v_skyT);
-  base *= grad * u_color;
-  o_color = base;
+#ifdef TEXTURED
+  vec4 c = texture(u_mainTex, v_uv) * v_color;
 #else
-  base *= u_color;
-  vec3 rgb = base.rgb;
-#ifdef LIT
-  vec3 n = normalize(v_normal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 toEye = normalize(u_cameraPos - v_worldPos);
-  float diffuse = max(dot(n, -u_lightDir), 0.0);
-  rgb = rgb * (u_ambient + u_lightColor * diffuse);
-  float rim = 1.0 - max(dot(n, toEye), 0.0);
-  rgb += u_fresnel * (rim * rim * rim);
+  vec4 c = v_color;
 #endif
-  if (u_fog.z > 0.5) {
-    float f = clamp((length(u_cameraPos - v_worldPos) - u_fog.x) * u_fog.y, 0.0, 1.0);
-    rgb = mix(rgb, u_fogColor, f);
-  }
-  o_color = vec4(rgb, base.a);
+#ifdef SKY
+  o_color = c;
+#else
+  float fog = u_fog.z * clamp((v_depth - u_fog.x) * u_fog.y, 0.0, 1.0);
+  o_color = vec4(mix(c.rgb + v_add, u_fogColor, fog), c.a);
 #endif
 }
 )";
@@ -165,8 +173,9 @@ Program Link(const std::string& defines, const char* vs, const char* fs, const c
 
 }  // namespace
 
-SceneProgram BuildSceneProgram(SceneShader which) {
-  const char* defines = which == SceneShader::Standard ? "#define LIT 1\n" : which == SceneShader::Sky ? "#define SKY 1\n" : "";
+SceneProgram BuildSceneProgram(SceneShader which, bool textured) {
+  std::string defines = which == SceneShader::Standard ? "#define LIT 1\n" : which == SceneShader::Sky ? "#define SKY 1\n" : "";
+  if (textured) defines += "#define TEXTURED 1\n";
   const char* name = which == SceneShader::Standard ? "Standard" : which == SceneShader::Sky ? "Sky" : "Unlit";
   SceneProgram sp;
   sp.program = Link(defines, kSceneVertex, kSceneFragment, name);
@@ -175,6 +184,7 @@ SceneProgram BuildSceneProgram(SceneShader which) {
   auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
   sp.viewProj = u("u_viewProj");
   sp.cameraPos = u("u_cameraPos");
+  sp.cameraForward = u("u_cameraForward");
   sp.lightDir = u("u_lightDir");
   sp.lightColor = u("u_lightColor");
   sp.ambient = u("u_ambient");

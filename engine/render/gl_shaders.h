@@ -13,7 +13,7 @@ enum class SceneShader { Standard, Unlit, Sky, Count };
 
 struct SceneProgram {
   Program program;
-  GLint viewProj = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1;
+  GLint viewProj = -1, cameraPos = -1, cameraForward = -1, lightDir = -1, lightColor = -1, ambient = -1;
   GLint fog = -1, fogColor = -1;
   GLint color = -1, fresnel = -1, tiling = -1, offset = -1, mainTex = -1;
   GLint skyRange = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skyHasHorizon = -1;
@@ -25,7 +25,9 @@ struct OverlayProgram {
 };
 
 // Empty program (and a log line with the compiler's message) on failure.
-SceneProgram BuildSceneProgram(SceneShader which);
+// `textured`: the variant that samples "_MainTex" (the other skips the sampler, a large part of
+// the fragment cost in software).
+SceneProgram BuildSceneProgram(SceneShader which, bool textured);
 OverlayProgram BuildOverlayProgram();
 
 }  // namespace engine::gl

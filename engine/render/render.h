@@ -44,6 +44,8 @@ void ResizeRenderer(App& app, int width, int height);
 void SetRenderingEnabled(App& app, bool enabled);
 bool RenderingEnabled(App& app);
 const RendererStats& GetRendererStats(App& app);
+// Waits until every GL command issued so far has finished (timing; GL otherwise runs behind).
+void WaitForRenderer(App& app);
 
 // Draws the current state once more, outside the frame loop: the scene as it stands, with the last
 // frame's queued draws and overlay. The image equals that of the last frame, so a headless run can

@@ -164,7 +164,7 @@ TEST_F(PassTest, LinearFogReachesItsColourAtTheEndDistance) {
   s->fogEndDistance = 8;
   GameObject* cube = AddMesh("cube", primitives::Cube(), Unlit(Color(1, 0, 0, 1)), Vec3(0, 0, -1));
   Frame();
-  // The face is 3.5 from the eye: 3.5 / 8 of the way to fog.
+  // The face is 3.5 in front of the eye: 3.5 / 8 of the way to fog.
   EXPECT_TRUE(Near(Centre(), 143, 0, 112, 4)) << Centre();
   cube->transform().SetPosition(Vec3(0, 0, 20));
   cube->transform().SetLocalScale(Vec3(10));

@@ -1,8 +1,11 @@
 #include "game/install.h"
 
+#include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
 #include "engine/core/app.h"
 #include "engine/demolition/demolition.h"
+#include "engine/particles/particles.h"
+#include "engine/path/path.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/ui.h"
@@ -15,6 +18,9 @@ namespace game {
 void InstallAll(engine::App& app) {
   (void)app;
   engine::InstallPhysics(app);
+  engine::InstallAnim(app);
+  engine::InstallPath(app);
+  engine::InstallParticles(app);
   engine::InstallDemolition(app);
   engine::InstallPlatform(app);
   engine::InstallUI(app);

@@ -1,0 +1,90 @@
+#!/bin/bash
+# A real window under Xvfb, real mouse clicks through xdotool:
+#   1. a click on the start button starts the run (the start event goes out, the start button goes
+#      away) and the arm stays straight (the runner's blade is still centred on screen);
+#   2. in a fresh run, a click on the settings button opens the settings panel and starts nothing.
+# Skipped (exit 77) when Xvfb or xdotool is missing.
+#
+#   window_click_test.sh SWINGCUT ASSETS_DIR
+set -u
+SWINGCUT=${1:?the swingcut executable}
+ASSETS=${2:?the assets folder}
+HERE=$(cd "$(dirname "$0")" && pwd)
+
+for tool in Xvfb xdotool python3; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+GAME_PID=""
+cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A display number nobody uses; -nolisten tcp keeps it off the network.
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY_NUM=$n; break; fi
+done
+Xvfb ":$DISPLAY_NUM" -screen 0 800x1400x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$DISPLAY_NUM"
+for _ in $(seq 1 100); do
+  xdotool getmouselocation >/dev/null 2>&1 && break
+  sleep 0.1
+done
+if ! xdotool getmouselocation >/dev/null 2>&1; then
+  echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1
+fi
+
+# Window pixels (origin top left) of a button's centre, from the play screen's layout file.
+centre() { python3 "$HERE/ui_layout.py" "$ASSETS/UI/PlayUI.json" "$1"; }
+START_AT=$(centre StartButton) || exit 1
+SETTINGS_AT=$(centre TopBar/SettingButton) || exit 1
+
+# run NAME BUTTON_AT: plays in a window, clicks once the play screen is up, and leaves the report
+# and a screenshot of the last frame in $WORK/NAME.*
+run() {
+  local name=$1 at=$2
+  local data="$WORK/$name-data"
+  mkdir -p "$data"
+  SDL_AUDIODRIVER=dummy "$SWINGCUT" --assets "$ASSETS" --data-dir "$data" --seed 1 --fixed-dt 0.016666667 \
+    --frames 240 --report "$WORK/$name.json" --screenshot "$WORK/$name.png" >"$WORK/$name.log" 2>&1 &
+  GAME_PID=$!
+  local win=""
+  for _ in $(seq 1 200); do
+    win=$(xdotool search --name "Swing Cut" 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  if [ -z "$win" ]; then
+    echo "FAIL ($name): no game window"; cat "$WORK/$name.log"; return 1
+  fi
+  # The play scene loads in the first frames; give it a moment before the finger comes down.
+  sleep 1.5
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$win" $at
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.12
+  xdotool mouseup 1
+  wait "$GAME_PID"
+  local status=$?
+  GAME_PID=""
+  if [ $status -ne 0 ]; then
+    echo "FAIL ($name): swingcut exited with $status"; tail -20 "$WORK/$name.log"; return 1
+  fi
+}
+
+run start "$START_AT" || exit 1
+run settings "$SETTINGS_AT" || exit 1
+# SC_KEEP_SHOTS=DIR keeps the two last frames for a look.
+[ -n "${SC_KEEP_SHOTS:-}" ] && mkdir -p "$SC_KEEP_SHOTS" && cp "$WORK"/*.png "$SC_KEEP_SHOTS"/
+python3 "$HERE/window_click_check.py" "$WORK" "$ASSETS"

@@ -8,6 +8,7 @@
 #include "engine/path/path.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/register_types.h"
 
@@ -16,13 +17,13 @@
 namespace game {
 
 void InstallAll(engine::App& app) {
-  (void)app;
   engine::InstallPhysics(app);
   engine::InstallAnim(app);
   engine::InstallPath(app);
   engine::InstallParticles(app);
   engine::InstallDemolition(app);
   engine::InstallPlatform(app);
+  engine::InstallRender(app);
   engine::InstallUI(app);
   engine::InstallAudio(app);
   RegisterGameTypes();

@@ -70,6 +70,9 @@ void RegisterFlowTypes() {
       .Method("HideProgressUI", &PlayUI::HideProgressUI)
       .Method("TestFlyMoney", &PlayUI::TestFlyMoney)
       .Method("TestToast", &PlayUI::TestToast);
+  // The play screen's operations with a number, for animation events.
+  engine::RegisterEventMethod<PlayUI>("SetProgressUI", &PlayUI::SetProgressUI);
+  engine::RegisterEventMethod<PlayUI>("TestHapticsFeedback", &PlayUI::TestHapticsFeedback);
 
   reg.Register<ResultUI>("ResultUI")
       .Field("retryButton", &ResultUI::retryButton)

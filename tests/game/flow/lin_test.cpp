@@ -95,10 +95,11 @@ TEST_F(LinTest, InViewportOnlyStrictlyInsideAndInFront) {
 
 TEST_F(LinTest, ASingletonIsFoundAgainAfterItsSceneWasReplaced) {
   engine::CreateObject("Manager")->AddComponent<game::GameManager>();
-  game::GameManager* first = &game::GameManager::Instance();
+  engine::Ref<game::GameManager> first = &game::GameManager::Instance();
+  EXPECT_EQ(first->gameObject().name, "Manager");
   app().NewScene("Next");
+  EXPECT_FALSE(first);
   game::GameManager* second = &game::GameManager::Instance();
-  EXPECT_NE(second, first);
   EXPECT_EQ(second->gameObject().name, "Singleton ofGameManager") << "none in the new scene: one is made";
   EXPECT_EQ(&game::GameManager::Instance(), second);
 }

@@ -7,10 +7,12 @@
 #include "game/world/arm_collider.h"
 #include "game/world/check_view.h"
 #include "game/world/effect_manager.h"
+#include "game/world/fruit_cuts.h"
 #include "game/world/end.h"
 #include "game/world/gain.h"
 #include "game/world/obstacle.h"
 #include "game/world/player.h"
+#include "game/world/rewind_particles_system.h"
 #include "game/world/trail_offset.h"
 
 namespace game {
@@ -20,6 +22,7 @@ void RegisterWorldTypes() {
   auto& reg = engine::ComponentRegistry::Get();
   // The camera and the level builder live in game/flow but belong with the play world's types.
   RegisterCameraAndLevelTypes();
+  InstallFruitCuts();
   reg.RegisterEnum<ObstacleType>("ObstacleType",
                                  {"Null", "Enemy", "Match", "Bomb", "Spider", "Cockroach", "Fruits", "Money", "Cash", "Musk"});
   reg.RegisterRecord<EffectData>("EffectData")
@@ -75,6 +78,10 @@ void RegisterWorldTypes() {
       .Field("muskHead", &EffectManager::muskHead)
       .Field("exps", &EffectManager::exps);
   reg.Register<AnimationEventSetting>("AnimationEventSetting").Field("effectData", &AnimationEventSetting::effectData);
+
+  reg.Register<RewindParticlesSystem>("RewindParticlesSystem")
+      .Field("startTime", &RewindParticlesSystem::startTime)
+      .Field("simulationSpeedScale", &RewindParticlesSystem::simulationSpeedScale);
 
   reg.Register<End>("End")
       .Field("createPoint1", &End::createPoint1)

@@ -6,6 +6,8 @@
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
 #include "engine/core/objects.h"
+#include "engine/demolition/demolition.h"
+#include "engine/particles/particles.h"
 #include "engine/path/path.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
@@ -31,6 +33,8 @@ class WorldFixture : public game_test::GameFixture {
     engine::InstallRender(app());
     engine::InstallUI(app());
     engine::InstallAudio(app());
+    engine::InstallParticles(app());
+    engine::InstallDemolition(app());
   }
 
   // The play scene at `level`, in Prepare after its start-up.

@@ -58,7 +58,7 @@ void RectTransform::SyncWith(const Rect& parent) const {
   const Vec3& lp = transform().localPosition();
   if (lp.x == written_.x && lp.y == written_.y) return;
   anchoredPosition_ = Vec2(lp) - AnchorReference(parent);
-  written_ = Vec2(lp);
+  written_ = {lp.x, lp.y};
 }
 
 void RectTransform::Place(const Rect& parent, bool cascade) {
@@ -66,7 +66,7 @@ void RectTransform::Place(const Rect& parent, bool cascade) {
   Vec2 target = AnchorReference(parent) + anchoredPosition_;
   const Vec3 lp = transform().localPosition();
   if (lp.x != target.x || lp.y != target.y) transform().SetLocalPosition(Vec3(target, lp.z));
-  written_ = target;
+  written_ = {target.x, target.y};
   Rect own = RectIn(parent);
   bool sizeChanged = !placed_ || own != lastRect_;
   lastRect_ = own;

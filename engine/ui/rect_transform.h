@@ -25,6 +25,11 @@
 
 namespace engine {
 
+struct WrittenPosition {
+  float x = 0;
+  float y = 0;
+};
+
 class RectTransform final : public Component {
  public:
   enum class Axis { Horizontal, Vertical };
@@ -100,7 +105,10 @@ class RectTransform final : public Component {
   Vec2 authoredOffsetMax_{std::numeric_limits<float>::quiet_NaN()};
 
   // The local position this component last wrote; any other value was written by someone else.
-  mutable Vec2 written_{0};
+  // Copied with the component (as engine state, never authored), so a copy of a laid-out element
+  // keeps its anchored position instead of re-reading it from a Transform placed for another
+  // parent.
+  mutable WrittenPosition written_;
   Rect lastRect_{};
   bool placed_ = false;
   bool driven_ = false;  // a root canvas sets the fields; adoption is off

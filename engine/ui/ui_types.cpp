@@ -25,6 +25,15 @@ struct Codec<UiEvent> {
   static std::string Kind() { return "event"; }
 };
 
+// Engine state that copies carry but files never hold.
+template <>
+struct Codec<WrittenPosition> : PlainCopy<WrittenPosition> {
+  static void Load(WrittenPosition&, const DataNode&, LoadContext& ctx) {
+    ctx.Fail("is kept by the engine and cannot be authored; leave it out (use \"anchoredPosition\")");
+  }
+  static std::string Kind() { return "engine state"; }
+};
+
 void RegisterUiTypes() {
   auto& reg = ComponentRegistry::Get();
   reg.RegisterEnum<TextAnchor>("TextAnchor", {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
@@ -51,7 +60,8 @@ void RegisterUiTypes() {
       .Field("anchoredPosition", &RectTransform::anchoredPosition_)
       .Field("sizeDelta", &RectTransform::sizeDelta_)
       .Field("offsetMin", &RectTransform::authoredOffsetMin_)
-      .Field("offsetMax", &RectTransform::authoredOffsetMax_);
+      .Field("offsetMax", &RectTransform::authoredOffsetMax_)
+      .Field("_placedAt", &RectTransform::written_);
   reg.Register<Canvas>("Canvas")
       .Order(-999)
       .Field("renderMode", &Canvas::renderMode)

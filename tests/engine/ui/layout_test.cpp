@@ -114,3 +114,21 @@ TEST_F(Layout, AMoveOfTheTransformIsTakenOverAsTheAnchoredPosition) {
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+TEST_F(Layout, ACopyUnderAnotherParentKeepsTheAnchoredPositionNotTheOldPlacement) {
+  GameObject* canvas = MakeCanvas();
+  RectTransform* small = Element("small", canvas, {0, 0}, {100, 100}, {100, 100});
+  RectTransform* wide = Element("wide", canvas, {0.5f, 0.5f}, {0, 0}, {600, 600});
+  RectTransform* item = Element("item", &small->gameObject(), {1, 1}, {-10, -10}, {20, 20});
+  GameObject* copy = Instantiate(item->gameObject(), &wide->transform());
+  auto* rt = copy->GetComponent<RectTransform>();
+  EXPECT_NEAR(rt->anchoredPosition().x, -10, 1e-4);
+  EXPECT_NEAR(rt->anchoredPosition().y, -10, 1e-4);
+  ExpectRectNear(rt->WorldRect(), {640, 920, 20, 20});  // the wide parent's top-right corner
+}
+
+}  // namespace
+}  // namespace ui_test

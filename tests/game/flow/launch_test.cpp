@@ -66,4 +66,18 @@ TEST_F(LaunchTest, StartsBothServicesAndOpensThePlayScene) {
   EXPECT_EQ(events[2].fieldsJson, R"({"type":"activateApp"})");
 }
 
+// As `swingcut --headless --level 7 --frames 120` runs it: the level is stored before launch and
+// nobody presses start.
+TEST_F(LaunchTest, ARunThatNeverStartsReportsItsLevelAndMapAndOnlyTheStartUp) {
+  game::ConfigureRun(app(), game::RunSettings{.level = 7});
+  Launch(At(kNewYear2020));
+  Step(119);
+  ASSERT_EQ(game::RunRecord::Levels().size(), 1u);
+  EXPECT_EQ(game::RunRecord::Levels()[0].level, 7);
+  EXPECT_EQ(game::RunRecord::Levels()[0].mapId, 3) << "game_data gives level 7 map 3";
+  ASSERT_EQ(game::RunRecord::Events().size(), 3u) << "initialise, initialise, activate: nothing else";
+  const std::string report = game::ReportJson();
+  EXPECT_NE(report.find("\"mapId\":3"), std::string::npos) << report;
+}
+
 }  // namespace

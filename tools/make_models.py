@@ -119,6 +119,45 @@ def _blade():
     return blade_model("Blade")
 
 
+# Shop items: "type1" items are blades ("Model/Blade_N"), "type2" items runner outfits
+# ("Model/Outfit_N"), shown on the shop's turntable.
+
+BLADE_STYLES = [  # steel, guard, grip, outline
+    ("#E3ECF5", "#FFC21A", "#7A3E1C", BLADE_OUTLINE),
+    ("#FF6A6A", "#3A2A4A", "#3A2A4A", [(-0.05, 0.1), (0.05, 0.1), (0.07, 0.6), (0.0, 1.0), (-0.07, 0.6)]),
+    ("#7FE0FF", "#FFFFFF", "#2B6CB0", [(-0.04, 0.1), (0.04, 0.1), (0.045, 0.85), (0.0, 1.0), (-0.045, 0.85)]),
+    ("#9CFF6A", "#2E9E3A", "#1F5A22", [(-0.06, 0.1), (0.06, 0.1), (0.09, 0.7), (0.02, 1.0), (-0.03, 0.9)]),
+    ("#FFD23F", "#FF4FA3", "#8A2BE2", [(-0.05, 0.1), (0.05, 0.1), (0.1, 0.8), (0.0, 1.0), (-0.1, 0.8)]),
+    ("#C8A2FF", "#FFD23F", "#4B2A7A", [(-0.03, 0.1), (0.03, 0.1), (0.08, 0.5), (0.0, 1.0), (-0.08, 0.5)]),
+    ("#3A3F58", "#FF3B3B", "#1A1A24", [(-0.055, 0.1), (0.055, 0.1), (0.06, 0.78), (-0.01, 1.0), (-0.06, 0.7)]),
+    ("#FF9A1F", "#FFFFFF", "#E8283C", [(-0.07, 0.1), (0.07, 0.1), (0.05, 0.75), (0.0, 1.0), (-0.05, 0.75)]),
+]
+OUTFITS = [  # shirt, pants, backpack, hair
+    ("#FF5A36", "#2B3A67", "#FFC93C", "#5A3418"),
+    ("#2ED3FF", "#1F2A44", "#FF4FA3", "#1A1A24"),
+    ("#7CFF4D", "#3A2A4A", "#FFD23F", "#8A4A22"),
+    ("#B04DDB", "#FFFFFF", "#2ED3FF", "#FFD23F"),
+    ("#FFD23F", "#E8283C", "#3D7BFF", "#3A2A4A"),
+    ("#FFFFFF", "#FF4FA3", "#7CFF4D", "#C9602C"),
+]
+
+
+def _shop_models():
+    for i, (steel, guard, grip, outline) in enumerate(BLADE_STYLES, 1):
+        MODELS["Blade_%d" % i] = (lambda st=steel, gu=guard, gr=grip, ol=outline, n=i:
+                                  blade_model("Blade_%d" % n, st, gu, gr, ol))
+    for i, colours in enumerate(OUTFITS, 1):
+        MODELS["Outfit_%d" % i] = (lambda c=colours, n=i: _named(runner_model(*c), "Outfit_%d" % n))
+
+
+def _named(m, name):
+    m.name = name
+    return m
+
+
+_shop_models()
+
+
 # ----------------------------------------------------------------------------------------------------
 # Obstacles, whole; cut into halves by build_obstacle.
 
@@ -381,8 +420,8 @@ def gain_model(amount):
     gem = lathe([(0, -0.38 * s), (0.3 * s, 0.0), (0.22 * s, 0.14 * s), (0, 0.2 * s)], facets, 8)
     m.add(gem.place((0, CUT_HEIGHT, 0)))
     glyph = str(amount)
-    seven_segment(m, "+", (-0.16, CUT_HEIGHT + 0.6 * s, 0), 0.28, WHITE, 0.12, 0.08)
-    seven_segment(m, glyph, (0.16, CUT_HEIGHT + 0.6 * s, 0), 0.32, WHITE, 0.12, 0.075)
+    seven_segment(m, "+", (-0.24, CUT_HEIGHT + 0.78 * s, 0), 0.42, WHITE, 0.14, 0.12)
+    seven_segment(m, glyph, (0.24, CUT_HEIGHT + 0.78 * s, 0), 0.5, WHITE, 0.14, 0.11)
     m.add(torus(0.42 * s, 0.035, shade(col, 1.2), 20, 6).place((0, CUT_HEIGHT, 0), (70, 0, 0)))
     m.add(cylinder(0.45, 0.03, shade(col, 0.7), 16).place((0, 0.02, 0)))
     return m
@@ -475,11 +514,12 @@ def _finish():
 
 @model("Stage")
 def _stage():
+    """The finale's round stage: rings of candy colours, its top just under the road's surface."""
     m = Model("Stage")
-    m.add(cylinder(7.0, 0.4, hexcol("#FFE6F2"), 40).place((0, -0.21, 0)))
-    m.add(cylinder(7.4, 0.3, hexcol("#FF4FA3"), 40).place((0, -0.32, 0)))
-    m.add(cylinder(4.0, 0.42, hexcol("#FFC0DD"), 32).place((0, -0.205, 0)))
-    m.add(cylinder(1.2, 0.44, hexcol("#FFFFFF"), 24).place((0, -0.2, 0)))
+    rings = [(6.2, "#FF4FA3", 0.36), (5.6, "#FFD23F", 0.38), (4.4, "#FF7A59", 0.39), (3.2, "#FFD23F", 0.4),
+             (2.0, "#5FD0FF", 0.41), (0.9, "#FFFFFF", 0.42)]
+    for radius, colour, height in rings:
+        m.add(cylinder(radius, height, hexcol(colour), 40 if radius > 3 else 24).place((0, -0.22 - (0.42 - height) / 2, 0)))
     return m
 
 

@@ -98,8 +98,6 @@ def write_textures():
                 col = hexcol("#FF5FA8") if (v < 0.5) else hexcol("#FFFFFF")
             elif u < 0.09 or u > 0.91:
                 col = hexcol("#FFFFFF")
-            elif abs(u - 0.5) < 0.018 and v < 0.55:
-                col = hexcol("#E6E6FF")
             else:
                 # A soft lengthwise grain so the road's motion reads.
                 g = 0.035 * math.sin(u * 53.0) + 0.02 * math.sin(v * 2 * math.pi * 2 + u * 9)
@@ -130,7 +128,7 @@ def write_materials():
         "Gain": {"shader": "Standard", "properties": {"_Color": "#ffffff", "_FresnelColor": "#ffffffff"}},
         "Road": {"shader": "Standard", "properties": {"_Color": "#ffffff", "_MainTex": "Material/Tex/road"}},
         "Trail": {"shader": "Standard", "renderQueue": "Transparent", "blend": "Additive", "doubleSided": True,
-                  "properties": {"_Color": "#7fe6ff99", "_MainTex": "Material/Tex/trail", "_offset_U": 0}},
+                  "properties": {"_Color": "#4fb8ff2a", "_MainTex": "Material/Tex/trail", "_offset_U": 0}},
     }
     for i, (top, hor, bot) in enumerate(SKIES, 1):
         mats["Sky_%d" % i] = {"shader": "Sky", "properties": {"_TopColor": top, "_HorizonColor": hor,
@@ -173,7 +171,7 @@ def player_template():
         "children": [blade_holder, mesh_object("Forearm", "RunnerArm", "Vertex")],
     }
     camera = {
-        "name": "Camera", "tag": "MainCamera", "position": [0, 4.2, -5.6], "rotation": [24, 0, 0],
+        "name": "Camera", "tag": "MainCamera", "position": [0, 5.0, -6.6], "rotation": [27, 0, 0],
         "components": [
             {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 1000,
              "clearFlags": "Skybox", "backgroundColor": "#bfe3ffff"},
@@ -206,9 +204,9 @@ def world_template():
         "name": "World",
         "children": [
             {"name": "Light", "rotation": [48, -35, 0],
-             "components": [{"type": "Light", "color": "#fff4e0ff", "intensity": 1.05}]},
+             "components": [{"type": "Light", "color": "#fff4e0ff", "intensity": 0.85}]},
             {"name": "Environment", "components": [
-                {"type": "RenderSettings", "ambientLight": "#a9b8d6ff", "fog": True, "fogColor": "#d8ecffff",
+                {"type": "RenderSettings", "ambientLight": "#8a96b4ff", "fog": True, "fogColor": "#d8ecffff",
                  "fogStartDistance": 70, "fogEndDistance": 260}]},
             mesh_object("Sky", "SkyDome", "Sky_1", scale=600),
             {"name": "Ground"},

@@ -516,8 +516,12 @@ def _r(x, digits=5):
 def gltf_text(model):
     """The model as glTF 2.0 JSON text with one mesh, one primitive and an embedded buffer."""
     pos, nrm, uvs, cols, idx = model.flatten()
-    pos = [tuple(_r(c) for c in p) for p in pos]
-    nrm = [tuple(_r(c, 4) for c in norm(n)) for n in nrm]
+    # The kit works in the engine's left-handed frame (+Z forward); glTF is right-handed with +Z
+    # towards the viewer, and the engine's loader negates Z (and swaps two corners of every
+    # triangle) on load. Writing the mirror image here makes the round trip exact.
+    pos = [(_r(p[0]), _r(p[1]), _r(-p[2])) for p in pos]
+    nrm = [tuple(_r(c, 4) for c in norm((n[0], n[1], -n[2]))) for n in nrm]
+    idx = [idx[i + k] for i in range(0, len(idx), 3) for k in (0, 2, 1)]
     uvs = [tuple(_r(c, 4) for c in t) for t in uvs]
     cols = [tuple(_r(min(1.0, max(0.0, c)), 4) for c in q) for q in cols]
     count = len(pos)

@@ -46,6 +46,10 @@ def read_gltf(path):
     nrm = acc(attrs["NORMAL"])
     col = acc(attrs["COLOR_0"]) if "COLOR_0" in attrs else [(1, 1, 1, 1)] * len(pos)
     idx = [i[0] for i in acc(prim["indices"])]
+    # As the engine loads it: Z negated, two corners of every triangle swapped.
+    pos = [(p[0], p[1], -p[2]) for p in pos]
+    nrm = [(n[0], n[1], -n[2]) for n in nrm]
+    idx = [idx[i + k] for i in range(0, len(idx), 3) for k in (0, 2, 1)]
     return pos, nrm, col, idx
 
 

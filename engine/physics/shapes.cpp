@@ -11,6 +11,28 @@ namespace {
 
 Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
+// Solid hulls keep at most this many points: contact cost grows with every point of a hull,
+// and a demolition piece of a round fruit brings hundreds.
+constexpr int kHullDirections = 64;
+
+// Thins a point cloud to its extreme points along fixed, evenly spread directions: the hull of
+// those lies inside the full hull and within a few percent of it for round shapes.
+void ThinHull(std::vector<btVector3>& points) {
+  std::vector<btVector3> kept;
+  kept.reserve(kHullDirections);
+  const float golden = 2.39996323f;  // radians between successive directions of a Fibonacci sphere
+  for (int i = 0; i < kHullDirections; ++i) {
+    const float y = 1 - 2 * (static_cast<float>(i) + 0.5f) / kHullDirections;
+    const float r = std::sqrt(std::max(0.0f, 1 - y * y));
+    const btVector3 dir(r * std::cos(golden * static_cast<float>(i)), y, r * std::sin(golden * static_cast<float>(i)));
+    size_t best = 0;
+    for (size_t k = 1; k < points.size(); ++k)
+      if (points[k].dot(dir) > points[best].dot(dir)) best = k;
+    if (std::find(kept.begin(), kept.end(), points[best]) == kept.end()) kept.push_back(points[best]);
+  }
+  points.swap(kept);
+}
+
 // The hull's points, scaled into the object's frame; false when the mesh gives no usable point.
 bool HullPoints(const ShapeKey& key, const Mesh* mesh, std::vector<btVector3>& out) {
   out.clear();
@@ -20,6 +42,7 @@ bool HullPoints(const ShapeKey& key, const Mesh* mesh, std::vector<btVector3>& o
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
     out.push_back(ToBt(p * key.scale));
   }
+  if (!key.exact && out.size() > static_cast<size_t>(kHullDirections)) ThinHull(out);
   return !out.empty();
 }
 
@@ -54,6 +77,7 @@ ShapeKey MakeShapeKey(const Collider& collider, bool hull, const Vec3& lossyScal
     key.kind = useHull ? ShapeKind::Hull : ShapeKind::Triangles;
     // Triggers and queries want the hull exact; a solid hull keeps a small margin for the solver.
     key.margin = collider.isTrigger ? 0.0005f : 0.01f;
+    key.exact = collider.isTrigger;
   }
   return key;
 }

@@ -26,6 +26,7 @@ struct ShapeKey {
   const Mesh* mesh = nullptr;
   uint64_t meshVersion = 0;
   float margin = 0;
+  bool exact = false;  // hulls: keep every point (triggers); otherwise large hulls are thinned
 
   bool operator==(const ShapeKey&) const = default;
 };

@@ -10,7 +10,8 @@
 
 namespace app {
 
-using nlohmann::json;
+// Ordered, so the report reads in the documented order of its keys.
+using json = nlohmann::ordered_json;
 
 Summary Summarise(std::vector<double> v) {
   Summary s;

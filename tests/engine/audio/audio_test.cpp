@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
@@ -14,6 +16,8 @@ namespace {
 class Audio : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Headless: the dummy driver (kept when the runner already chose one).
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     InstallAudio(app);
     app.NewScene("audio");
     source = CreateObject("speaker")->AddComponent<AudioSource>();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
@@ -54,8 +56,9 @@ TEST(Url, AcceptedAddressesGoToTheOpenerAndRefusedOnesAreLogged) {
 
 TEST(Url, WithoutADisplayAddressesAreLoggedNotOpened) {
   ScopedUrlOpener keep(nullptr);  // restores the default opener afterwards
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);  // as the test runner sets it
   App app;
-  InstallPlatform(app);  // tests run with SDL_VIDEODRIVER=offscreen
+  InstallPlatform(app);
   LogCapture log;
   EXPECT_TRUE(OpenUrl("https://example.com/terms"));
   EXPECT_TRUE(log.Contains("would open https://example.com/terms"));

@@ -265,8 +265,8 @@ def spider():
         for k, z in enumerate((0.45, 0.2, -0.05, -0.3)):
             spread = 0.55 - 0.3 * k
             hip = (s * 0.3, 1.0, z)
-            knee = (s * 0.95, 1.55, z + spread * 0.6)
-            foot = (s * 1.45, 0.02, z + spread * 1.3)
+            knee = (s * 0.78, 1.5, z + spread * 0.45)
+            foot = (s * 1.08, 0.02, z + spread * 0.9)
             m.add(limb(hip, knee, 0.07, leg, 6, inside))
             m.add(limb(knee, foot, 0.06, leg, 6, inside))
     return m
@@ -288,11 +288,11 @@ def cockroach():
     for s in (-1, 1):
         m.add(sphere(0.08, BLACK, 8, 6).place((s * 0.22, 1.02, 1.4)))
         m.add(limb((s * 0.12, 1.1, 1.36), (s * 0.45, 1.75, 1.9), 0.028, hexcol("#4A2410"), 6))
-        m.add(limb((s * 0.45, 1.75, 1.9), (s * 0.9, 1.95, 2.1), 0.024, hexcol("#4A2410"), 6))
+        m.add(limb((s * 0.45, 1.75, 1.9), (s * 0.75, 1.95, 2.05), 0.024, hexcol("#4A2410"), 6))
         for z in (0.55, 0.0, -0.6):
-            knee = (s * 1.05, 0.9, z + 0.15)
+            knee = (s * 0.9, 0.9, z + 0.12)
             m.add(limb((s * 0.6, 0.75, z), knee, 0.06, hexcol("#4A2410"), 6, inside))
-            m.add(limb(knee, (s * 1.35, 0.02, z + 0.35), 0.05, hexcol("#4A2410"), 6, inside))
+            m.add(limb(knee, (s * 1.05, 0.02, z + 0.25), 0.05, hexcol("#4A2410"), 6, inside))
     return m
 
 
@@ -449,7 +449,7 @@ STEM = (0.35, 0.3, 0.25, 1.0)
 def apple():
     m = Model("Apple")
     prof = [(0.0, 0.06), (0.2, 0.02), (0.33, 0.14), (0.38, 0.33), (0.33, 0.52), (0.18, 0.6), (0.0, 0.54)]
-    m.add(lathe(prof, WHITE, 16).place((0, -0.3, 0)))
+    m.add(lathe(prof, WHITE, 12).place((0, -0.3, 0)))
     m.add(limb((0, 0.22, 0), (0.03, 0.38, 0), 0.025, STEM, 6))
     return m
 
@@ -457,7 +457,7 @@ def apple():
 @fruit("Orange")
 def orange():
     m = Model("Orange")
-    m.add(sphere(0.36, WHITE, 16, 10))
+    m.add(sphere(0.36, WHITE, 12, 8))
     m.add(cylinder(0.06, 0.04, STEM, 8).place((0, 0.36, 0)))
     return m
 
@@ -466,7 +466,7 @@ def orange():
 def pear():
     m = Model("Pear")
     prof = [(0.0, 0.0), (0.22, 0.03), (0.33, 0.16), (0.3, 0.32), (0.2, 0.45), (0.15, 0.6), (0.1, 0.7), (0.0, 0.72)]
-    m.add(lathe(prof, WHITE, 16).place((0, -0.36, 0)))
+    m.add(lathe(prof, WHITE, 12).place((0, -0.36, 0)))
     m.add(limb((0, 0.34, 0), (0.05, 0.5, 0), 0.022, STEM, 6))
     return m
 
@@ -475,14 +475,14 @@ def pear():
 def lemon():
     m = Model("Lemon")
     prof = [(0.0, -0.45), (0.08, -0.38), (0.26, -0.22), (0.31, 0.0), (0.26, 0.22), (0.08, 0.38), (0.0, 0.45)]
-    m.add(lathe(prof, WHITE, 16).place((0, 0, 0), (0, 0, 90)))
+    m.add(lathe(prof, WHITE, 12).place((0, 0, 0), (0, 0, 90)))
     return m
 
 
 @fruit("Plum")
 def plum():
     m = Model("Plum")
-    m.add(sphere(0.33, WHITE, 16, 10).place((0, 0, 0), (0, 0, 0), (1.0, 1.08, 0.92)))
+    m.add(sphere(0.33, WHITE, 12, 8).place((0, 0, 0), (0, 0, 0), (1.0, 1.08, 0.92)))
     m.add(limb((0, 0.33, 0), (-0.03, 0.45, 0), 0.02, STEM, 6))
     return m
 
@@ -519,7 +519,8 @@ def _stage():
     rings = [(6.2, "#FF4FA3", 0.36), (5.6, "#FFD23F", 0.38), (4.4, "#FF7A59", 0.39), (3.2, "#FFD23F", 0.4),
              (2.0, "#5FD0FF", 0.41), (0.9, "#FFFFFF", 0.42)]
     for radius, colour, height in rings:
-        m.add(cylinder(radius, height, hexcol(colour), 40 if radius > 3 else 24).place((0, -0.22 - (0.42 - height) / 2, 0)))
+        # Tops from 0.03 (the outer ring) to 0.09 above the road, so the stage covers the road's end.
+        m.add(cylinder(radius, height, hexcol(colour), 40 if radius > 3 else 24).place((0, height / 2 - 0.33, 0)))
     return m
 
 

@@ -171,7 +171,7 @@ def player_template():
         "children": [blade_holder, mesh_object("Forearm", "RunnerArm", "Vertex")],
     }
     camera = {
-        "name": "Camera", "tag": "MainCamera", "position": [0, 5.0, -6.6], "rotation": [27, 0, 0],
+        "name": "Camera", "tag": "MainCamera", "position": [0, 5.6, -7.4], "rotation": [27, 0, 0],
         "components": [
             {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 1000,
              "clearFlags": "Skybox", "backgroundColor": "#bfe3ffff"},
@@ -444,13 +444,13 @@ LEVELS = {
     4: dict(segments=[(40, 0), (30, 10), (80, 170), (40, 0), (30, -20), (45, 0)], hills=[(200, 30, -2.0)],
             obstacles=28, seed=4),
     5: dict(segments=[(40, 0), (50, 15), (50, -30), (50, 15), (45, 0)],
-            hills=[(60, 18, 2.5), (105, 18, 3.0), (150, 18, 2.5), (195, 18, 3.0)], obstacles=30, seed=5),
+            hills=[(60, 21, 2.2), (105, 21, 2.6), (150, 21, 2.2), (195, 21, 2.6)], obstacles=30, seed=5),
     6: dict(segments=[(35, 0), (60, 90), (60, 90), (40, -40), (45, 0)], hills=[(90, 60, 5.0), (160, 25, -1.5)],
             obstacles=32, seed=6),
     7: dict(segments=[(35, 0), (25, -50), (25, 100), (25, -100), (25, 50), (40, 30), (30, -30), (45, 0)],
-            hills=[(120, 30, 4.5)], obstacles=35, seed=7),
+            hills=[(120, 36, 4.5)], obstacles=35, seed=7),
     8: dict(segments=[(35, 0), (50, 60), (45, -100), (50, 80), (40, -40), (35, 0), (45, 0)],
-            hills=[(60, 30, -2.0), (130, 25, 3.5), (200, 30, -1.5), (250, 20, 2.0)], obstacles=38, seed=8),
+            hills=[(60, 30, -2.0), (130, 30, 3.5), (200, 30, -1.5), (250, 20, 2.0)], obstacles=38, seed=8),
 }
 
 # Distances from the road's end: the finish trigger, the finale, the last obstacle.
@@ -629,7 +629,9 @@ def level_template(level, spec):
             {"name": "CutPoint", "position": [0, 0, 0]},
             {"name": "CreatePoint1", "position": [-5, 1.0, 4.5]},
             {"name": "CreatePoint2", "position": [5, 1.0, 4.5]},
-            mesh_object("Stage", "Stage", "Vertex", position=(0, 0, 3.0)),
+            # Solid, so fruit landing beside the road rests on it.
+            mesh_object("Stage", "Stage", "Vertex", position=(0, 0, 3.0),
+                        extra=[{"type": "MeshCollider", "mesh": "Model/Stage"}]),
         ],
     }
     terrain = terrain_model(road, level, random.Random(2000 + spec["seed"]))

@@ -6,6 +6,7 @@
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/rect_transform.h"
 
@@ -69,25 +70,61 @@ void Canvas::RefreshIfNeeded() {
   if (screenVersion_ != Screen::version() || fittedScale_ != scaleFactor()) Refresh();
 }
 
+namespace {
+
+// Enabled canvases, so finding the interface never walks the whole 3D scene (the pointer-over
+// test runs several times a frame).
+std::vector<Canvas*>& Enabled() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+
+void Forget(Canvas* c) { std::erase(Enabled(), c); }
+
+// Scene, then sibling indices from the root down: hierarchy order as a sortable key.
+std::vector<int> HierarchyKey(const Canvas& c) {
+  std::vector<int> key;
+  for (const Transform* t = &c.transform(); t; t = t->parent()) key.push_back(t->GetSiblingIndex());
+  const GameObject& rootObject = c.transform().root().gameObject();
+  int sceneIndex = 0;
+  if (App* app = App::TryCurrent()) {
+    std::vector<Scene*> scenes = app->LoadedScenes();
+    for (size_t i = 0; i < scenes.size(); ++i)
+      if (scenes[i] == rootObject.scene()) sceneIndex = static_cast<int>(i);
+  }
+  key.push_back(sceneIndex);
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+}  // namespace
+
 std::vector<Canvas*> Canvas::RootsInDrawOrder() {
+  std::vector<std::pair<std::vector<int>, Canvas*>> found;
+  for (Canvas* c : Enabled())
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) found.emplace_back(HierarchyKey(*c), c);
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+    return a.first < b.first;
+  });
   std::vector<Canvas*> out;
-  App* app = App::TryCurrent();
-  if (!app) return out;
-  for (Scene* scene : app->LoadedScenes())
-    for (const auto& root : scene->roots()) {
-      if (!root->activeInHierarchy()) continue;
-      for (Canvas* c : root->GetComponentsInChildren<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-    }
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  out.reserve(found.size());
+  for (auto& [key, c] : found) out.push_back(c);
   return out;
 }
+
+Canvas::~Canvas() { Forget(this); }
+
+void Canvas::OnDisable() { Forget(this); }
 
 void Canvas::Awake() {
   if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
   Refresh();
 }
 
-void Canvas::OnEnable() { Refresh(); }
+void Canvas::OnEnable() {
+  if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);
+  Refresh();
+}
 
 }  // namespace engine

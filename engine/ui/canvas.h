@@ -47,8 +47,10 @@ class Canvas final : public Component {
   // Enabled root canvases in draw order (bottom first).
   static std::vector<Canvas*> RootsInDrawOrder();
 
+  ~Canvas() override;
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   uint64_t screenVersion_ = 0;

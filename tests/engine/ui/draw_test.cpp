@@ -113,3 +113,25 @@ TEST_F(Draw, AMaskClipsItsSubtreeToItsRectangle) {
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+TEST_F(Draw, CanvasesOfEqualSortingOrderStackInHierarchyOrder) {
+  GameObject* first = MakeCanvas("First");
+  GameObject* second = MakeCanvas("Second");
+  Element("a", first, {0, 0}, {60, 100}, {100, 100})->gameObject().AddComponent<Image>();   // x 10
+  Element("b", second, {0, 0}, {70, 100}, {100, 100})->gameObject().AddComponent<Image>();  // x 20
+  Frame();
+  ASSERT_EQ(Drawn().size(), 2u);
+  EXPECT_EQ(Drawn()[0].x, 10);
+  first->transform().SetAsLastSibling();  // roots reorder like any siblings
+  second->SetActive(false);
+  second->SetActive(true);
+  Frame();
+  ASSERT_EQ(Drawn().size(), 2u);
+  EXPECT_EQ(Drawn()[0].x, 20);
+}
+
+}  // namespace
+}  // namespace ui_test

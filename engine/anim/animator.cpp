@@ -109,6 +109,10 @@ void Animator::Awake() {
 
 void Animator::OnEnable() {
   triggers_.clear();
+  StartEntry();
+}
+
+void Animator::StartEntry() {
   if (states.empty()) {
     current_ = -1;
     return;
@@ -163,7 +167,12 @@ void Animator::Bind() {
 // ---- advancing --------------------------------------------------------------------------------------
 
 void Animator::Advance(float dt) {
-  if (current_ < 0 || current_ >= static_cast<int>(states.size())) return;
+  // States filled in from code after AddComponent (whose OnEnable saw none), or edited so that
+  // the current one is gone: start the entry state now.
+  if (current_ < 0 || current_ >= static_cast<int>(states.size())) {
+    StartEntry();
+    if (current_ < 0) return;
+  }
   double prev = time_;
   time_ += static_cast<double>(dt) * std::max(0.0f, speed) * std::max(0.0f, states[current_].speed);
   bool includeFrom = freshState_;
@@ -242,6 +251,7 @@ void Animator::WritePose() {
   for (const Binding& b : bindings_) {
     GameObject* o = b.target.get();
     if (!o) continue;
+    if (b.curve >= static_cast<int>(clip.curves.size())) continue;  // the clip was edited since Bind
     const PropertyCurve& pc = clip.curves[b.curve];
     const float v = pc.curve.Evaluate(ft);
     const int axis = AxisOf(pc.property);

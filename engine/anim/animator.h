@@ -122,6 +122,7 @@ class Animator : public Component {
   };
 
   void Advance(float dt);
+  void StartEntry();
   int FindState(std::string_view name) const;
   void Enter(int state, double time);
   void Bind();

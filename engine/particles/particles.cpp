@@ -28,7 +28,7 @@ void ParticleUpdater::OnLateUpdateDone() {
     float dt = s->useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     s->Advance(static_cast<double>(dt) * std::max(0.0f, s->simulationSpeed));
   }
-  Camera* camera = Camera::main();
+  Camera* camera = renderers_.empty() ? nullptr : Camera::main();
   for (size_t i = 0; i < renderers_.size(); ++i) {
     ParticleSystemRenderer* r = renderers_[i].get();
     if (!r || !r->isActiveAndEnabled() || !camera) continue;

@@ -146,6 +146,20 @@ TEST_F(Animators, UnknownNamesAreLoggedAndChangeNothing) {
   EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
+TEST(AnimatorFromCode, StatesGivenAfterAddComponentStartAtTheEntryState) {
+  App app(AppConfig{.fixedFrameTime = kDt});
+  InstallAnim(app);
+  app.NewScene("S");
+  GameObject* o = CreateObject("o");
+  auto* a = o->AddComponent<Animator>();  // enabled at once, with no states yet
+  a->states = {{.name = "Grow", .clip = {.curves = {{.property = AnimatedProperty::LocalScaleY,
+                                                     .curve = AnimationCurve::Linear(0, 1, 1, 3)}}}}};
+  app.Run(25);  // 0.5 s
+  EXPECT_EQ(a->currentStateName(), "Grow");
+  EXPECT_NEAR(o->transform().localScale().y, 2, 1e-4f);
+  EXPECT_EQ(o->transform().localScale().x, 1);  // only the animated axis is written
+}
+
 TEST_F(Animators, ACopyCarriesTheAuthoredStates) {
   GameObject* copy = Instantiate(*counter);
   auto* a = copy->GetComponent<Animator>();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/anim/anim.h"
 #include "engine/anim/tween.h"
@@ -160,6 +161,25 @@ TEST_F(Tweens, ATweenOfADestroyedObjectDiesSilently) {
   app.Run(30);
   EXPECT_EQ(completions, 0);
   EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+// Reads the transform at both ends of the frame's tween phase.
+class PhaseProbe : public Component {
+ public:
+  std::vector<float> inUpdate, inLateUpdate;
+  void Update() override { inUpdate.push_back(transform().localPosition().x); }
+  void LateUpdate() override { inLateUpdate.push_back(transform().localPosition().x); }
+};
+
+TEST_F(Tweens, TweensWriteAfterUpdateAndBeforeLateUpdate) {
+  auto* probe = object->AddComponent<PhaseProbe>();
+  DOLocalMove(t(), {1, 0, 0}, 2 * kDt).SetEase(Ease::Linear);
+  app.Run(2);
+  ASSERT_EQ(probe->inUpdate.size(), 2u);
+  EXPECT_EQ(probe->inUpdate[0], 0);
+  EXPECT_NEAR(probe->inLateUpdate[0], 0.5f, 1e-5f);
+  EXPECT_NEAR(probe->inUpdate[1], 0.5f, 1e-5f);  // the previous frame's tween value
+  EXPECT_EQ(probe->inLateUpdate[1], 1);
 }
 
 TEST(Eases, EveryEaseStartsAtZeroAndEndsAtOne) {

@@ -346,7 +346,7 @@ EFFECTS = {
     ],
     # Flying bills with a glint of coins, fluttering down slowly.
     "Cash": [
-        system("Bills", "Bill", (16, 22), [1.3, 2.0], [3.5, 6.5], [0.4, 0.6], ["#ffffffff", "#e8ffe0ff"],
+        system("Bills", "Bill", (16, 22), [1.3, 2.0], [3.0, 5.5], [0.3, 0.45], ["#ffffffff", "#e8ffe0ff"],
                gravity=0.3, rotation=[0, 360], shape={"type": "Cone", "radius": 0.3, "angle": 55}, euler=UP,
                fade_keys=[(0, "#ffffffff"), (0.8, "#ffffffff"), (1, "#ffffff00")], order=0, seed=41, duration=1),
         system("Glints", "Spark", (10, 14), [0.3, 0.6], [3, 6], [0.12, 0.22], ["#fff2a0ff", "#ffc21aff"],
@@ -443,7 +443,7 @@ LEVELS = {
             hills=[(70, 25, 2.5), (150, 25, 3.0)], obstacles=26, seed=3),
     4: dict(segments=[(40, 0), (30, 10), (80, 170), (40, 0), (30, -20), (45, 0)], hills=[(200, 30, -2.0)],
             obstacles=28, seed=4),
-    5: dict(segments=[(40, 0), (50, 15), (50, -30), (50, 15), (45, 0)],
+    5: dict(segments=[(40, 0), (50, 35), (50, -60), (50, 30), (45, 0)],
             hills=[(60, 21, 2.2), (105, 21, 2.6), (150, 21, 2.2), (195, 21, 2.6)], obstacles=30, seed=5),
     6: dict(segments=[(35, 0), (60, 90), (60, 90), (40, -40), (45, 0)], hills=[(90, 60, 5.0), (160, 25, -1.5)],
             obstacles=32, seed=6),

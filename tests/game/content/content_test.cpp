@@ -3,6 +3,8 @@
 // finale; obstacle templates with their halves; whole finale fruit; the player and world templates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -154,6 +156,48 @@ TEST_F(ContentTest, EveryLevelTemplateHasRoadPlacesGainsTriggerAndFinale) {
       EXPECT_LE(dCut, length);
     }
   }
+}
+
+TEST_F(ContentTest, RoadsDifferInShapeWithCurvesAndHills) {
+  struct Shape {
+    float turn = 0;    // the largest heading change over 40 units of road, degrees
+    float climb = 0;   // highest minus lowest point
+    float length = 0;
+  };
+  std::vector<Shape> shapes;
+  for (int level = 1; level <= kLevelTemplates; ++level) {
+    auto tpl = Load("Level/Level_" + std::to_string(level));
+    if (!tpl || !tpl->root) continue;
+    auto* path = tpl->root->transform().Find("plane/PathCreate")->gameObject().GetComponent<engine::PathCreator>();
+    ASSERT_NE(path, nullptr);
+    Shape s;
+    s.length = path->length();
+    float lo = 1e9f, hi = -1e9f;
+    for (float d = 0; d <= s.length; d += 2.0f) {
+      const engine::Vec3 p = path->GetPointAtDistance(d, engine::EndOfPathInstruction::Stop);
+      lo = std::min(lo, p.y);
+      hi = std::max(hi, p.y);
+      if (d + 40.0f > s.length) continue;
+      engine::Vec3 a = path->GetDirectionAtDistance(d, engine::EndOfPathInstruction::Stop);
+      engine::Vec3 b = path->GetDirectionAtDistance(d + 40.0f, engine::EndOfPathInstruction::Stop);
+      a.y = b.y = 0;
+      const float c = glm::dot(glm::normalize(a), glm::normalize(b));
+      s.turn = std::max(s.turn, glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f))));
+    }
+    s.climb = hi - lo;
+    shapes.push_back(s);
+  }
+  ASSERT_EQ(shapes.size(), static_cast<size_t>(kLevelTemplates));
+  int hilly = 0;
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    EXPECT_GT(shapes[i].turn, 30.0f) << "Level_" << i + 1 << " has no real curve";
+    if (shapes[i].climb >= 2.0f) ++hilly;
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_FALSE(std::abs(shapes[i].length - shapes[j].length) < 0.5f && std::abs(shapes[i].turn - shapes[j].turn) < 1.0f &&
+                   std::abs(shapes[i].climb - shapes[j].climb) < 0.1f)
+          << "Level_" << i + 1 << " repeats Level_" << j + 1;
+  }
+  EXPECT_GE(hilly, kLevelTemplates / 2);
 }
 
 TEST_F(ContentTest, ObstacleTemplatesHaveTheirHalvesOrPiecePairs) {

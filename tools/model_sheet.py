@@ -67,18 +67,19 @@ def render(path, size, yaw=35.0, pitch=20.0):
         # Camera in front (+Z side), turned by yaw about Y, looking down by pitch.
         x, z = x * cy - z * sy, x * sy + z * cy
         y, z = y * cp - z * sp, y * sp + z * cp
-        return x, y, z
+        # Left-handed like the engine: a camera on the +Z side looking back sees +X on its left.
+        return -x, y, z
 
     def rot_n(n):
         x, y, z = n
         x, z = x * cy - z * sy, x * sy + z * cy
         y, z = y * cp - z * sp, y * sp + z * cp
-        return x, y, z
+        return -x, y, z
 
     scale = size * 0.45 / radius
     vs = [view(p) for p in pos]
     ns = [rot_n(n) for n in nrm]
-    light = (-0.4, 0.7, 0.6)
+    light = (0.4, 0.7, 0.6)
     ln = math.sqrt(sum(c * c for c in light))
     light = tuple(c / ln for c in light)
     zbuf = [-1e9] * (size * size)
@@ -90,7 +91,7 @@ def render(path, size, yaw=35.0, pitch=20.0):
         sb = (size / 2 + pb[0] * scale, size / 2 - pb[1] * scale)
         sc = (size / 2 + pc[0] * scale, size / 2 - pc[1] * scale)
         area = (sb[0] - sa[0]) * (sc[1] - sa[1]) - (sb[1] - sa[1]) * (sc[0] - sa[0])
-        if area >= 0:  # back face (counter-clockwise in view space becomes clockwise on screen)
+        if area <= 0:  # back face
             continue
         x0, x1 = max(int(min(sa[0], sb[0], sc[0])), 0), min(int(max(sa[0], sb[0], sc[0])) + 1, size - 1)
         y0, y1 = max(int(min(sa[1], sb[1], sc[1])), 0), min(int(max(sa[1], sb[1], sc[1])) + 1, size - 1)

@@ -136,6 +136,24 @@ def emoji_angry():
 
 
 # ----------------------------------------------------------------------------------------------------
+# A round badge for multipliers and counts ("x3" on the triple-reward button).
+
+
+@sprite("badge")
+def badge():
+    c = Canvas(96, 96)
+    cx, cy, r, lip = 48.0, 45.0, 38.0, 5.0
+    face = Circle(cx, cy, r)
+    whole = face | Circle(cx, cy + lip, r)
+    c.shadow(whole.grow(3), dy=3, blur=3, alpha=0.35)
+    c.fill(whole.grow(3), rgb("#7E1A0E"))
+    c.fill(whole, rgb("#B8321C"))
+    c.fill(face, vgrad(cy - r, cy + r, rgb("#FF8A5C"), rgb("#E8402A")))
+    c.fill(Ellipse(cx, cy - r * 0.5, r * 0.62, r * 0.3), vgrad(cy - r * 0.8, cy - r * 0.2, (1, 1, 1, 0.5), (1, 1, 1, 0.0)))
+    return c
+
+
+# ----------------------------------------------------------------------------------------------------
 # Testing panel glyphs.
 
 

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/play_ui.h"
+#include "game/interface/gm_panel.h"
+#include "game/interface/safe_area.h"
+#include "game/interface/settings_ui.h"
+#include "game/interface/toast.h"
+#include "game/world/player.h"
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+// The screens inside the real play scene: the testing panel's level jumps and top-bar switch
+// across reloads, the settings button, the toast and the safe-area fit.
+class PlayScreens : public game_test::GameFixture {
+ protected:
+  void Load() {
+    ASSERT_TRUE(LoadScene("PlayScene"));
+    Step();
+    StepSeconds(game::GM::kInitDelay + 0.05f);  // the testing panel binds its buttons
+    gm = Find<game::GM>();
+    ASSERT_NE(gm, nullptr);
+  }
+  // A reload asked for in this frame happens at its end; the new scene starts on the next frame.
+  void AfterReload() {
+    Step();
+    Step();
+    StepSeconds(game::GM::kInitDelay + 0.05f);
+    gm = Find<game::GM>();
+    ASSERT_NE(gm, nullptr);
+  }
+  bool TopBarShown() {
+    game::PlayUI* ui = Find<game::PlayUI>();
+    return ui && ui->levelText && ui->levelText->transform().parent()->gameObject().activeInHierarchy() &&
+           ui->settingButton->gameObject().activeInHierarchy();
+  }
+  game::GM* gm = nullptr;
+};
+
+TEST_F(PlayScreens, TheChosenLevelNeverDropsBelowOne) {
+  Load();
+  EXPECT_EQ(gm->levelText->text, "Level:1");
+  for (int i = 0; i < 3; ++i) gm->lossLevel->Click();
+  EXPECT_EQ(gm->aimLevel, 1);
+  EXPECT_EQ(gm->levelText->text, "Level:1");
+  gm->addlevel->Click();
+  EXPECT_EQ(gm->levelText->text, "Level:2");
+}
+
+TEST_F(PlayScreens, GoingToALevelStoresItAndReloadsWithIt) {
+  prefs().SetInt("Level", 5);
+  Load();
+  EXPECT_EQ(gm->levelText->text, "Level:5");
+  for (int i = 0; i < 3; ++i) gm->addlevel->Click();
+  gm->determineLevel->Click();
+  EXPECT_EQ(prefs().GetInt("Level", 0), 8);
+  AfterReload();
+  EXPECT_EQ(game::GameManager::Instance().curLevel, 8);
+  EXPECT_EQ(gm->levelText->text, "Level:8");
+}
+
+TEST_F(PlayScreens, TheTopBarSwitchTakesEffectAcrossReloads) {
+  Load();
+  ASSERT_FALSE(prefs().HasKey("topUi"));
+  EXPECT_TRUE(TopBarShown());
+  struct Press {
+    int stored;
+    bool shown;
+  };
+  // The switch reads "topUi" with the default 0 and the play screen with the default 1: on a fresh
+  // install the first press stores 1 and the bar stays.
+  for (Press p : {Press{1, true}, Press{0, false}, Press{1, true}, Press{0, false}}) {
+    SCOPED_TRACE(p.stored);
+    gm->topUI->Click();
+    EXPECT_EQ(prefs().GetInt("topUi", -1), p.stored);
+    AfterReload();
+    EXPECT_EQ(TopBarShown(), p.shown);
+  }
+}
+
+TEST_F(PlayScreens, ATapOnTheStartButtonStartsTheRunWithoutTurningTheArm) {
+  Load();
+  game::Player* player = Find<game::Player>();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->arm.get(), nullptr);
+  const float yaw = player->arm->transform().localEulerAngles().y;
+  game::PlayUI* ui = Find<game::PlayUI>();
+  Tap(ui->startButton->GetComponent<engine::RectTransform>()->WorldRect().center());
+  EXPECT_EQ(game::GameManager::Instance().gp, game::GamePhase::Play);
+  EXPECT_FALSE(ui->startButton->gameObject().activeSelf());
+  StepSeconds(1.0f);
+  EXPECT_EQ(player->armAngle, 0.0f);
+  EXPECT_NEAR(player->arm->transform().localEulerAngles().y, yaw, 1e-3f);
+}
+
+TEST_F(PlayScreens, TheSettingsButtonOpensThePanel) {
+  Load();
+  auto* settings = Find<game::SettingsUI>();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_FALSE(settings->panel->activeSelf());
+  game::PlayUI* ui = Find<game::PlayUI>();
+  Tap(ui->settingButton->GetComponent<engine::RectTransform>()->WorldRect().center());
+  EXPECT_TRUE(settings->panel->activeInHierarchy());
+  EXPECT_EQ(game::GameManager::Instance().gp, game::GamePhase::Prepare) << "opening settings starts nothing";
+}
+
+TEST_F(PlayScreens, TheTestToastShowsOnThePlayScreen) {
+  Load();
+  Find<game::PlayUI>()->TestToast();
+  game::Toast* toast = game::ToastManager::curToast();
+  ASSERT_NE(toast, nullptr);
+  StepSeconds(0.3f);
+  EXPECT_EQ(toast->cg->alpha, 1.0f);
+  EXPECT_EQ(toast->toastText->text, "This is a test toast!");
+  StepSeconds(1.3f);
+  EXPECT_FALSE(toast->gameObject().activeSelf());
+}
+
+TEST_F(PlayScreens, TheTopBarSitsBelowTheUnsafeStrip) {
+  // The same screen with and without an 80-pixel unsafe strip at the top: the strip is covered by
+  // "Safe_Image" and everything of the top bar moves down by exactly the strip.
+  float barTop[2] = {0, 0};
+  const int strips[2] = {0, 80};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(strips[i]);
+    engine::Screen::SetUnsafeTop(strips[i]);
+    Load();
+    game::PlayUI* ui = Find<game::PlayUI>();
+    engine::Rect bar = ui->settingButton->GetComponent<engine::RectTransform>()->WorldRect();
+    engine::Transform* filler = engine::FindObject("Canvas")->transform().Find("Safe_Image");
+    ASSERT_NE(filler, nullptr);
+    engine::Rect strip = filler->gameObject().GetComponent<engine::RectTransform>()->WorldRect();
+    EXPECT_NEAR(strip.height, strips[i], 0.5f);
+    EXPECT_NEAR(strip.yMax(), engine::Screen::height(), 0.5f);
+    EXPECT_LE(bar.yMax(), engine::Screen::height() - strips[i] + 0.5f) << "the top bar stays out of the strip";
+    barTop[i] = bar.yMax();
+  }
+  EXPECT_NEAR(barTop[1], barTop[0] - 80, 0.5f);
+  engine::Screen::Reset();
+}
+
+}  // namespace

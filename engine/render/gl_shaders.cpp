@@ -59,8 +59,11 @@ void main() {
 #else
   vec4 base = u_color * a_color;
 #ifdef LIT
-  // The inverse transpose keeps normals perpendicular under non-uniform scale.
-  vec3 n = normalize(transpose(inverse(mat3(a_model))) * a_normal);
+  // For a rotation-and-scale matrix M = R·S the normal matrix R·S⁻¹ equals M·S⁻², and S² is the
+  // squared length of M's columns: exact under non-uniform scale (not under shear) at a fraction of
+  // a per-vertex inverse, which cost the game's frame about a quarter of its time in software.
+  mat3 m = mat3(a_model);
+  vec3 n = normalize(m * (a_normal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
   vec3 toEye = normalize(u_cameraPos - world.xyz);
   float diffuse = max(dot(n, -u_lightDir), 0.0);
   base.rgb *= u_ambient + u_lightColor * diffuse;

@@ -204,3 +204,37 @@ TEST_F(PassTest, SkyMeshRendererDrawsBehindTheSceneWhateverItsSize) {
 
 }  // namespace
 }  // namespace render_test
+
+namespace render_test {
+namespace {
+
+TEST_F(PassTest, NonUniformScaleKeepsNormalsPerpendicular) {
+  // A sphere flattened by its transform must light like the same flattened shape built on the CPU
+  // (normals from its triangles). Transforming normals by the model matrix alone would tilt them
+  // towards the flat side and light the rim wrongly.
+  AddCamera();
+  CreateObject("env")->AddComponent<RenderSettings>()->ambientLight = Color(0, 0, 0, 1);
+  GameObject* sun = CreateObject("sun");
+  sun->AddComponent<Light>()->color = Color(1, 1, 1, 1);
+  sun->transform().SetEulerAngles(Vec3(60, 0, 0));  // from above and behind the camera
+  auto m = Material::Create("Standard");
+  GameObject* scaled = AddMesh("scaled", primitives::Sphere(2, 48, 32), m);
+  scaled->transform().SetLocalScale(Vec3(1, 0.3f, 1));
+  Frame();
+  std::vector<Rgba> viaTransform;
+  for (int dy : {-4, -2, 0, 2, 4}) viaTransform.push_back(Pixel(kSize / 2, kSize / 2 + dy));
+
+  scaled->SetActive(false);
+  MeshPtr flat = primitives::Sphere(2, 48, 32);
+  for (Vec3& p : flat->positions) p.y *= 0.3f;
+  flat->RecalculateNormals();
+  AddMesh("flat", flat, m);
+  Frame();
+  for (size_t i = 0; i < viaTransform.size(); ++i) {
+    const Rgba built = Pixel(kSize / 2, kSize / 2 - 4 + 2 * static_cast<int>(i));
+    EXPECT_NEAR(viaTransform[i].r, built.r, 6) << i << ": " << viaTransform[i] << " vs " << built;
+  }
+}
+
+}  // namespace
+}  // namespace render_test

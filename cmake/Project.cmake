@@ -25,11 +25,14 @@ function(sc_test name)
   target_link_libraries(${name} PRIVATE sc_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE SC_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
                                                SC_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  # The environment goes in through the test's launcher: the discovered tests' ENVIRONMENT property
+  # keeps only the first entry of a list, and the launcher also covers the discovery run.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2;ASAN_OPTIONS=detect_leaks=0")
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2;ASAN_OPTIONS=detect_leaks=0"
-               LABELS "${ARG_LABELS}")
+    PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
 function(sc_bench name)

@@ -13,8 +13,12 @@
 // Callbacks (see Component): OnTriggerEnter / OnTriggerExit(other) and OnCollisionEnter(other,
 // relativeSpeed) reach every enabled component of the collider's object and, when the collider sits
 // on a child, of the rigid body's object; `other` is the collider on the other side. They run after
-// the step from a collected list: an entry whose colliders were destroyed or disabled by an earlier
-// callback of the same step is dropped.
+// the step from a collected list, pair by pair (the side registered first hears first): an entry
+// whose colliders were destroyed or disabled by an earlier callback of the same step is dropped.
+//
+// Layers: the object's layer, read at every step. A rigid body whose solid colliders sit on
+// several layers meets another collider when any of its layers collides with that collider's;
+// collision callbacks still hold each touching pair of colliders to the matrix.
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -87,8 +91,9 @@ class CapsuleCollider : public Collider {
 };
 
 // A triangle mesh in the object's local space. Convex (or any trigger, or any collider on a
-// dynamic body): the convex hull of the vertices. Otherwise the triangles themselves (static and
-// kinematic use; the road).
+// dynamic body): the convex hull of the vertices; a solid hull of more than 64 vertices keeps
+// only its 64 extreme points along evenly spread directions (slightly inside the full hull), a
+// trigger's hull is exact. Otherwise the triangles themselves (static and kinematic use; the road).
 //
 // SetMesh takes effect at once, for the same mesh edited in place too (its version is compared):
 // the next step's triggers see only the new shape. Assigning `mesh` directly is picked up at the

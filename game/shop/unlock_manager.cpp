@@ -1,5 +1,7 @@
 #include "game/shop/unlock_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/prefs.h"
 #include "game/flow/constants.h"
 #include "game/flow/data_center.h"
@@ -113,7 +115,11 @@ std::string UnlockManager::GetReadyUnlockDataName(int id) {
 }
 
 std::string UnlockManager::GetReadyUnlockDataIconName() {
-  std::optional<UnlockData> next = GetUnlockDataFromLevel(GameManager::Instance().curLevel);
+  // Without a game manager (the shop scene) the stored level stands in: asking the singleton for
+  // one would make a game manager there, which would start a level in the shop.
+  const GameManager* gm = GameManager::TryInstance();
+  const int level = gm ? gm->curLevel : std::max(1, engine::Prefs::GetInt(G::LEVEL, 1));
+  std::optional<UnlockData> next = GetUnlockDataFromLevel(level);
   if (!next) return {};  // past the last item: nothing left to show
   if (KindName(*next).empty()) return {};
   return "/" + KindName(*next) + "_" + std::to_string(next->typeId);

@@ -8,6 +8,7 @@
 #include "engine/core/resources.h"
 #include "game/flow/constants.h"
 #include "game/flow/data_center.h"
+#include "game/flow/game_manager.h"
 #include "game/shop/unlock_manager.h"
 #include "tests/game/game_fixture.h"
 
@@ -112,6 +113,20 @@ TEST_F(UnlockTest, KindNamesForBladesAndOutfits) {
   engine::LogCapture log;
   EXPECT_EQ(UnlockManager::GetUnlockDataIconName(99), "");
   EXPECT_TRUE(log.Contains("99"));
+}
+
+TEST_F(UnlockTest, TheNextItemsIconFollowsTheLevelAndIsEmptyPastTheLast) {
+  LoadDocument(kWorkedExample);
+  app().NewScene("Shop");  // no game manager: the stored level stands in, and none is made
+  struct Case {
+    int level;
+    const char* icon;
+  } cases[] = {{1, "/Blade_2"}, {3, "/Blade_2"}, {4, "/Outfit_1"}, {8, "/Outfit_1"}, {9, ""}};
+  for (const Case& c : cases) {
+    prefs().SetInt("Level", c.level);
+    EXPECT_EQ(UnlockManager::GetReadyUnlockDataIconName(), c.icon) << "level " << c.level;
+  }
+  EXPECT_EQ(game::GameManager::TryInstance(), nullptr);
 }
 
 TEST_F(UnlockTest, PrintListsTheMapBetweenLinesOfAsterisks) {

@@ -38,7 +38,9 @@ void RegisterEmojiTypes() {
       .Field("emojiImage", &BulletCharPanel::emojiImage)
       .Field("happySprite", &BulletCharPanel::happySprite)
       .Field("badSprite", &BulletCharPanel::badSprite)
-      .Field("emoji", &BulletCharPanel::emoji);
+      .Field("emoji", &BulletCharPanel::emoji)
+      .Method("ShowHappy", &BulletCharPanel::ShowHappy)
+      .Method("ShowSad", &BulletCharPanel::ShowSad);
 }
 
 }  // namespace game

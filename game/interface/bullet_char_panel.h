@@ -23,6 +23,9 @@ class BulletCharPanel : public EmojiLink {
   engine::Ref<engine::GameObject> emoji;  // the copy on screen, or none
 
   void ShowEmoji(bool isHappy) override;
+  // ShowEmoji(true) and ShowEmoji(false) for controls authored in the scene (test buttons).
+  void ShowHappy() { ShowEmoji(true); }
+  void ShowSad() { ShowEmoji(false); }
 };
 
 void RegisterEmojiTypes();

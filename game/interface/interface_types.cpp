@@ -3,6 +3,7 @@
 #include "game/interface/audio_manager.h"
 #include "game/interface/bullet_char_panel.h"
 #include "game/interface/button_switch.h"
+#include "game/interface/component_call.h"
 #include "game/interface/gm_panel.h"
 #include "game/interface/safe_area.h"
 #include "game/interface/settings_ui.h"
@@ -20,6 +21,7 @@ void RegisterInterfaceTypes() {
   RegisterGmTypes();
   RegisterEmojiTypes();
   RegisterSafeAreaTypes();
+  RegisterComponentCallTypes();
   RegisterSoundPlayerTypes();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/platform/screen.h"
@@ -10,6 +11,8 @@
 #include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/play_ui.h"
+#include "game/interface/bullet_char_panel.h"
+#include "game/interface/component_call.h"
 #include "game/interface/gm_panel.h"
 #include "game/interface/safe_area.h"
 #include "game/interface/settings_ui.h"
@@ -123,6 +126,49 @@ TEST_F(PlayScreens, TheTestToastShowsOnThePlayScreen) {
   EXPECT_EQ(toast->toastText->text, "This is a test toast!");
   StepSeconds(1.3f);
   EXPECT_FALSE(toast->gameObject().activeSelf());
+}
+
+TEST_F(PlayScreens, TheTestingPanelsTestControlsReachTheOtherScreens) {
+  Load();
+  gm->showPanelButton->Click();
+  StepSeconds(0.4f);
+  auto tap = [&](const char* name) {
+    engine::Transform* t = gm->panel->transform().Find(std::string("Board/Tests/") + name);
+    ASSERT_NE(t, nullptr) << name;
+    Tap(t->gameObject().GetComponent<engine::RectTransform>()->WorldRect().center());
+  };
+  tap("Toast");
+  game::Toast* toast = game::ToastManager::curToast();
+  ASSERT_NE(toast, nullptr);
+  EXPECT_TRUE(toast->gameObject().activeSelf());
+  EXPECT_EQ(toast->toastText->text, "This is a test toast!");
+
+  auto* emojis = Find<game::BulletCharPanel>();
+  ASSERT_NE(emojis, nullptr);
+  tap("Sad");
+  ASSERT_TRUE(emojis->emoji);
+  engine::SpritePtr shown = emojis->emoji->GetComponent<engine::Image>()->sprite;
+  EXPECT_NE(std::find(emojis->badSprite.begin(), emojis->badSprite.end(), shown), emojis->badSprite.end());
+  tap("Happy");
+  shown = emojis->emoji->GetComponent<engine::Image>()->sprite;
+  EXPECT_NE(std::find(emojis->happySprite.begin(), emojis->happySprite.end(), shown), emojis->happySprite.end());
+}
+
+TEST_F(PlayScreens, AComponentCallWithoutATargetSaysWhy) {
+  Load();
+  struct Case {
+    const char* component;
+    const char* method;
+  };
+  for (Case c : {Case{"NoSuchType", "Call"}, Case{"PlayUI", "NoSuchMethod"}, Case{"SettlementPanel", "TripleMoneyButton"}}) {
+    SCOPED_TRACE(c.component);
+    auto* call = engine::CreateObject("Caller")->AddComponent<game::ComponentCall>();
+    call->component = c.component;
+    call->method = c.method;
+    engine::LogCapture log;
+    call->Call();  // the settlement panel exists but is hidden: no live target either
+    EXPECT_EQ(log.Errors(), 1);
+  }
 }
 
 TEST_F(PlayScreens, TheTopBarSitsBelowTheUnsafeStrip) {

@@ -173,7 +173,10 @@ struct Builder {
 
 }  // namespace
 
-MeshPtr LoadGltfMesh(const std::string& file, const std::string& path) {
+MeshPtr LoadGltfMesh(const std::string& file, const std::string& path) { return LoadGltfModel(file, path).mesh; }
+
+GltfModel LoadGltfModel(const std::string& file, const std::string& path) {
+  GltfModel out;
   tinygltf::TinyGLTF loader;
   tinygltf::Model model;
   std::string err, warn;
@@ -182,7 +185,7 @@ MeshPtr LoadGltfMesh(const std::string& file, const std::string& path) {
                    : loader.LoadASCIIFromFile(&model, &err, &warn, file);
   if (!ok) {
     LogErrorF("model {}: {} is not valid glTF 2.0: {}", path, file, err.empty() ? warn : err);
-    return nullptr;
+    return out;
   }
   Builder b{model, path};
   int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
@@ -203,10 +206,20 @@ MeshPtr LoadGltfMesh(const std::string& file, const std::string& path) {
     if (tris.empty()) continue;
     mesh->submeshes.push_back(SubMesh{static_cast<uint32_t>(mesh->indices.size()), static_cast<uint32_t>(tris.size())});
     mesh->indices.insert(mesh->indices.end(), tris.begin(), tris.end());
+    Color base(1);
+    std::string name;
+    if (m >= 0 && m < static_cast<int>(model.materials.size())) {
+      const auto& gm = model.materials[static_cast<size_t>(m)];
+      name = gm.name;
+      const auto& f = gm.pbrMetallicRoughness.baseColorFactor;
+      if (f.size() == 4) base = Color(static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]), static_cast<float>(f[3]));
+    }
+    out.materialNames.push_back(name);
+    out.baseColors.push_back(base);
   }
   if (mesh->indices.empty()) {
     LogErrorF("model {}: {} has no triangles in its scene", path, file);
-    return nullptr;
+    return out;
   }
   if (mesh->submeshes.size() == 1) mesh->submeshes.clear();
   if (!b.anyUvs) mesh->uvs.clear();
@@ -214,7 +227,8 @@ MeshPtr LoadGltfMesh(const std::string& file, const std::string& path) {
   mesh->name = path;
   if (!b.allNormals) mesh->RecalculateNormals();
   mesh->MarkChanged();
-  return mesh;
+  out.mesh = mesh;
+  return out;
 }
 
 }  // namespace engine

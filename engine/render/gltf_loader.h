@@ -5,6 +5,7 @@
 // up with the model's. glTF is right-handed with +Z towards the viewer; the engine is left-handed
 // with +Z forward, so Z is negated (and triangle winding flipped) on load.
 #include <string>
+#include <vector>
 
 #include "engine/core/mesh.h"
 
@@ -12,5 +13,14 @@ namespace engine {
 
 // Null, with a log line naming `path`, for a file that is not valid glTF or has no triangles.
 MeshPtr LoadGltfMesh(const std::string& file, const std::string& path);
+
+// The mesh and, per submesh, the glTF material's name and base colour (white without one).
+struct GltfModel {
+  MeshPtr mesh;
+  std::vector<std::string> materialNames;
+  std::vector<Color> baseColors;
+};
+// `mesh` null on failure (logged as above).
+GltfModel LoadGltfModel(const std::string& file, const std::string& path);
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/render/camera.h"
+#include "engine/core/scene_loader.h"
 #include "engine/render/gltf_loader.h"
+#include "engine/render/gltf_template.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -89,6 +91,12 @@ void InstallRender(App& app) {
   });
   resources.RegisterLoader<Mesh>({".gltf", ".glb"}, [](const std::string& file, const std::string& path) {
     return LoadGltfMesh(file, path);
+  });
+  // Templates come from JSON as before, and from glTF models ("Model/Blade_1" copied whole).
+  resources.RegisterLoader<Template>({".json", ".gltf", ".glb"}, [&resources](const std::string& file,
+                                                                             const std::string& path) {
+    const bool json = file.size() >= 5 && file.compare(file.size() - 5, 5, ".json") == 0;
+    return json ? LoadTemplateFile(file, path, resources) : LoadGltfTemplate(file, path, resources);
   });
   PutBuiltins(resources);
   if (!app.GetSystem<RenderSystem>()) app.AddSystem<RenderSystem>();

@@ -6,6 +6,9 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"
+#include "engine/core/objects.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render.h"
 #include "tests/engine/core/temp_assets.h"
 
@@ -29,7 +32,7 @@ const char* kModel = R"({
   "scene": 0,
   "scenes": [{"nodes": [0]}],
   "nodes": [{"mesh": 0, "translation": [10, 0, 0]}],
-  "materials": [{"name": "blade"}, {"name": "handle"}],
+  "materials": [{"name": "blade", "pbrMetallicRoughness": {"baseColorFactor": [1, 0.5, 0, 1]}}, {"name": "handle"}],
   "meshes": [{"primitives": [
     {"attributes": {"POSITION": 0}, "indices": 2, "material": 0},
     {"attributes": {"POSITION": 1}, "indices": 3, "material": 1}]}],
@@ -92,6 +95,28 @@ TEST_F(GltfTest, BadFilesAreEmptyWithALogLineNamingThePath) {
     EXPECT_EQ(app->resources().Load<Mesh>(path), nullptr) << path;
     EXPECT_TRUE(log.Contains(path)) << path;
   }
+}
+
+TEST_F(GltfTest, ModelIsATemplateWithTheMeshOnAChild) {
+  dir.Write("Prefab/Plain.json", R"({"name": "Plain"})");
+  TemplatePtr t = app->resources().Load<Template>("Model/Blade");
+  ASSERT_TRUE(t);
+  app->NewScene("s");
+  GameObject* copy = Instantiate(t);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->name, "Blade (Clone)");
+  EXPECT_EQ(copy->GetComponent<MeshRenderer>(), nullptr);  // the root carries nothing to restyle
+  auto* renderer = copy->GetComponentInChildren<MeshRenderer>();
+  ASSERT_TRUE(renderer);
+  EXPECT_NE(&renderer->gameObject(), copy);
+  ASSERT_EQ(renderer->materials.size(), 2u);
+  EXPECT_EQ(renderer->materials[0]->color(), Color(1, 0.5f, 0, 1));
+  EXPECT_EQ(renderer->materials[1]->color(), Color(1));
+  EXPECT_EQ(renderer->GetComponent<MeshFilter>()->mesh, app->resources().Load<Mesh>("Model/Blade"));
+  // JSON templates still load through the same kind.
+  TemplatePtr plain = app->resources().Load<Template>("Prefab/Plain");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->root->name, "Plain");
 }
 
 TEST_F(GltfTest, BuiltinMeshesAreResources) {

@@ -1,5 +1,6 @@
 #include "game/flow/game_manager.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -136,7 +137,11 @@ void GameManager::NextLevel() {
   ReloadLevel();
 }
 
-void GameManager::AddLevel() { engine::Prefs::SetInt(G::LEVEL, curLevel + 1); }
+void GameManager::AddLevel() {
+  // The number has no upper bound but the stored integer has: the last level repeats instead of
+  // the next number wrapping to a negative one.
+  engine::Prefs::SetInt(G::LEVEL, curLevel < std::numeric_limits<int>::max() ? curLevel + 1 : curLevel);
+}
 
 void GameManager::ReloadLevel() { engine::LoadScene(engine::ActiveSceneName()); }
 

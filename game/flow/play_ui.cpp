@@ -66,9 +66,10 @@ void PlayUI::GameStartClick() {
   const int level = GameManager::Instance().curLevel;
   if (engine::GameObject* bar = ObjectOf(progressUI)) {
     engine::Transform& t = bar->transform();
+    if (t.childCount() < 2) engine::LogError("PlayUI: the progress bar needs two children with level labels");
     if (t.childCount() >= 2) {
       SetLabel(LabelOn(*t.GetChild(0)), std::to_string(level));
-      SetLabel(LabelOn(*t.GetChild(1)), std::to_string(level + 1));
+      SetLabel(LabelOn(*t.GetChild(1)), std::to_string(static_cast<long long>(level) + 1));
     }
   }
   if (level <= 1 && tapAnimator) tapAnimator->gameObject().SetActive(true);

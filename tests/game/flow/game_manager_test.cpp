@@ -2,6 +2,7 @@
 // end, money, level advance and the coin flight.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <string>
 
@@ -102,6 +103,22 @@ TEST_F(GameManagerTest, TouchesAreIgnoredUntilStartAndThenTheStickFollowsTheFing
   EXPECT_TRUE(stick().panel->activeSelf());
 }
 
+TEST_F(GameManagerTest, AMouseReleaseOverAControlIsNotSeenSoTheNextPressOnlyMoves) {
+  StartLevel(2);
+  PressStart();
+  input().MouseDown(kOpenScreen);
+  Step();
+  ASSERT_TRUE(stick().panel->activeSelf());
+  input().MouseUp(CentreOf(*ui().settingButton));
+  Step();
+  EXPECT_TRUE(gm()->userInput->moving);
+  EXPECT_TRUE(stick().panel->activeSelf()) << "the release was the control's";
+  stick().HideRocker();
+  input().MouseDown(kOpenScreen + engine::Vec2(0, -200));
+  Step();
+  EXPECT_FALSE(stick().panel->activeSelf()) << "no press is reported, so the ring is not placed";
+}
+
 TEST_F(GameManagerTest, GameEndTwiceGivesOneCompleteEventAndOneVictoryOneSecondAfterTheFirst) {
   StartLevel(7);
   PressStart();
@@ -144,6 +161,15 @@ TEST_F(GameManagerTest, NextLevelStoresTheNextNumberAndReloadsTheScene) {
   EXPECT_EQ(gm()->curLevel, 4);
   PressStart();
   EXPECT_EQ(CountEvents(Progression("start", 4)), 2);
+}
+
+TEST_F(GameManagerTest, TheLargestLevelNumberRepeatsInsteadOfWrapping) {
+  StartLevel(INT_MAX);
+  EXPECT_EQ(gm()->curLevel, INT_MAX);
+  PressStart();
+  EXPECT_EQ(TextOf(ui().levelText), "Level 2147483647");
+  gm()->NextLevel();
+  EXPECT_EQ(prefs().GetInt("Level"), INT_MAX);
 }
 
 TEST_F(GameManagerTest, AddMoneySavesAtOnceInTheStoredForm) {

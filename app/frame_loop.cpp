@@ -7,7 +7,6 @@
 
 #include "engine/core/app.h"
 #include "engine/platform/frame_pacer.h"
-#include "engine/platform/input_record.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/platform/sdl_window_events.h"
 #include "engine/platform/window_pacing.h"
@@ -23,16 +22,14 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// One frame with its input bookkeeping and timing.
-void StepFrame(engine::App& app, const LoopSettings& s, float dt, LoopResult& out) {
+// One frame with its timing.
+void StepFrame(engine::App& app, float dt, LoopResult& out) {
   Clock::time_point simEnd{};
   app.afterSimulation = [&] { simEnd = Clock::now(); };
-  if (s.replay) s.replay->BeforeFrame(app);
   const auto start = Clock::now();
   app.Step(dt);
   const auto end = Clock::now();
   if (simEnd < start) simEnd = end;
-  if (s.recorder) s.recorder->AfterFrame(app);
   game::RunRecord::CountFrame(dt);
   out.times.simMs.push_back(Ms(simEnd - start));
   out.times.renderMs.push_back(Ms(end - simEnd));
@@ -53,7 +50,7 @@ LoopResult RunHeadlessLoop(engine::App& app, const LoopSettings& s) {
   const int limit = s.frames > 0 ? s.frames : 60 * 60 * 30;
   engine::SetRenderingEnabled(app, false);
   const auto wallStart = Clock::now();
-  while (!Done(app, out.frames, limit)) StepFrame(app, s, dt, out);
+  while (!Done(app, out.frames, limit)) StepFrame(app, dt, out);
   out.wallSeconds = Seconds(Clock::now() - wallStart);
   return out;
 }
@@ -80,7 +77,7 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
     const auto frameStart = Clock::now();
     const float realDt = static_cast<float>(Seconds(frameStart - last));
     last = frameStart;
-    StepFrame(app, s, s.fixedDt > 0 ? s.fixedDt : realDt, out);
+    StepFrame(app, s.fixedDt > 0 ? s.fixedDt : realDt, out);
     window.SwapBuffers();
     // Vsync already paces active frames on a real display; the pacer covers displays without it
     // and the slow rate of a screen at rest.

@@ -3,7 +3,8 @@
 // come from and in what is drawn:
 //   - window: real time (or --fixed-dt), SDL events, every frame drawn and shown, paced by vsync and
 //     the frame pacer (slower when the screen is at rest), paused in the background;
-//   - headless: fixed time, injected or replayed input only, and nothing drawn during the run — the
+//   - headless: fixed time, replayed input only (record and replay are systems of the app, so
+//     both loops get them), and nothing drawn during the run — the
 //     one frame a screenshot needs is drawn again at the end (engine::RenderNow), which gives the
 //     same image at none of the per-frame cost.
 #include <memory>
@@ -13,8 +14,6 @@
 
 namespace engine {
 class App;
-class InputRecorder;
-class InputReplay;
 class SdlWindow;
 }  // namespace engine
 
@@ -23,8 +22,6 @@ namespace app {
 struct LoopSettings {
   int frames = 0;          // 0: until the game is done or the window closes
   float fixedDt = 0;       // 0: real time (window) or 1/60 (headless)
-  engine::InputRecorder* recorder = nullptr;
-  const engine::InputReplay* replay = nullptr;
 };
 
 struct LoopResult {

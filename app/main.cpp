@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <optional>
 
 #include "app/frame_loop.h"
 #include "app/options.h"
@@ -14,6 +13,7 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/platform/input_record.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/render.h"
@@ -97,15 +97,6 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::optional<engine::InputReplay> replay;
-  if (!opt.replay.empty()) {
-    replay = engine::InputReplay::Load(opt.replay);
-    if (!replay) {
-      std::fprintf(stderr, "swingcut: the recording %s cannot be read (see the log above)\n", opt.replay.c_str());
-      return 2;
-    }
-  }
-
   bool headless = opt.headless;
   // A headless run draws only for a screenshot: without one it never needs a GL context.
   std::unique_ptr<engine::SdlWindow> window;
@@ -123,6 +114,12 @@ int main(int argc, char** argv) {
                                                     .levels = opt.levels,
                                                     .level = opt.level,
                                                     .safeAreaTop = opt.safeAreaTop});
+  engine::ApplyPlatformSettings(engine::PlatformSettings{.safeAreaTop = opt.safeAreaTop, .headless = headless});
+  if (!opt.replay.empty() && !engine::AttachInputReplay(application, opt.replay)) {
+    std::fprintf(stderr, "swingcut: the recording %s cannot be read (see the log above)\n", opt.replay.c_str());
+    return 2;
+  }
+  if (!opt.record.empty() && !engine::AttachInputRecorder(application, opt.record)) return 1;
   if (window && window->hasContext() && window->MakeCurrent())
     engine::AttachRenderer(application, window->drawableWidth(), window->drawableHeight());
 
@@ -132,16 +129,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::unique_ptr<engine::InputRecorder> recorder;
-  if (!opt.record.empty()) {
-    recorder = std::make_unique<engine::InputRecorder>(opt.record, engine::Screen::width(), engine::Screen::height());
-    if (!recorder->ok()) return 1;
-  }
-
   app::LoopSettings loop;
   loop.fixedDt = opt.fixedDt;
-  loop.recorder = recorder.get();
-  loop.replay = replay ? &*replay : nullptr;
   app::LoopResult result;
   if (headless) {
     // Without a frame limit a headless run stops when the game says it is done (autoplay won its

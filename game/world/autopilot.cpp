@@ -132,8 +132,8 @@ class Autopilot final : public engine::System {
     const float want = WantedAngle(*player);
     if (player->darwSpeed == 0) return;
     float dx = (want - player->armAngle) / player->darwSpeed * Width();
-    // A finger covers at most a fifth of the screen per frame.
-    dx = std::clamp(dx, -0.2f * Width(), 0.2f * Width());
+    // A finger covers at most a quarter of the screen per frame.
+    dx = std::clamp(dx, -0.25f * Width(), 0.25f * Width());
     const float x = finger_.x + dx;
     if (x < 0.05f * Width() || x > 0.95f * Width()) {
       // Out of room at the edge: lift and put the finger down again in the middle. Steering is
@@ -147,8 +147,13 @@ class Autopilot final : public engine::System {
 
   float WantedAngle(Player& player) {
     const double t = engine::Time::Now();
-    if (!player.isForward)  // the approach and the finale: sweep through the falling fruit
-      return 65.0f * static_cast<float>(std::sin(t * 7.0));
+    if (!player.isForward) {
+      // The approach and the finale: fast full swipes from side to side through the falling fruit,
+      // turning at the ends, so the blade's sweep covers as much of the air as a frantic finger.
+      if (player.armAngle >= 60) sweepRight_ = false;
+      if (player.armAngle <= -60) sweepRight_ = true;
+      return sweepRight_ ? 75.0f : -75.0f;
+    }
     engine::Transform& pivot = player.arm->transform();
     engine::Transform* frame = pivot.parent() ? pivot.parent() : &player.transform();
     const float reach = BladeReach(player);
@@ -185,6 +190,7 @@ class Autopilot final : public engine::System {
   }
 
   bool held_ = false;
+  bool sweepRight_ = true;
   Vec2 finger_{0};
   bool tapRelease_ = false;
   Vec2 tapAt_{0};

@@ -15,6 +15,9 @@
 namespace game {
 
 void End::StartCreateFruits() {
+  // Thirteen fruit leave one segment at once, fifteen times: colliding with one another (and with
+  // each other's slices) they would scatter before the blade comes and cost most of a frame.
+  engine::Physics::IgnoreLayerCollision(Layer::CUT_OBJECT, Layer::CUT_OBJECT);
   StartRoutine(CreateFruits2());
   StartRoutine(Down());
 }

@@ -86,6 +86,9 @@ TEST_F(Finale, LaunchIsNineHundredUpwardsScaledOnlyForShortSteps) {
   for (const Case& c : cases) {
     LoadLevel(1);
     engine::Time::SetFixedDeltaTime(c.step);
+    // Launched well clear of the ground, so no contact takes part in the first step.
+    for (auto* p : {End().createPoint1.get(), End().createPoint2.get()})
+      p->transform().SetPosition(p->transform().position() + Vec3(0, 5, 0));
     End().StartCreateFruits();
     while (End().launched() == 0) Step();
     engine::GameObject* fruit = Fruits().front();
@@ -93,6 +96,7 @@ TEST_F(Finale, LaunchIsNineHundredUpwardsScaledOnlyForShortSteps) {
     const double before = app().time().fixedTime;
     while (app().time().fixedTime == before) Step();
     const double stepped = app().time().fixedTime - before;
+
 
 
     const float launched = (body.velocity.y - engine::Physics::gravity().y * static_cast<float>(stepped)) * body.mass;

@@ -22,6 +22,11 @@ ProxyBase* BaseOf(const btBroadphaseProxy* p) {
 
 btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
 
+// Below these speeds for two seconds a body sleeps. Bullet's defaults (0.8 m/s, 1 rad/s) would
+// freeze slow slides and tumbles that a player sees.
+constexpr float kSleepLinear = 0.2f;
+constexpr float kSleepAngular = 0.25f;
+
 uint32_t LayerBit(int layer) { return layer >= 0 && layer < Physics::kLayerCount ? 1u << layer : 0; }
 
 template <class P>
@@ -239,6 +244,9 @@ void World::Unplace(ColliderProxy& p) {
         auto& v = p.body->children;
         v.erase(std::remove(v.begin(), v.end(), &p), v.end());
         p.body->compoundDirty = true;
+        // The body may be using this collider's shape itself, which is about to change or go:
+        // point it at the compound until the rebuild settles which shape it uses.
+        if (p.body->body->getCollisionShape() != p.body->compound.get()) p.body->body->setCollisionShape(p.body->compound.get());
       }
       break;
     case Role::Trigger:
@@ -307,12 +315,21 @@ void World::RebuildCompound(BodyProxy& b) {
     b.shapes.push_back(c);
   }
   cs.recalculateLocalAabb();
+  // A body of one convex collider at its origin (a ball, a crate, a demolition piece) uses that
+  // shape itself: Bullet's continuous collision only sweeps convex bodies, and it is cheaper.
+  btCollisionShape* use = cs.getNumChildShapes() == 1 && b.shapes[0]->shape.shape->isConvex() &&
+                                  b.shapes[0]->local.getOrigin().length2() == 0 &&
+                                  b.shapes[0]->local.getRotation() == btQuaternion::getIdentity()
+                              ? b.shapes[0]->shape.shape.get()
+                              : b.compound.get();
+  // Bullet wants a body out of the world while its shape changes; that also drops its pairs,
+  // whose cached algorithms were made for the old shape.
+  const bool wasIn = b.inWorld;
+  RemoveFromWorld(b);
+  b.body->setCollisionShape(use);
   UpdateMass(b);
   for (ColliderProxy* c : b.children) PoseFromBody(*c);
-  if (b.inWorld) {
-    dynamics_->updateSingleAabb(b.body.get());
-    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(), dispatcher_.get());
-  }
+  if (wasIn) AddToWorld(b);
 }
 
 void World::FlushCompounds() {
@@ -328,12 +345,25 @@ void World::UpdateMass(BodyProxy& b) {
     const float m = b.component->mass > 0 ? b.component->mass : 1e-4f;
     btVector3 inertia(0, 0, 0);
     if (b.compound->getNumChildShapes() > 0)
-      b.compound->calculateLocalInertia(m, inertia);
+      body.getCollisionShape()->calculateLocalInertia(m, inertia);
     else
       inertia.setValue(0.1f * m, 0.1f * m, 0.1f * m);  // a solid ball of radius 0.5
     body.setMassProps(m, inertia);
   }
   body.updateInertiaTensor();
+  // Continuous collision for anything that can move more than its own half thickness in a step:
+  // falling pieces would otherwise pass through the road, whose mesh has no thickness at all.
+  if (b.compound->getNumChildShapes() > 0) {
+    btVector3 lo, hi;
+    body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    const float thinnest = std::max(std::min({half.x(), half.y(), half.z()}), 1e-3f);
+    body.setCcdMotionThreshold(thinnest);
+    body.setCcdSweptSphereRadius(0.8f * thinnest);
+  } else {
+    body.setCcdMotionThreshold(0);
+  }
+  body.setSleepingThresholds(kSleepLinear, kSleepAngular);
 }
 
 void World::AddStatic(ColliderProxy& p) {

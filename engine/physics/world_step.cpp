@@ -35,8 +35,8 @@ void World::Step(float dt) {
   matrixVersion_ = LayerMatrixVersion();
 
   for (auto& p : colliders_) Reconcile(*p);
-  FlushCompounds();
   for (auto& b : bodies_) SyncChildPlacement(*b);
+  FlushCompounds();
   for (auto& b : bodies_) SyncBody(*b, dt, refilter);
   for (auto& p : colliders_) {
     if (p->role != Role::Static) continue;
@@ -68,20 +68,15 @@ void World::Step(float dt) {
 }
 
 void World::SyncChildPlacement(BodyProxy& b) {
-  // Children on descendant objects may move relative to the body (an animated part).
-  bool changed = false;
-  for (int i = 0; i < static_cast<int>(b.shapes.size()); ++i) {
-    ColliderProxy& c = *b.shapes[static_cast<size_t>(i)];
-    if (&c.component->transform() == &b.component->transform()) continue;
-    const btTransform local = LocalInBody(c);
-    if (local.getOrigin() == c.local.getOrigin() && local.getRotation() == c.local.getRotation()) continue;
-    c.local = local;
-    b.compound->updateChildTransform(i, local, false);
-    changed = true;
+  // Children on descendant objects may move relative to the body (an animated part): rare, so a
+  // move rebuilds the body's shape.
+  for (ColliderProxy* c : b.shapes) {
+    if (&c->component->transform() == &b.component->transform()) continue;
+    const btTransform local = LocalInBody(*c);
+    if (local.getOrigin() == c->local.getOrigin() && local.getRotation() == c->local.getRotation()) continue;
+    b.compoundDirty = true;
+    return;
   }
-  if (!changed) return;
-  b.compound->recalculateLocalAabb();
-  UpdateMass(b);
 }
 
 void World::SyncBody(BodyProxy& b, float dt, bool refilter) {

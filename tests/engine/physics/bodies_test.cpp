@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/core/mesh.h"
 #include "engine/core/time.h"
 #include "physics_fixture.h"
 
@@ -114,6 +115,18 @@ TEST_F(BodiesTest, ChildCollidersMoveWithTheirBody) {
   EXPECT_EQ(root->GetComponentInChildren<SphereCollider>()->attachedRigidbody(), rb);
   // Rests on its two balls: the root's origin sits one radius above the floor.
   EXPECT_NEAR(root->transform().position().y, 0.5f, 0.03f);
+}
+
+TEST_F(BodiesTest, FastSmallBodyDoesNotPassThroughAThinRoadMesh) {
+  GameObject* road = CreateObject("Road");
+  road->AddComponent<MeshCollider>()->SetMesh(primitives::Plane(Vec2(10), 2));
+  GameObject* pip = CreateObject("Pip");
+  pip->transform().SetPosition(Vec3(0.3f, 2, 0.2f));
+  pip->AddComponent<SphereCollider>()->radius = 0.05f;
+  Rigidbody* rb = Body(pip);
+  rb->velocity = Vec3(0, -40, 0);  // 0.8 m per step against a 0.1 m ball
+  Frames(30);
+  EXPECT_GT(pip->transform().position().y, 0.0f);
 }
 
 }  // namespace

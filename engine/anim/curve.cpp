@@ -34,8 +34,8 @@ float WrapTime(float time, float t0, float span, WrapMode mode) {
 float Hermite(const Keyframe& k0, const Keyframe& k1, float time) {
   float dt = k1.time - k0.time;
   if (dt <= 0) return k1.value;
-  // An infinite tangent on either side of the segment makes it a step that holds k0's value.
-  if (!std::isfinite(k0.outTangent) || !std::isfinite(k1.inTangent)) return k0.value;
+  // An infinite tangent on either side of the segment makes it a step: k0's value until k1's time.
+  if (!std::isfinite(k0.outTangent) || !std::isfinite(k1.inTangent)) return time >= k1.time ? k1.value : k0.value;
   float s = (time - k0.time) / dt;
   float s2 = s * s, s3 = s2 * s;
   float h00 = 2 * s3 - 3 * s2 + 1;

@@ -146,6 +146,34 @@ TEST_F(Animators, UnknownNamesAreLoggedAndChangeNothing) {
   EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
+// A looping clip calls its events once per loop, also when one frame spans several loops, and an
+// exit time below 1 fires as that fraction comes round.
+TEST(AnimatorFromCode, LoopingClipsRepeatEventsAndExitPartWay) {
+  App app(AppConfig{.fixedFrameTime = kDt});
+  InstallAnim(app);
+  ComponentRegistry::Get().Register<Effects>("Effects").Method("Ping", &Effects::Ping);
+  app.NewScene("S");
+  GameObject* o = CreateObject("o");
+  auto* effects = o->AddComponent<Effects>();
+  auto* a = o->AddComponent<Animator>();
+  a->states = {{.name = "Spin", .clip = {.length = 0.1f, .loop = true, .events = {{.time = 0.05f, .functionName = "Ping"}}}},
+               {.name = "Done", .clip = {.length = 1}}};
+  a->transitions = {{.from = "Spin", .to = "Done", .trigger = "Finish", .hasExitTime = true, .exitTime = 0.5f}};
+  a->SetEnabled(false);
+  a->SetEnabled(true);
+  app.Run(50);  // 1 s: ten loops
+  EXPECT_EQ(effects->pings, 10);
+  a->speed = 4;  // 0.08 s of clip per frame: some frames pass an event twice... or not at all
+  app.Run(10);
+  EXPECT_EQ(effects->pings, 18);
+  a->speed = 1;
+  a->SetTrigger("Finish");  // waits for the middle of a loop
+  app.Step();
+  EXPECT_EQ(a->currentStateName(), "Spin");
+  app.Run(2);
+  EXPECT_EQ(a->currentStateName(), "Done");
+}
+
 TEST(AnimatorFromCode, StatesGivenAfterAddComponentStartAtTheEntryState) {
   App app(AppConfig{.fixedFrameTime = kDt});
   InstallAnim(app);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/anim/anim.h"
 #include "engine/anim/curve.h"
 #include "engine/core/app.h"
@@ -70,6 +72,13 @@ TEST_P(CurveTangents, SegmentHasTheKeysValuesAndSlopes) {
 INSTANTIATE_TEST_SUITE_P(Slopes, CurveTangents,
                          ::testing::Values(TangentCase{0, 0}, TangentCase{1, 1}, TangentCase{4, -2},
                                            TangentCase{-3, 5}));
+
+TEST(Curve, AnInfiniteTangentIsAStep) {
+  const float inf = std::numeric_limits<float>::infinity();
+  AnimationCurve step({{0, 1, 0, inf}, {1, 5, 0, 0}});
+  EXPECT_EQ(step.Evaluate(0.99f), 1);
+  EXPECT_EQ(step.Evaluate(1), 5);
+}
 
 TEST(Curve, HermiteMidpointsAndKeyCount) {
   // Flat tangents: the smoothstep 3s² − 2s³.

@@ -8,6 +8,7 @@
 #include "engine/anim/tween.h"
 #include "engine/core/app.h"
 #include "engine/core/objects.h"
+#include "engine/core/time.h"
 
 using namespace engine;
 
@@ -161,6 +162,40 @@ TEST_F(Tweens, ATweenOfADestroyedObjectDiesSilently) {
   app.Run(30);
   EXPECT_EQ(completions, 0);
   EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+TEST_F(Tweens, DelayLoopsAndUnscaledTime) {
+  // A delay holds the start value, then the tween runs its whole duration.
+  DOLocalMove(t(), {1, 0, 0}, 0.5f).SetDelay(0.25f);
+  app.Run(14);
+  EXPECT_EQ(t().localPosition().x, 0);
+  app.Run(30);
+  EXPECT_LT(t().localPosition().x, 1);
+  app.Run(1);
+  EXPECT_EQ(t().localPosition().x, 1);
+
+  // Two yoyo cycles go out and come back, completing once, on the start value.
+  GameObject* pulse = CreateObject("pulse");
+  int completions = 0;
+  DOScale(pulse->transform(), 2.0f, 0.25f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnComplete([&] {
+    ++completions;
+  });
+  app.Run(15);
+  EXPECT_NEAR(pulse->transform().localScale().x, 2, 1e-5f);
+  app.Run(15);
+  EXPECT_EQ(pulse->transform().localScale().x, 1);
+  EXPECT_EQ(completions, 1);
+
+  // With the game paused, only an unscaled tween moves.
+  GameObject* ui = CreateObject("ui");
+  GameObject* world = CreateObject("world");
+  DOLocalMove(ui->transform(), {1, 0, 0}, 0.5f).SetUnscaled();
+  DOLocalMove(world->transform(), {1, 0, 0}, 0.5f);
+  Time::SetTimeScale(0);
+  app.Run(30);
+  Time::SetTimeScale(1);
+  EXPECT_EQ(ui->transform().localPosition().x, 1);
+  EXPECT_EQ(world->transform().localPosition().x, 0);
 }
 
 // Reads the transform at both ends of the frame's tween phase.

@@ -82,6 +82,30 @@ TEST_F(Simulation, ParticlesFlyAsThrowsUnderGravity) {
   EXPECT_NEAR(p.size, p.startSize * (1 - 0.8f * 0.1f), 1e-5f);
 }
 
+// World particles stay where they were emitted when the emitter moves; local ones move with it.
+TEST_F(Simulation, SimulationSpaceDecidesWhetherParticlesFollowTheEmitter) {
+  ParticleSystem* world = Spray("World");
+  ParticleSystem* local = Spray("Local");
+  for (ParticleSystem* s : {world, local}) {
+    s->rateOverTime = 0;
+    s->bursts = {{.time = 0, .minCount = 1, .maxCount = 1}};
+    s->startSpeed = 0;
+    s->startLifetime = 10;
+    s->gravityModifier = 0;
+    s->shape = {.type = ParticleShapeType::Box, .boxSize = Vec3(0)};
+  }
+  world->simulationSpace = ParticleSimulationSpace::World;
+  world->Play();
+  local->Play();
+  app.Step();
+  world->transform().SetPosition({5, 0, 0});
+  local->transform().SetPosition({5, 0, 0});
+  app.Step();
+  EXPECT_EQ(world->particles()[0].position, Vec3(0));  // world space, left behind
+  EXPECT_EQ(local->particles()[0].position, Vec3(0));  // local space: at the emitter, now at x = 5
+  EXPECT_EQ(local->transform().TransformPoint(local->particles()[0].position), Vec3(5, 0, 0));
+}
+
 TEST_F(Simulation, ParticlesExpireAtTheEndOfTheirLifetime) {
   ParticleSystem* s = Spray();
   s->looping = false;

@@ -56,6 +56,14 @@ TEST(VertexPath, KnownLengthsGiveTheRightPoints) {
   EXPECT_NEAR(quarter.z, 0, 0.05f);
 }
 
+TEST(VertexPath, AClosedPathIsSeamlessWhereItJoins) {
+  VertexPath loop(Circle(7, 5), true);
+  const float l = loop.length();
+  EXPECT_LT(glm::length(loop.PointAtDistance(l - 1e-3f) - loop.PointAtDistance(0)), 2e-3f);
+  EXPECT_GT(glm::dot(loop.DirectionAtDistance(l - 1e-3f), loop.DirectionAtDistance(1e-3f)), 0.999f);
+  EXPECT_LT(glm::length(loop.PointAtDistance(l + 2) - loop.PointAtDistance(2)), 1e-3f);
+}
+
 struct EndCase {
   EndOfPathInstruction end;
   float distance;

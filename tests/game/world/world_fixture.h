@@ -3,14 +3,7 @@
 // button, and the pieces of it the tests look at.
 #include <optional>
 
-#include "engine/anim/anim.h"
-#include "engine/audio/audio.h"
 #include "engine/core/objects.h"
-#include "engine/demolition/demolition.h"
-#include "engine/particles/particles.h"
-#include "engine/path/path.h"
-#include "engine/render/render.h"
-#include "engine/ui/ui.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -24,19 +17,6 @@ namespace world_test {
 
 class WorldFixture : public game_test::GameFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    // Installs are idempotent: while not every module's line is in InstallAll yet, the play world
-    // still gets the engine it runs on.
-    engine::InstallAnim(app());
-    engine::InstallPath(app());
-    engine::InstallRender(app());
-    engine::InstallUI(app());
-    engine::InstallAudio(app());
-    engine::InstallParticles(app());
-    engine::InstallDemolition(app());
-  }
-
   // The play scene at `level`, in Prepare after its start-up.
   void LoadLevel(int level) {
     prefs().SetInt("Level", level);

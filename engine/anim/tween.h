@@ -18,6 +18,7 @@
 //   - A tween whose object is destroyed dies silently, without its callback. Tweens keep running on
 //     inactive objects.
 //   - Rotation tweens take the shortest way between the start and the target rotation.
+//   - Without SetEase the ease is Ease::OutQuad (quadratic out: fast start, gentle landing).
 // Tweens live in the anim system: call InstallAnim(app) first (engine/anim/anim.h).
 #include <functional>
 #include <memory>

@@ -280,7 +280,10 @@ def fruit_templates():
             "components": [
                 {"type": "MeshFilter", "mesh": "Model/Fruit/" + name},
                 {"type": "MeshRenderer", "materials": ["Material/Fruit_" + name]},
-                {"type": "SphereCollider", "center": rv(centre), "radius": r(radius)},
+                # A trigger: thirteen fruit are launched at once from one short segment and often
+                # overlap, so solid spheres would knock each other about (and pile up by the
+                # hundred); the blade's wedge still meets it and slices it.
+                {"type": "SphereCollider", "isTrigger": True, "center": rv(centre), "radius": r(radius)},
             ]})
 
 

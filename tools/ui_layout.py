@@ -3,7 +3,7 @@
 interface layout file, for a window of the reference size (720 x 1280, one canvas unit per pixel)
 with the file's root stretched over the canvas.
 
-    ui_layout.py assets/UI/PlayUI.json TopBar/SettingButton
+    python3 tools/ui_layout.py assets/UI/PlayUI.json TopBar/SettingButton
 """
 
 import json
@@ -45,22 +45,33 @@ def rect_transform(node):
     return {}
 
 
+def centre_of(root, path):
+    """Window position (x, y from the top left) of the centre of the element at `path` below `root`;
+    KeyError naming the missing step."""
+    node = root
+    rect = rect_in((0.0, 0.0) + SCREEN, {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
+    for name in path.split("/"):
+        children = [c for c in node.get("children", []) if c.get("name") == name]
+        if not children:
+            raise KeyError("no element %s under %s" % (name, node.get("name")))
+        node = children[0]
+        rect = rect_in(rect, rect_transform(node))
+    x, y, w, h = rect
+    return round(x + w / 2), round(SCREEN[1] - (y + h / 2))
+
+
 def main(argv):
     if len(argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
     with open(argv[1], encoding="utf-8") as f:
-        node = json.load(f)
-    rect = rect_in((0.0, 0.0) + SCREEN, {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
-    for name in argv[2].split("/"):
-        children = [c for c in node.get("children", []) if c.get("name") == name]
-        if not children:
-            print("%s: no element %s under %s" % (argv[1], name, node.get("name")), file=sys.stderr)
-            return 1
-        node = children[0]
-        rect = rect_in(rect, rect_transform(node))
-    x, y, w, h = rect
-    print("%d %d" % (round(x + w / 2), round(SCREEN[1] - (y + h / 2))))
+        root = json.load(f)
+    try:
+        x, y = centre_of(root, argv[2])
+    except KeyError as e:
+        print("%s: %s" % (argv[1], e.args[0]), file=sys.stderr)
+        return 1
+    print("%d %d" % (x, y))
     return 0
 
 

@@ -70,7 +70,7 @@ def blade_masses(image):
 
 
 def centre(assets, path):
-    out = subprocess.check_output([sys.executable, os.path.join(HERE, "ui_layout.py"),
+    out = subprocess.check_output([sys.executable, os.path.join(HERE, "..", "..", "..", "tools", "ui_layout.py"),
                                    os.path.join(assets, "UI", "PlayUI.json"), path], text=True)
     x, y = out.split()
     return int(x), int(y)

@@ -45,7 +45,7 @@ if ! xdotool getmouselocation >/dev/null 2>&1; then
 fi
 
 # Window pixels (origin top left) of a button's centre, from the play screen's layout file.
-centre() { python3 "$HERE/ui_layout.py" "$ASSETS/UI/PlayUI.json" "$1"; }
+centre() { python3 "$HERE/../../../tools/ui_layout.py" "$ASSETS/UI/PlayUI.json" "$1"; }
 START_AT=$(centre StartButton) || exit 1
 SETTINGS_AT=$(centre TopBar/SettingButton) || exit 1
 

@@ -80,6 +80,7 @@ GpuMesh* MeshCache::Get(const MeshPtr& mesh, GLuint instanceBuffer) {
   GpuMesh& g = it->second;
   if (g.version != mesh->Version()) {
     Upload(g, *mesh);
+    ++uploads;
     g.version = mesh->Version();
   }
   return &g;
@@ -117,6 +118,7 @@ GLuint TextureCache::Get(engine::Texture* texture) {
     name = t.get();
     entries_[name] = Entry{texture, 0, std::move(t)};
   }
+  ++uploads;
   glBindTexture(GL_TEXTURE_2D, name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,

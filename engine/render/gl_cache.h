@@ -28,6 +28,7 @@ class MeshCache {
   // Drops copies of meshes that no longer exist. Called once per frame.
   void Collect();
   size_t size() const { return meshes_.size(); }
+  int uploads = 0;  // since the caller last reset it
 
  private:
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
@@ -40,6 +41,7 @@ class TextureCache {
   // after Texture::MarkChanged. Sets Texture::glName.
   GLuint Get(engine::Texture* texture);
   GLuint white() const { return white_.get(); }
+  int uploads = 0;  // since the caller last reset it
 
  private:
   struct Entry {

@@ -40,6 +40,7 @@ struct Batch {
   size_t first = 0;  // into the instance data
   size_t count = 0;
   const DrawItem* item = nullptr;
+  float nearest = 0;  // smallest view depth of its items
 };
 
 bool HasTexture(const Material& m) {
@@ -164,6 +165,7 @@ void GlRenderer::Resize(int width, int height) {
 void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStats& stats) {
   State& s = *state_;
   stats.drawCalls = stats.instancedDraws = stats.objects = stats.triangles = 0;
+  s.meshes.uploads = s.textures.uploads = 0;
   if (++s.frame % 60 == 0) s.meshes.Collect();
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -180,6 +182,8 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
   }
   for (Camera* cam : cameras) s.RenderCamera(*cam, queued, width_, height_, stats);
   s.DrawOverlay(width_, height_, stats);
+  stats.meshUploads = s.meshes.uploads;
+  stats.textureUploads = s.textures.uploads;
   ++stats.framesRendered;
 }
 
@@ -192,10 +196,12 @@ void GlRenderer::State::Collect(const Camera& cam, const std::vector<QueuedDraw>
   const Frustum frustum(cam.projectionMatrix() * view);
   auto add = [&](const MeshPtr* mesh, Material* m, int submesh, const Mat4* world, int order) {
     DrawItem it{mesh, m, submesh, ShaderOf(*m), HasTexture(*m), world, order, 0};
+    // Depth of the bounds' centre: back to front for blending, front to back for opaque batches
+    // so that the depth test rejects hidden pixels before they are shaded.
+    it.viewDepth = (view * (*world * Vec4((*mesh)->GetBounds().Center(), 1))).z;
     if (it.shader == SceneShader::Sky || m->renderQueue == RenderQueue::Background) {
       background.push_back(it);
     } else if (m->renderQueue == RenderQueue::Transparent) {
-      it.viewDepth = (view * (*world)[3]).z;
       transparent.push_back(it);
     } else {
       opaque.push_back(it);
@@ -321,10 +327,13 @@ void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& sta
   batches.clear();
   for (size_t i = 0; i < list.size(); ++i) {
     if (batches.empty() || !SameBatch(*batches.back().item, list[i]))
-      batches.push_back(Batch{instanceData.size(), 0, &list[i]});
+      batches.push_back(Batch{instanceData.size(), 0, &list[i], list[i].viewDepth});
     instanceData.push_back(*list[i].world);
     ++batches.back().count;
+    batches.back().nearest = std::min(batches.back().nearest, list[i].viewDepth);
   }
+  if (!transparent)
+    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
   glBindBuffer(GL_ARRAY_BUFFER, instances.get());
   const size_t bytes = instanceData.size() * sizeof(Mat4);
   if (bytes > instanceCapacity) {

@@ -24,6 +24,8 @@ struct RendererStats {
   int instancedDraws = 0;  // of which drew more than one copy of a mesh
   int objects = 0;         // mesh draws submitted (renderers and queued draws) × cameras
   int triangles = 0;
+  int meshUploads = 0;     // meshes sent to GL this frame (new or edited)
+  int textureUploads = 0;  // textures sent to GL this frame (new or MarkChanged)
   int64_t framesRendered = 0;
 };
 

@@ -90,6 +90,7 @@ TEST_F(DrawTest, TextureColoursReachTheScreenAndScroll) {
   m->mainTexture()->MarkChanged();
   m->SetFloat("_offset_U", 0.5f);
   Frame();
+  EXPECT_EQ(GetRendererStats(*app).textureUploads, 1);
   EXPECT_TRUE(Near(Pixel(kSize / 2 - 8, kSize / 2), 0, 0, 255)) << Pixel(kSize / 2 - 8, kSize / 2);
 }
 
@@ -99,9 +100,12 @@ TEST_F(DrawTest, EditedMeshIsUploadedAgain) {
   AddMesh("m", mesh, Unlit(Color(1, 1, 1, 1)));
   Frame();
   ASSERT_TRUE(Near(Pixel(kSize / 2 + 12, kSize / 2), 0, 0, 0));
+  Frame();
+  EXPECT_EQ(GetRendererStats(*app).meshUploads, 0);  // unchanged: nothing sent again
   for (Vec3& p : mesh->positions) p *= 20.0f;
   mesh->MarkChanged();
   Frame();
+  EXPECT_EQ(GetRendererStats(*app).meshUploads, 1);
   EXPECT_TRUE(Near(Pixel(kSize / 2 + 12, kSize / 2), 255, 255, 255)) << Pixel(kSize / 2 + 12, kSize / 2);
 }
 

@@ -630,8 +630,8 @@ def level_template(level, spec):
                         "fruits": ["Prefab/Fruit/" + n for n in FRUIT_NAMES]}],
         "children": [
             {"name": "CutPoint", "position": [0, 0, 0]},
-            {"name": "CreatePoint1", "position": [-5, 1.0, 4.5]},
-            {"name": "CreatePoint2", "position": [5, 1.0, 4.5]},
+            {"name": "CreatePoint1", "position": [-5, 2.2, 4.5]},
+            {"name": "CreatePoint2", "position": [5, 2.2, 4.5]},
             # Solid, so fruit landing beside the road rests on it.
             mesh_object("Stage", "Stage", "Vertex", position=(0, 0, 3.0),
                         extra=[{"type": "MeshCollider", "mesh": "Model/Stage"}]),

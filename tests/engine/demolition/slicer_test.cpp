@@ -82,6 +82,38 @@ INSTANTIATE_TEST_SUITE_P(
         SliceCase{"InsideOutSphere", InsideOutSphere, {Vec3(0.1f, 0, 0), Vec3(1, 1, 0)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Planes through random points with random normals, many grazing vertices and edges of the
+// coarse meshes: every cut must close, whatever the plane.
+TEST(Slice, EveryPlaneOfASeededSweepGivesClosedPieces) {
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 2 - 1;  // −1 … 1
+  };
+  SliceWorkspace ws;
+  SlicePieces out;
+  for (MeshPtr mesh : {Cube(), primitives::Sphere(0.5f, 8, 6), Capsule()}) {
+    int sliced = 0;
+    for (int i = 0; i < 40; ++i) {
+      // Snapped to a coarse grid half the time, so planes pass exactly through vertices.
+      Vec3 point(next() * 0.5f, next() * 0.5f, next() * 0.5f), normal(next(), next(), next());
+      if (i % 2) {
+        point = glm::round(point * 4.0f) / 4.0f;
+        normal = glm::round(normal * 2.0f);
+      }
+      if (glm::length(normal) < 1e-3f) continue;
+      const SliceResult r = SliceMesh(*mesh, {point, normal}, out, ws);
+      if (r != SliceResult::Sliced) continue;
+      ++sliced;
+      SCOPED_TRACE(testing::Message() << mesh->name << " plane " << i);
+      EXPECT_TRUE(IsClosed(out.front));
+      EXPECT_TRUE(IsClosed(out.back));
+      EXPECT_NEAR(out.front.Volume() + out.back.Volume(), mesh->Volume(), 1e-5 * std::fabs(mesh->Volume()));
+    }
+    EXPECT_GT(sliced, 12);
+  }
+}
+
 TEST(Slice, PiecesCutAgainStayClosedAndKeepTheVolume) {
   MeshPtr sphere = Sphere();
   SliceWorkspace ws;

@@ -54,4 +54,15 @@ TEST_F(Approach, RunningIntoTheFinishStopsTheRun) {
   EXPECT_NEAR(glm::length(player()->transform().position() - CutPoint()), 0, 1e-3f);
 }
 
+TEST_F(Approach, AStandingPlayerArrivesAtOnceInsteadOfNever) {
+  StartLevel(1);
+  player()->curVerticalSpeed = 0;
+  player()->transform().SetPosition(CutPoint() - Vec3(0, 0, 12));
+  player()->OnTriggerEnter(Trigger());
+  Step(2);
+  EXPECT_NEAR(glm::length(player()->transform().position() - CutPoint()), 0, 1e-4f);
+  StepSeconds(0.6f);
+  EXPECT_GT(game::GameSceneManager::TryInstance()->end->launched(), 0) << "the finale still starts";
+}
+
 }  // namespace

@@ -137,4 +137,17 @@ TEST_F(Obstacles, CashPiecesFlyAheadInPairsSpreadingSideways) {
   }
 }
 
+TEST_F(Obstacles, APlayerStandingOnTheObstacleStillThrowsItsHalves) {
+  LoadLevel(1);
+  engine::GameObject* o = Place("Bomb", Vec3(0));
+  Step();
+  Touch(*o);
+  StepPastPhysics();
+  for (int i : {0, 1}) {
+    const Vec3 v = Body(*o, i).velocity;
+    EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << "half " << i;
+    EXPECT_GT(v.z, 0) << "half " << i << " flies ahead";
+  }
+}
+
 }  // namespace

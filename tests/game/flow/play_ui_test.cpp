@@ -4,7 +4,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/ui/image.h"
+#include "game/flow/constants.h"
 #include "game/flow/data_center.h"
+#include "game/flow/fly_coin.h"
 #include "game/flow/result_ui.h"
 #include "tests/game/flow/play_scene_fixture.h"
 
@@ -71,6 +73,20 @@ TEST_F(PlayUITest, ADisabledCounterAnimatorIsOnlyEnabledByTheFirstPulse) {
   ui().BlowCoinText();
   Step();
   EXPECT_TRUE(anim.IsInState("Blow"));
+}
+
+TEST_F(PlayUITest, TheTestFlightPaysItsDrawnAmountWithATenthAsManyCoins) {
+  StartLevel();
+  for (int flight = 0; flight < 3; ++flight) {
+    const int before = game::G::dc().GetMoney();
+    ui().TestFlyMoney();
+    const int coins = static_cast<int>(engine::FindObjectsOfType<game::FlyCoin>().size());
+    StepSeconds(0.7f);
+    const int paid = game::G::dc().GetMoney() - before;
+    EXPECT_GE(paid, 50);
+    EXPECT_LT(paid, 200);
+    EXPECT_EQ(coins, paid / 10);
+  }
 }
 
 TEST_F(PlayUITest, RetryAfterAWinReplaysTheSameLevel) {

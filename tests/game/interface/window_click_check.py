@@ -53,19 +53,21 @@ def is_cream(c):
 
 
 def blade_masses(image):
-    """Near-white pixels (the blade) low on the screen, left of, on and right of the runner."""
+    """Near-white pixels (the blade) in a band just above the runner's head: left of, in line with
+    and right of the runner. A straight arm holds the blade upright in line with the runner; a turned
+    one lays it across to one side."""
     w, h, rows = image
     left = mid = right = 0
-    for y in range(950, min(h, 1250), 2):
+    for y in range(470, min(h, 670), 2):
         row = rows[y]
-        for x in range(0, w, 2):
-            if row[x * 4] > 238 and row[x * 4 + 1] > 238 and row[x * 4 + 2] > 238:
-                if x < w * 0.42:
+        for x in range(160, min(w, 560), 2):
+            if row[x * 4] > 240 and row[x * 4 + 1] > 240 and row[x * 4 + 2] > 240:
+                if x < 320:
                     left += 1
-                elif x > w * 0.58:
-                    right += 1
-                else:
+                elif x < 400:
                     mid += 1
+                else:
+                    right += 1
     return left, mid, right
 
 
@@ -89,10 +91,8 @@ def main(argv):
     start_frame = read_png(os.path.join(work, "start.png"))
     if is_button_green(mean_rgb(start_frame, *start_patch)):
         failures.append("after the click on start, the start button is still on screen")
-    # The blade trails behind the runner, straight towards the camera while the arm is not turned:
-    # its white mass stays in the middle of the lower screen instead of sweeping to one side.
     left, mid, right = blade_masses(start_frame)
-    if max(left, right) >= mid:
+    if mid < 100 or max(left, right) * 3 > mid:
         failures.append("the arm turned after the click on start (blade pixels left %d, middle %d, right %d)"
                         % (left, mid, right))
 

@@ -16,7 +16,7 @@ namespace game {
 
 struct LevelData;
 
-// The player character (Part 2.1 of the game's design): put on the road, steered by the finger.
+// The player character: put on the road, steered by the finger.
 class PlayerLink : public engine::Component {
  public:
   virtual void InitPlayer() {}

@@ -34,12 +34,13 @@ OBSTACLE_KINDS = [("Crate", "Null"), ("Enemy", "Enemy"), ("Match", "Match"), ("B
                   ("Spider", "Spider"), ("Cockroach", "Cockroach"), ("Watermelon", "Fruits"),
                   ("MoneyBag", "Money"), ("CashStacks", "Cash"), ("Bust", "Musk")]
 FRUIT_NAMES = ["Apple", "Orange", "Pear", "Lemon", "Plum"]
-SKIES = [  # top, horizon, bottom
-    ("#3E8EF7", "#BFE3FF", "#E8F6FF"),
-    ("#6A5CF0", "#FFC4E1", "#FFE9F2"),
-    ("#19B5D8", "#C8F5E8", "#F0FFF8"),
-    ("#FF8A5C", "#FFE2A8", "#FFF5DD"),
+SKIES = [  # top, horizon, bottom; pale horizons, so that the one fog colour suits them all
+    ("#3E8EF7", "#CFE8FF", "#E8F2FF"),
+    ("#7A5CF0", "#F2DDF5", "#EEE8FA"),
+    ("#19B5D8", "#D6F3EE", "#EAF6F8"),
+    ("#FF8A5C", "#FBE7CF", "#F2EEEC"),
 ]
+FOG = "#e6eef8ff"
 
 
 def r(x, d=4):
@@ -206,7 +207,7 @@ def world_template():
             {"name": "Light", "rotation": [48, -35, 0],
              "components": [{"type": "Light", "color": "#fff4e0ff", "intensity": 0.85}]},
             {"name": "Environment", "components": [
-                {"type": "RenderSettings", "ambientLight": "#8a96b4ff", "fog": True, "fogColor": "#d8ecffff",
+                {"type": "RenderSettings", "ambientLight": "#8a96b4ff", "fog": True, "fogColor": FOG,
                  "fogStartDistance": 70, "fogEndDistance": 260}]},
             mesh_object("Sky", "SkyDome", "Sky_1", scale=600),
             {"name": "Ground"},

@@ -41,7 +41,7 @@ void RegisterTypes() {
       .Field("depthTextureMode", &Camera::depthTextureMode)
       .Field("rect", &Camera::rect);
   reg.Register<Light>("Light")
-      .Field("type", &Light::type)
+      .Field("lightType", &Light::type)  // "type" names the component itself in data files
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity);
   reg.Register<RenderSettings>("RenderSettings")

@@ -1,7 +1,8 @@
 #pragma once
 // Light: the scene's directional light shines along its object's forward axis (+Z). The first
 // active, enabled directional light found lights the Standard shader; other types load from data
-// but do not light anything yet.
+// but do not light anything yet. In data files the type is "lightType": "type" already names the
+// component.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 

@@ -69,6 +69,18 @@ nlohmann::ordered_json ValueJson(const EventValue& v) {
   return std::visit([](const auto& x) { return nlohmann::ordered_json(x); }, v);
 }
 
+nlohmann::ordered_json EventJson(const AnalyticsEvent& e) {
+  nlohmann::ordered_json j;
+  j["type"] = e.type;
+  for (const EventField& f : e.fields) j[f.key] = ValueJson(f.value);
+  if (!e.parameters.empty()) {
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    for (const EventField& f : e.parameters) p[f.key] = ValueJson(f.value);
+    j["parameters"] = p;
+  }
+  return j;
+}
+
 // Completes a pending app-event initialisation at the start of the frame after the request.
 class AppEventPump final : public engine::System {
  public:
@@ -84,20 +96,6 @@ class AppEventPump final : public engine::System {
   }
 };
 
-}  // namespace
-
-namespace {
-nlohmann::ordered_json EventJson(const AnalyticsEvent& e) {
-  nlohmann::ordered_json j;
-  j["type"] = e.type;
-  for (const EventField& f : e.fields) j[f.key] = ValueJson(f.value);
-  if (!e.parameters.empty()) {
-    nlohmann::ordered_json p = nlohmann::ordered_json::object();
-    for (const EventField& f : e.parameters) p[f.key] = ValueJson(f.value);
-    j["parameters"] = p;
-  }
-  return j;
-}
 }  // namespace
 
 std::string FieldsJson(const AnalyticsEvent& e) { return EventJson(e).dump(); }

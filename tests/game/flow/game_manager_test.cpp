@@ -141,6 +141,21 @@ TEST_F(GameManagerTest, GameEndTwiceGivesOneCompleteEventAndOneVictoryOneSecondA
   EXPECT_EQ(game::G::dc().GetMoney(), panel->money) << "the reward is paid by one victory only";
 }
 
+TEST_F(GameManagerTest, AFailureFirstSendsOnlyTheFailureAndShowsItsView) {
+  StartLevel(7);
+  PressStart();
+  auto* panel = Find<game::SettlementPanel>();
+  ASSERT_NE(panel, nullptr);
+  gm()->GameEnd(false);
+  gm()->GameEnd(true);
+  StepSeconds(1.05f);
+  EXPECT_TRUE(panel->failPanel->activeInHierarchy());
+  EXPECT_FALSE(panel->victoryPanel->activeInHierarchy());
+  EXPECT_EQ(CountEvents(Progression("fail", 7)), 1);
+  EXPECT_EQ(CountEvents(Progression("complete", 7)), 0);
+  EXPECT_EQ(game::G::dc().GetMoney(), 0) << "a failure pays nothing";
+}
+
 TEST_F(GameManagerTest, NextLevelStoresTheNextNumberAndReloadsTheScene) {
   StartLevel(3);
   engine::Ref<game::GameManager> first = gm();

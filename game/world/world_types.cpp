@@ -78,6 +78,7 @@ void RegisterWorldTypes() {
       .Field("muskHead", &EffectManager::muskHead)
       .Field("exps", &EffectManager::exps);
   reg.Register<AnimationEventSetting>("AnimationEventSetting").Field("effectData", &AnimationEventSetting::effectData);
+  engine::RegisterEventMethod<AnimationEventSetting>("CreateEvent", &AnimationEventSetting::CreateEvent);
 
   reg.Register<RewindParticlesSystem>("RewindParticlesSystem")
       .Field("startTime", &RewindParticlesSystem::startTime)

@@ -1,5 +1,8 @@
 // Cut effects: pooled per kind, each in use for exactly three seconds, reused oldest first.
 #include "engine/core/resources.h"
+#include "engine/particles/particle_renderer.h"
+#include "game/flow/lin.h"
+#include "game/world/animation_event_setting.h"
 #include "game/world/effect_manager.h"
 #include "game/world/obstacle.h"
 #include "tests/game/world/world_fixture.h"
@@ -64,6 +67,62 @@ TEST_F(EffectPools, EachKindOfObstacleShowsItsOwnEffect) {
     EXPECT_EQ(e->name, std::string(c.effect) + " (Clone)") << "kind " << c.type;
   }
   (void)m;
+}
+
+TEST_F(EffectPools, AnimationEventsSpawnTheLaterEntryOfAnIdForFiveSeconds) {
+  LoadLevel(1);
+  engine::GameObject* host = engine::CreateObject("Animated");
+  auto* events = host->AddComponent<game::AnimationEventSetting>();
+  auto load = [&](const char* path) { return app().resources().Load<engine::Template>(path); };
+  events->effectData = {{.id = 2, .effect = load("Prefab/Gain_1")},
+                        {.id = 2, .effect = load("Prefab/Gain_2"), .pos = {0, 1, 0}, .rotation = {0, 90, 0}, .scale = {2, 2, 2}},
+                        {.id = 3, .effect = load("Prefab/Gain_3")}};
+  Step();
+  engine::LogCapture log;
+  events->CreateEvent(2);
+  events->CreateEvent(7);
+  ASSERT_EQ(host->transform().childCount(), 1) << "an id never registered spawns nothing";
+  EXPECT_EQ(log.Errors(), 1);
+  engine::Transform& copy = *host->transform().GetChild(0);
+  EXPECT_EQ(copy.gameObject().name, "Gain_2 (Clone)") << "the later entry with the same id wins";
+  EXPECT_EQ(copy.localPosition(), engine::Vec3(0, 1, 0));
+  EXPECT_EQ(copy.localScale(), engine::Vec3(2));
+  EXPECT_NEAR(engine::DeltaAngle(90, copy.localEulerAngles().y), 0, 1e-3f);
+  engine::Ref<engine::GameObject> ref = &copy.gameObject();
+  StepSeconds(4.9f);
+  EXPECT_TRUE(ref);
+  StepSeconds(0.2f);
+  EXPECT_FALSE(ref) << "spawned effects live five seconds";
+}
+
+TEST_F(EffectPools, TheScenesEffectsDrawInOrdersOfTheirOwnWithCashOnTop) {
+  LoadLevel(1);
+  game::EffectManager* m = game::EffectManager::TryInstance();
+  ASSERT_NE(m, nullptr);
+  auto ordersOf = [](const engine::TemplatePtr& t) {
+    std::vector<int> out;
+    std::vector<engine::Transform*> all;
+    if (t) game::Lin::GetAllChild(all, t->root->transform(), true);
+    for (engine::Transform* x : all)
+      if (auto* r = x->gameObject().GetComponent<engine::ParticleSystemRenderer>()) out.push_back(r->sortingOrder);
+    return out;
+  };
+  std::vector<int> all;
+  int highestBeforeCash = 0;
+  for (const engine::TemplatePtr& t : m->exps)
+    if (t != m->cash)
+      for (int o : ordersOf(t)) {
+        all.push_back(o);
+        highestBeforeCash = std::max(highestBeforeCash, o);
+      }
+  const std::vector<int> cash = ordersOf(m->cash);
+  ASSERT_FALSE(cash.empty());
+  for (int o : cash) {
+    EXPECT_GT(o, highestBeforeCash) << "the cash effect draws above all others";
+    all.push_back(o);
+  }
+  std::sort(all.begin(), all.end());
+  for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i], static_cast<int>(i) + 1) << "distinct orders from 1 upwards";
 }
 
 }  // namespace

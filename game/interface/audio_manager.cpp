@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
 #include "engine/core/prefs.h"
-#include "engine/core/registry.h"
 #include "game/flow/constants.h"
 #include "game/flow/run_state.h"
 
@@ -74,20 +73,6 @@ void AudioManager::PlayBgm() {
 
 void AudioManager::PauseBgm() {
   if (engine::AudioSource* bgm = srcBgm.get()) bgm->Pause();
-}
-
-void RegisterSoundPlayerTypes() {
-  engine::ComponentRegistry::Get()
-      .Register<AudioManager>("AudioManager")
-      .Field("tap", &AudioManager::tap)
-      .Field("pick", &AudioManager::pick)
-      .Field("tab", &AudioManager::tab)
-      .Field("ticking", &AudioManager::ticking)
-      .Method("Tap", &AudioManager::Tap)
-      .Method("Pick", &AudioManager::Pick)
-      .Method("Tick", &AudioManager::Tick)
-      .Method("PlayBgm", &AudioManager::PlayBgm)
-      .Method("PauseBgm", &AudioManager::PauseBgm);
 }
 
 void TapSound() {

@@ -46,7 +46,4 @@ class AudioManager : public engine::Component {
 // The tap sound when a sound player exists; nothing otherwise.
 void TapSound();
 
-// Registers AudioManager (its clips by resource path; its sources are taken at start-up).
-void RegisterSoundPlayerTypes();
-
 }  // namespace game

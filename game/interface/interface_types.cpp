@@ -1,5 +1,7 @@
 #include "game/register_types.h"
 
+#include "engine/audio/audio_clip.h"
+#include "engine/core/registry.h"
 #include "game/interface/audio_manager.h"
 #include "game/interface/bullet_char_panel.h"
 #include "game/interface/button_switch.h"
@@ -22,7 +24,18 @@ void RegisterInterfaceTypes() {
   RegisterEmojiTypes();
   RegisterSafeAreaTypes();
   RegisterComponentCallTypes();
-  RegisterSoundPlayerTypes();
+  // The sound player: its clips by resource path; its two sources are taken at start-up.
+  engine::ComponentRegistry::Get()
+      .Register<AudioManager>("AudioManager")
+      .Field("tap", &AudioManager::tap)
+      .Field("pick", &AudioManager::pick)
+      .Field("tab", &AudioManager::tab)
+      .Field("ticking", &AudioManager::ticking)
+      .Method("Tap", &AudioManager::Tap)
+      .Method("Pick", &AudioManager::Pick)
+      .Method("Tick", &AudioManager::Tick)
+      .Method("PlayBgm", &AudioManager::PlayBgm)
+      .Method("PauseBgm", &AudioManager::PauseBgm);
 }
 
 }  // namespace game

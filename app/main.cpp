@@ -12,6 +12,7 @@
 #include "app/sample_components.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/platform/gl_context.h"
 #include "engine/platform/input_record.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/screen.h"
@@ -101,6 +102,12 @@ int main(int argc, char** argv) {
   // A headless run draws only for a screenshot: without one it never needs a GL context.
   std::unique_ptr<engine::SdlWindow> window;
   if (!headless || !opt.screenshot.empty()) window = OpenWindow(headless, opt.width, opt.height);
+  // Where SDL cannot start video at all, a bare EGL context still renders the screenshot.
+  std::unique_ptr<engine::EglOffscreenContext> offscreen;
+  if (!window && !opt.screenshot.empty()) {
+    offscreen = std::make_unique<engine::EglOffscreenContext>(opt.width, opt.height);
+    if (!offscreen->ok()) offscreen.reset();
+  }
   // Headless means no audio device either (also when the window fell back to headless); SDL would
   // otherwise try ALSA and fail. Audio starts later, inside InstallAll.
   if (headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -122,6 +129,8 @@ int main(int argc, char** argv) {
   if (!opt.record.empty() && !engine::AttachInputRecorder(application, opt.record)) return 1;
   if (window && window->hasContext() && window->MakeCurrent())
     engine::AttachRenderer(application, window->drawableWidth(), window->drawableHeight());
+  else if (offscreen && offscreen->MakeCurrent())
+    engine::AttachRenderer(application, offscreen->width(), offscreen->height());
 
   const char* startScene = fs::exists(cfg.assetsDir + "/Scenes/Launch.json") ? "Launch" : "Sample";
   if (!application.LoadSceneNow(startScene)) {

@@ -39,9 +39,10 @@ inline std::ostream& operator<<(std::ostream& o, const Rgba& p) {
 }
 
 class RenderFixture : public ::testing::Test {
- protected:
+ public:
   static constexpr int kSize = 64;
 
+ protected:
   void SetUp() override {
     SdlWindow& w = SharedWindow(kSize);
     ASSERT_TRUE(w.ok()) << "no offscreen GL context (SDL_VIDEODRIVER=offscreen needs Mesa's EGL)";

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "engine/platform/gl_context.h"
 #include "engine/platform/sdl_window_events.h"
 #include "engine/render/png_writer.h"
 #include "tests/engine/core/temp_assets.h"
@@ -182,6 +183,46 @@ TEST_F(WindowEventsTest, ClosingTheWindowAsksToQuit) {
   SdlWindowEvents again(*app, SharedWindow(kSize));
   again.Handle(Window(SDL_WINDOWEVENT_CLOSE));
   EXPECT_TRUE(again.state().quit);
+}
+
+}  // namespace
+}  // namespace render_test
+
+
+namespace render_test {
+namespace {
+
+TEST(EglOffscreenContext, DrawsWithoutAnyWindow) {
+  EglOffscreenContext ctx(32, 16);
+  ASSERT_TRUE(ctx.ok());
+  App app(AppConfig{.fixedFrameTime = 1.0f / 60.0f});
+  InstallRender(app);
+  ASSERT_TRUE(AttachRenderer(app, 32, 16));
+  app.NewScene("egl");
+  GameObject* o = CreateObject("cam");
+  auto* cam = o->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(0, 1, 0, 1);
+  app.Step();
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(ReadFramePixels(app, px, w, h));
+  EXPECT_EQ(w, 32);
+  EXPECT_EQ(h, 16);
+  EXPECT_EQ(px[1], 255);
+  EXPECT_EQ(px[0], 0);
+  DetachRenderer(app);
+}
+
+TEST(EglOffscreenContext, LeavesTheWindowContextCurrentWhenItEnds) {
+  SdlWindow& window = SharedWindow(RenderFixture::kSize);
+  ASSERT_TRUE(window.MakeCurrent());
+  { EglOffscreenContext ctx(8, 8); }
+  // SDL still believes its context current; it must really be, or the next render tests draw nowhere.
+  App app(AppConfig{.fixedFrameTime = 1.0f / 60.0f});
+  InstallRender(app);
+  EXPECT_TRUE(AttachRenderer(app, RenderFixture::kSize, RenderFixture::kSize));
+  DetachRenderer(app);
 }
 
 }  // namespace

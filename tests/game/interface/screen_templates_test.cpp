@@ -145,4 +145,15 @@ TEST_F(ScreenTemplates, TheEmojiPanelPopsAFaceThatFadesAway) {
   EXPECT_EQ(shown->GetComponent<engine::Image>()->color.a, 0.0f) << "faded away";
 }
 
+TEST_F(ScreenTemplates, EveryPlaySceneLayoutLoadsCleanly) {
+  // The screens whose look is authored here, the play screen's and the level end's included.
+  for (const char* path : {"UI/PlayUI", "UI/ResultUI", "UI/SettlementPanel", "UI/SettingsPanel", "UI/Toast",
+                           "UI/TestingPanel", "UI/EmojiPanel"}) {
+    SCOPED_TRACE(path);
+    engine::LogCapture log;
+    EXPECT_TRUE(app().resources().Load<engine::Template>(path));
+    EXPECT_EQ(log.Errors(), 0);
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -210,7 +211,8 @@ void GlRenderer::State::Collect(const Camera& cam, const std::vector<QueuedDraw>
   };
 
   if (cam.clearFlags == CameraClearFlags::Skybox && env.skybox) {
-    // The sky follows the camera, sized well inside the far plane; it draws without depth.
+    // The sky follows the camera. Its shader puts it on the far plane, so its size only has to keep
+    // the sphere's polygons clear of the near plane.
     const float size = std::max(cam.farClipPlane, cam.nearClipPlane * 4);
     skyWorld = glm::translate(Mat4(1), cam.transform().position()) * glm::scale(Mat4(1), Vec3(size));
     background.push_back(DrawItem{&skyMesh, env.skybox.get(), 0, SceneShader::Sky, HasTexture(*env.skybox), &skyWorld, 0, 0});
@@ -244,8 +246,8 @@ void GlRenderer::State::Collect(const Camera& cam, const std::vector<QueuedDraw>
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.shader != b.shader) return a.shader < b.shader;
     if (a.textured != b.textured) return a.textured < b.textured;
-    if (a.material != b.material) return a.material < b.material;
-    if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
+    if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+    if (a.mesh->get() != b.mesh->get()) return std::less<const Mesh*>()(a.mesh->get(), b.mesh->get());
     return a.submesh < b.submesh;
   });
   // Transparent: sorting order first, then far to near; equal neighbours still share a draw.

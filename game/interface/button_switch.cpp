@@ -26,9 +26,13 @@ void ButtonSwitch::UpdataButtons() {
   for (const engine::Ref<engine::Button>& ref : buttons) {
     engine::Button* b = ref.get();
     if (!b) continue;
+    // Both ends by reference: a button may outlive its group (or the other way round).
     engine::Ref<engine::Button> target = b;
-    b->onClick.AddListener([this, target] {
-      if (engine::Button* clicked = target.get()) ClickButton(clicked);
+    engine::Ref<ButtonSwitch> self = this;
+    b->onClick.AddListener([self, target] {
+      ButtonSwitch* group = self.get();
+      engine::Button* clicked = target.get();
+      if (group && clicked) group->ClickButton(clicked);
     });
   }
 }

@@ -15,8 +15,13 @@ namespace game {
 
 namespace {
 
+// The listener holds the panel by reference: a button may outlive it.
 void Bind(const engine::Ref<engine::Button>& button, GM* gm, void (GM::*handler)()) {
-  if (engine::Button* b = button.get()) b->onClick.AddListener([gm, handler] { (gm->*handler)(); });
+  engine::Ref<GM> self = gm;
+  if (engine::Button* b = button.get())
+    b->onClick.AddListener([self, handler] {
+      if (GM* g = self.get()) (g->*handler)();
+    });
 }
 
 // The scene's game manager, if it has one: a panel must not conjure one up in a scene without it.

@@ -48,10 +48,18 @@ void SettingsUI::ReadStored() {
 
 void SettingsUI::Start() {
   if (!read_) ReadStored();
-  if (engine::Button* b = audioSwitch.get()) b->onClick.AddListener([this] { SwitchAudio(); });
-  if (engine::Button* b = hapticsSwitch.get()) b->onClick.AddListener([this] { SwitchHaptics(); });
-  if (engine::Button* b = privacyPolicy.get()) b->onClick.AddListener([this] { PrivacyPolicyClick(); });
-  if (engine::Button* b = userTerms.get()) b->onClick.AddListener([this] { UserTermsClick(); });
+  // The listeners hold the panel by reference: a button may outlive it.
+  engine::Ref<SettingsUI> self = this;
+  auto bind = [&self](const engine::Ref<engine::Button>& button, void (SettingsUI::*handler)()) {
+    if (engine::Button* b = button.get())
+      b->onClick.AddListener([self, handler] {
+        if (SettingsUI* s = self.get()) (s->*handler)();
+      });
+  };
+  bind(audioSwitch, &SettingsUI::SwitchAudio);
+  bind(hapticsSwitch, &SettingsUI::SwitchHaptics);
+  bind(privacyPolicy, &SettingsUI::PrivacyPolicyClick);
+  bind(userTerms, &SettingsUI::UserTermsClick);
 }
 
 void SettingsUI::Show() {

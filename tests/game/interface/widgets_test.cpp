@@ -109,6 +109,13 @@ TEST_F(TabsTest, ADestroyedTabEndsTheWalkThatPutsTheOthersUp) {
   EXPECT_EQ(Looks(), (std::vector<std::string>{"PP", "PP"})) << "the tab after the destroyed one is not reset";
 }
 
+TEST_F(TabsTest, ATabOutlivingItsGroupClicksHarmlessly) {
+  engine::Destroy(group);
+  Step();
+  tabs[1]->Click();
+  EXPECT_EQ(Looks(), (std::vector<std::string>{"nn", "nn", "nn"}));
+}
+
 TEST_F(TabsTest, PicturesToggleAndMoveAmongTheirSiblings) {
   auto* picture = tabs[0]->GetComponent<ButtonClickChangeImage>();
   picture->ButtonClick();

@@ -47,8 +47,9 @@ double Mesh::Volume() const {
     glm::dvec3 a = positions[indices[t]], b = positions[indices[t + 1]], c = positions[indices[t + 2]];
     v += glm::dot(a, glm::cross(b, c)) / 6.0;
   }
-  // Our winding is clockwise seen from outside (left-handed), so flip the sign.
-  return -v;
+  // Triangles wound clockwise as seen from outside have cross products pointing outwards, so a
+  // closed mesh of ours sums to its positive volume; inside-out meshes come out negative.
+  return v;
 }
 
 namespace primitives {
@@ -156,7 +157,7 @@ MeshPtr Cylinder(float radius, float height, int segments) {
     float u1 = static_cast<float>(s + 1) / static_cast<float>(segments);
     m->uvs.insert(m->uvs.end(), {Vec2(u0, 0), Vec2(u0, 1), Vec2(u1, 1), Vec2(u1, 0)});
     // Side quad (clockwise from outside), then the two cap triangles.
-    m->indices.insert(m->indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     auto cap = static_cast<uint32_t>(m->positions.size());
     m->positions.insert(m->positions.end(), {Vec3(0, h, 0), d0 * radius + Vec3(0, h, 0), d1 * radius + Vec3(0, h, 0),
                                              Vec3(0, -h, 0), d0 * radius + Vec3(0, -h, 0), d1 * radius + Vec3(0, -h, 0)});

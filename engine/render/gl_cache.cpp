@@ -104,6 +104,7 @@ GLuint TextureCache::Get(engine::Texture* texture) {
   if (!texture || texture->width <= 0 || texture->height <= 0) return white_.get();
   auto it = entries_.find(texture->glName);
   const bool mine = it != entries_.end() && it->second.texture == texture;
+  if (mine) it->second.lastUsed = frame_;
   if (mine && it->second.version == texture->Version()) return it->first;
   const size_t bytes = static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4;
   if (texture->pixels.size() < bytes) {
@@ -116,7 +117,7 @@ GLuint TextureCache::Get(engine::Texture* texture) {
   } else {
     gl::Texture t = MakeTexture();
     name = t.get();
-    entries_[name] = Entry{texture, 0, std::move(t)};
+    entries_[name] = Entry{texture, 0, std::move(t), frame_};
   }
   ++uploads;
   glBindTexture(GL_TEXTURE_2D, name);
@@ -132,6 +133,11 @@ GLuint TextureCache::Get(engine::Texture* texture) {
   entries_[name].version = texture->Version();
   texture->glName = name;
   return name;
+}
+
+void TextureCache::Collect(int64_t unusedFrames) {
+  for (auto it = entries_.begin(); it != entries_.end();)
+    it = frame_ - it->second.lastUsed > unusedFrames ? entries_.erase(it) : std::next(it);
 }
 
 }  // namespace engine::gl

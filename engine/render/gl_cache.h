@@ -43,16 +43,24 @@ class TextureCache {
   GLuint white() const { return white_.get(); }
   int uploads = 0;  // since the caller last reset it
 
+  // A Texture that dies cannot tell us (the overlay holds plain pointers), so copies unused for a
+  // while are dropped; a live texture that comes back is simply uploaded again from its pixels.
+  void BeginFrame(int64_t frame) { frame_ = frame; }
+  void Collect(int64_t unusedFrames);
+  size_t size() const { return entries_.size(); }
+
  private:
   struct Entry {
     const engine::Texture* texture = nullptr;
     uint64_t version = 0;
     gl::Texture name;
+    int64_t lastUsed = 0;
   };
   // Keyed by GL name: a Texture's glName may be stale (another renderer made it), so an entry
   // counts only when it names this very texture.
   std::unordered_map<GLuint, Entry> entries_;
   gl::Texture white_;
+  int64_t frame_ = 0;
 };
 
 }  // namespace engine::gl

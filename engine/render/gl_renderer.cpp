@@ -167,7 +167,11 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
   State& s = *state_;
   stats.drawCalls = stats.instancedDraws = stats.objects = stats.triangles = 0;
   s.meshes.uploads = s.textures.uploads = 0;
-  if (++s.frame % 60 == 0) s.meshes.Collect();
+  s.textures.BeginFrame(++s.frame);
+  if (s.frame % 60 == 0) {
+    s.meshes.Collect();
+    s.textures.Collect(600);
+  }
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glFrontFace(GL_CW);  // the engine's meshes wind clockwise seen from outside
@@ -185,6 +189,8 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
   s.DrawOverlay(width_, height_, stats);
   stats.meshUploads = s.meshes.uploads;
   stats.textureUploads = s.textures.uploads;
+  stats.residentMeshes = static_cast<int>(s.meshes.size());
+  stats.residentTextures = static_cast<int>(s.textures.size());
   ++stats.framesRendered;
 }
 

@@ -26,6 +26,8 @@ struct RendererStats {
   int triangles = 0;
   int meshUploads = 0;     // meshes sent to GL this frame (new or edited)
   int textureUploads = 0;  // textures sent to GL this frame (new or MarkChanged)
+  int residentMeshes = 0;    // GPU copies held after the frame
+  int residentTextures = 0;
   int64_t framesRendered = 0;
 };
 

@@ -94,6 +94,32 @@ TEST_F(DrawTest, TextureColoursReachTheScreenAndScroll) {
   EXPECT_TRUE(Near(Pixel(kSize / 2 - 8, kSize / 2), 0, 0, 255)) << Pixel(kSize / 2 - 8, kSize / 2);
 }
 
+TEST_F(DrawTest, GpuCopiesOfDroppedTexturesAndMeshesAreReleased) {
+  AddCamera();
+  TexturePtr kept = Checker(Color(0, 1, 0, 1), Color(0, 1, 0, 1));
+  auto keptMaterial = Unlit(Color(1, 1, 1, 1));
+  keptMaterial->SetMainTexture(kept);
+  GameObject* keeper = AddMesh("kept", primitives::Cube(), keptMaterial);
+  std::vector<GameObject*> labels;
+  for (int i = 0; i < 10; ++i) {
+    // Ten short-lived textures and meshes, as a changing label or a sliced piece would make.
+    auto m = Unlit(Color(1, 1, 1, 1));
+    m->SetMainTexture(Checker(Color(1, 0, 0, 1), Color(1, 0, 0, 1)));
+    labels.push_back(AddMesh("label", primitives::Quad(Vec2(0.1f)), m, Vec3(i * 0.1f - 0.5f, 0.8f, 0)));
+  }
+  Frame();
+  EXPECT_EQ(GetRendererStats(*app).residentTextures, 11);
+  EXPECT_EQ(GetRendererStats(*app).residentMeshes, 11);
+  for (GameObject* o : labels) Destroy(o);
+  keeper->SetActive(false);  // alive, but not drawn for a long while
+  for (int i = 0; i < 700; ++i) Frame();
+  EXPECT_EQ(GetRendererStats(*app).residentTextures, 0);
+  EXPECT_EQ(GetRendererStats(*app).residentMeshes, 1);  // the kept cube's mesh still exists
+  keeper->SetActive(true);
+  Frame();
+  EXPECT_TRUE(Near(Centre(), 0, 255, 0)) << Centre();  // uploaded again from its pixels
+}
+
 TEST_F(DrawTest, EditedMeshIsUploadedAgain) {
   AddCamera();
   auto mesh = primitives::Cube(Vec3(0.2f));

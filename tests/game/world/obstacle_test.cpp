@@ -1,7 +1,11 @@
 // Obstacles: how each kind's halves fly when the arm touches it, and when it disappears.
+#include <glm/geometric.hpp>
+
 #include "engine/core/resources.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/world/effect_manager.h"
+#include "game/world/gain.h"
 #include "game/world/obstacle.h"
 #include "tests/game/world/world_fixture.h"
 
@@ -148,6 +152,41 @@ TEST_F(Obstacles, APlayerStandingOnTheObstacleStillThrowsItsHalves) {
     EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << "half " << i;
     EXPECT_GT(v.z, 0) << "half " << i << " flies ahead";
   }
+}
+
+TEST_F(Obstacles, EveryTouchShowsACutEvenWhenTheObstacleHasAlreadyReacted) {
+  LoadLevel(1);
+  game::EffectManager& effects = game::EffectManager::Instance();
+  engine::GameObject* o = Place("Bomb");
+  Step();
+  const size_t before = effects.knifePool.livePool.size();
+  Touch(*o);
+  Touch(*o);
+  EXPECT_EQ(effects.knifePool.livePool.size(), before + 2) << "a knife effect per touch";
+  for (const auto& e : effects.knifePool.livePool) {
+    ASSERT_TRUE(e);
+    const Vec3 p = e->transform().position();
+    EXPECT_LT(glm::length(p - o->transform().position()), 3.0f) << "placed on the obstacle, where the blade met it";
+  }
+}
+
+TEST_F(Obstacles, AGainSpinsUntilCollectedThenVanishesAndIsGoneASecondLater) {
+  LoadLevel(1);
+  auto templ = app().resources().Load<engine::Template>("Prefab/Gain_2");
+  engine::GameObject* g = engine::Instantiate(templ);
+  g->transform().SetPosition(player()->transform().position() + Vec3(0, 0, 5));
+  auto* gain = g->GetComponent<game::Gain>();
+  StepSeconds(2.5f);  // 2.5 s of life: every frame since its creation turned it
+  EXPECT_NEAR(gain->angle, 250, 0.01f);
+  EXPECT_NEAR(engine::DeltaAngle(250, g->transform().localEulerAngles().y), 0, 0.01f);
+  player()->OnTriggerEnter(*g->GetComponent<engine::Collider>());
+  EXPECT_EQ(player()->exp, 2);
+  EXPECT_FALSE(g->activeInHierarchy()) << "invisible at once";
+  engine::Ref<engine::GameObject> ref = g;
+  StepSeconds(0.9f);
+  EXPECT_TRUE(ref);
+  StepSeconds(0.2f);
+  EXPECT_FALSE(ref) << "gone a second later";
 }
 
 }  // namespace

@@ -450,16 +450,16 @@ STEM = (0.35, 0.3, 0.25, 1.0)
 def apple():
     m = Model("Apple")
     prof = [(0.0, 0.06), (0.2, 0.02), (0.33, 0.14), (0.38, 0.33), (0.33, 0.52), (0.18, 0.6), (0.0, 0.54)]
-    m.add(lathe(prof, WHITE, 12).place((0, -0.3, 0)))
-    m.add(limb((0, 0.22, 0), (0.03, 0.38, 0), 0.025, STEM, 6))
+    m.add(lathe(prof, WHITE, 10).place((0, -0.3, 0)))
+    m.add(cylinder(0.025, 0.16, STEM, 5).place((0.015, 0.3, 0), (0, 0, -10)))
     return m
 
 
 @fruit("Orange")
 def orange():
     m = Model("Orange")
-    m.add(sphere(0.36, WHITE, 12, 8))
-    m.add(cylinder(0.06, 0.04, STEM, 8).place((0, 0.36, 0)))
+    m.add(sphere(0.36, WHITE, 10, 6))
+    m.add(cylinder(0.06, 0.04, STEM, 6).place((0, 0.36, 0)))
     return m
 
 
@@ -467,8 +467,8 @@ def orange():
 def pear():
     m = Model("Pear")
     prof = [(0.0, 0.0), (0.22, 0.03), (0.33, 0.16), (0.3, 0.32), (0.2, 0.45), (0.15, 0.6), (0.1, 0.7), (0.0, 0.72)]
-    m.add(lathe(prof, WHITE, 12).place((0, -0.36, 0)))
-    m.add(limb((0, 0.34, 0), (0.05, 0.5, 0), 0.022, STEM, 6))
+    m.add(lathe(prof, WHITE, 10).place((0, -0.36, 0)))
+    m.add(cylinder(0.022, 0.16, STEM, 5).place((0.025, 0.42, 0), (0, 0, -15)))
     return m
 
 
@@ -476,15 +476,15 @@ def pear():
 def lemon():
     m = Model("Lemon")
     prof = [(0.0, -0.45), (0.08, -0.38), (0.26, -0.22), (0.31, 0.0), (0.26, 0.22), (0.08, 0.38), (0.0, 0.45)]
-    m.add(lathe(prof, WHITE, 12).place((0, 0, 0), (0, 0, 90)))
+    m.add(lathe(prof, WHITE, 10).place((0, 0, 0), (0, 0, 90)))
     return m
 
 
 @fruit("Plum")
 def plum():
     m = Model("Plum")
-    m.add(sphere(0.33, WHITE, 12, 8).place((0, 0, 0), (0, 0, 0), (1.0, 1.08, 0.92)))
-    m.add(limb((0, 0.33, 0), (-0.03, 0.45, 0), 0.02, STEM, 6))
+    m.add(sphere(0.33, WHITE, 10, 6).place((0, 0, 0), (0, 0, 0), (1.0, 1.08, 0.92)))
+    m.add(cylinder(0.02, 0.12, STEM, 5).place((-0.015, 0.38, 0), (0, 0, 12)))
     return m
 
 
@@ -522,6 +522,14 @@ def _stage():
     for radius, colour, height in rings:
         # Tops from 0.03 (the outer ring) to 0.09 above the road, so the stage covers the road's end.
         m.add(cylinder(radius, height, hexcol(colour), 40 if radius > 3 else 24).place((0, height / 2 - 0.33, 0)))
+    return m
+
+
+@model("StageCollider")
+def _stage_collider():
+    """A low 20-sided prism over the stage's outer ring, for a cheap convex collider."""
+    m = Model("StageCollider")
+    m.add(cylinder(6.2, 0.4, WHITE, 20).place((0, 0.09 - 0.2, 0)))
     return m
 
 

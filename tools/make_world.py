@@ -633,9 +633,10 @@ def level_template(level, spec):
             {"name": "CutPoint", "position": [0, 0, 0]},
             {"name": "CreatePoint1", "position": [-5, 2.2, 4.5]},
             {"name": "CreatePoint2", "position": [5, 2.2, 4.5]},
-            # Solid, so fruit landing beside the road rests on it.
+            # Solid, so fruit landing beside the road rests on it: one convex prism, cheap for the
+            # pile of fruit pieces that lands there.
             mesh_object("Stage", "Stage", "Vertex", position=(0, 0, 3.0),
-                        extra=[{"type": "MeshCollider", "mesh": "Model/Stage"}]),
+                        extra=[{"type": "MeshCollider", "mesh": "Model/StageCollider", "convex": True}]),
         ],
     }
     terrain = terrain_model(road, level, random.Random(2000 + spec["seed"]))

@@ -4,6 +4,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/flow/camera_types.h"
 #include "game/flow/fly_coin.h"
 #include "game/flow/game_call.h"
 #include "game/flow/game_manager.h"
@@ -19,6 +20,8 @@ namespace game {
 // Registers the component types of game/flow; one block per type, added with the type.
 void RegisterFlowTypes() {
   auto& reg = engine::ComponentRegistry::Get();
+  // The camera rig and the level scene builder (their listings sit beside them).
+  RegisterCameraAndLevelTypes();
   reg.RegisterEnum<GamePhase>("GamePhase", {"Prepare", "Start", "Play", "DrawCut", "GameOver", "DoNothing"});
 
   reg.Register<GameManager>("GameManager")

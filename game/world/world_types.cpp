@@ -1,7 +1,6 @@
 #include "engine/anim/animator.h"
 #include "engine/core/registry.h"
 #include "engine/physics/collider.h"
-#include "game/flow/camera_types.h"
 #include "game/register_types.h"
 #include "game/world/animation_event_setting.h"
 #include "game/world/arm_collider.h"
@@ -20,8 +19,6 @@ namespace game {
 // Registers the component types of game/world; one line per type, added with the type.
 void RegisterWorldTypes() {
   auto& reg = engine::ComponentRegistry::Get();
-  // The camera and the level builder live in game/flow but belong with the play world's types.
-  RegisterCameraAndLevelTypes();
   InstallFruitCuts();
   reg.RegisterEnum<ObstacleType>("ObstacleType",
                                  {"Null", "Enemy", "Match", "Bomb", "Spider", "Cockroach", "Fruits", "Money", "Cash", "Musk"});

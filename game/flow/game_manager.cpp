@@ -24,7 +24,9 @@
 
 namespace game {
 
-void GameManager::Awake() { configUsable_ = G::dc().Load(); }
+// An unusable configuration is already reported by the load (naming game_data and the field); the
+// start-up below then builds nothing rather than indexing an empty table.
+void GameManager::Awake() { (void)G::dc().Load(); }
 
 void GameManager::Start() {
   InitGameData();

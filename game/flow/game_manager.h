@@ -71,9 +71,6 @@ class GameManager : public SingleInstance<GameManager> {
   void FlyCoins(int amount, int count, engine::Vec3 startPos);
   LevelData CurrentLevelData() const { return curLevelData; }
 
-  // Whether the configuration loaded at creation can be played (see DataCenter::Load).
-  bool configurationUsable() const { return configUsable_; }
-
  private:
   void InitGameData();
   void AddLevel();
@@ -82,8 +79,6 @@ class GameManager : public SingleInstance<GameManager> {
   void ControlStationary(engine::Vec2 pos);
   void ControlEnd(engine::Vec2 pos);
   engine::Routine FLyCoins_(int amount, int count, engine::Vec3 startPos);
-
-  bool configUsable_ = false;
 };
 
 }  // namespace game

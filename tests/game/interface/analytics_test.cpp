@@ -2,6 +2,7 @@
 // and the run report's list.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "game/interface/analytics.h"
@@ -30,6 +31,20 @@ TEST_F(AnalyticsTest, AppEventInitialisationCompletesThroughItsCallbackOneFrameL
   SDKManager::FBInit();  // already initialised: only activates
   EXPECT_EQ(RunRecord::Events().size(), 3u);
   EXPECT_EQ(Last(), R"({"type":"activateApp"})");
+}
+
+TEST_F(AnalyticsTest, AnOutboxThatCannotBeWrittenFailsTheInitialisationOnceAndKeepsTheReport) {
+  app().NewScene("Empty");
+  std::filesystem::create_directories(std::filesystem::path(data().path()) / "analytics_app_event.jsonl");
+  engine::LogCapture log;
+  SDKManager::FBInit();
+  Step();
+  EXPECT_FALSE(game::AppEventClient::IsInitialized());
+  EXPECT_EQ(log.Count("the app-event service failed to initialise"), 1);
+  EXPECT_EQ(log.Count("cannot write the outbox"), 1);
+  SDKManager::LogClickBanner(3);  // handed over as usual; the report still lists it
+  EXPECT_EQ(Last(), R"({"type":"appEvent","name":"ClickBanner","parameters":{"level":3}})");
+  EXPECT_EQ(log.Count("cannot write the outbox"), 1) << "said once";
 }
 
 TEST_F(AnalyticsTest, FacadeEventsCarryTheirExactNamesKeysAndValues) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/camera.h"
+#include "engine/ui/text.h"
 #include "game/flow/game_data.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/lin.h"
@@ -91,6 +92,19 @@ TEST_F(LinTest, InViewportOnlyStrictlyInsideAndInFront) {
     target->transform().SetPosition(c.at);
     EXPECT_EQ(Lin::IsInViewport(target->transform()), c.inside) << c.at.x << "," << c.at.z;
   }
+}
+
+TEST_F(LinTest, TextLengthIsTheWidthTheLabelLaysOut) {
+  engine::GameObject* o = engine::CreateObject("Label");
+  auto* label = o->AddComponent<engine::Text>();
+  label->fontSize = 40;
+  for (const char* message : {"Level 12", "WWW", "1.5K"}) {
+    label->SetText(message);
+    const int width = Lin::CalculateLengthOfText(message, *label);
+    EXPECT_GT(width, 0) << message;
+    EXPECT_NEAR(width, label->preferredWidth(), 1.0f) << message;
+  }
+  EXPECT_EQ(Lin::CalculateLengthOfText("", *label), 0);
 }
 
 TEST_F(LinTest, ASingletonIsFoundAgainAfterItsSceneWasReplaced) {

@@ -172,7 +172,7 @@ def player_template():
         "children": [blade_holder, mesh_object("Forearm", "RunnerArm", "Vertex")],
     }
     camera = {
-        "name": "Camera", "tag": "MainCamera", "position": [0, 5.6, -7.4], "rotation": [27, 0, 0],
+        "name": "Camera", "tag": "MainCamera", "position": [0, 4.6, -7.2], "rotation": [16, 0, 0],
         "components": [
             {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 1000,
              "clearFlags": "Skybox", "backgroundColor": "#bfe3ffff"},
@@ -209,7 +209,9 @@ def world_template():
             {"name": "Environment", "components": [
                 {"type": "RenderSettings", "ambientLight": "#8a96b4ff", "fog": True, "fogColor": FOG,
                  "fogStartDistance": 70, "fogEndDistance": 260}]},
-            mesh_object("Sky", "SkyDome", "Sky_1", scale=600),
+            # Flattened, so that the few degrees of sky the camera sees above the horizon span
+            # most of the gradient instead of its pale middle.
+            mesh_object("Sky", "SkyDome", "Sky_1", scale=[600, 80, 600]),
             {"name": "Ground"},
             {"name": "Effects", "components": [{
                 "type": "EffectManager", "cash": "Effect/Cash", "knife": "Effect/Knife",

@@ -1,6 +1,8 @@
 #include "engine/demolition/demolishable.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
@@ -28,6 +30,26 @@ DemolitionBlade* BladeOf(const Collider& c) {
   if (Rigidbody* rb = c.attachedRigidbody())
     if (auto* b = rb->GetComponent<DemolitionBlade>(); b && b->isActiveAndEnabled()) return b;
   return nullptr;
+}
+
+// The flesh of a cut: the skin's material with its colour lightened. One copy per source material
+// and amount, so the pieces of many fruit of one kind still draw in one batch.
+MaterialPtr LightenedCopy(const MaterialPtr& source, float amount) {
+  struct Entry {
+    std::weak_ptr<Material> source;
+    float amount;
+    MaterialPtr copy;
+  };
+  static std::vector<Entry> cache;
+  std::erase_if(cache, [](const Entry& e) { return e.source.expired(); });
+  for (const Entry& e : cache)
+    if (e.amount == amount && e.source.lock() == source) return e.copy;
+  MaterialPtr copy = source->Clone();
+  const Color c = source->color();
+  copy->SetColor(Color(glm::mix(Vec3(c), Vec3(1), std::clamp(amount, 0.0f, 1.0f)), c.a));
+  copy->name = source->name + " (cut)";
+  cache.push_back({source, amount, copy});
+  return copy;
 }
 
 // Moves the mesh so its bounds centre is the origin; returns the old centre.
@@ -103,11 +125,13 @@ std::vector<GameObject*> Demolishable::Demolish(const Vec3& planePoint, const Ve
     materials = r->materials;
     if (MaterialPtr m = r->sharedMaterial()) juice = m->color();
   }
-  if (cutMaterial) {
+  MaterialPtr flesh = cutMaterial;
+  if (!flesh && cutLighten > 0 && !materials.empty() && materials[0]) flesh = LightenedCopy(materials[0], cutLighten);
+  if (flesh) {
     // The cut faces are the submesh after the original ones; the last material fills the gap.
     const size_t slots = static_cast<size_t>(filter->mesh->SubMeshCount());
-    if (!materials.empty()) materials.resize(slots, materials.back());
-    materials.push_back(cutMaterial);
+    materials.resize(slots, materials.empty() ? flesh : materials.back());
+    materials.push_back(flesh);
   }
   const Rigidbody* body = GetComponentInParent<Rigidbody>();
   const double v0 = std::fabs(halves.front.Volume()), v1 = std::fabs(halves.back.Volume());
@@ -155,6 +179,7 @@ std::vector<GameObject*> Demolishable::Demolish(const Vec3& planePoint, const Ve
     if (depth + 1 < maxDepth) {
       auto* again = o->AddComponent<Demolishable>();
       again->cutMaterial = cutMaterial;
+      again->cutLighten = cutLighten;
       again->cutColor = cutColor;
       again->maxDepth = maxDepth;
       again->pieceLifetime = pieceLifetime;

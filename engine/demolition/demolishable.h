@@ -44,7 +44,8 @@ class DemolitionBlade : public Component {
 
 class Demolishable : public Component {
  public:
-  MaterialPtr cutMaterial;  // cut faces; null: the object's last material
+  MaterialPtr cutMaterial;  // cut faces; null: a lightened copy of the object's first material
+  float cutLighten = 0.45f;  // without cutMaterial: how far that copy's colour goes towards white
   Color cutColor{1};        // cut faces' vertex colour, multiplied with their material
   int maxDepth = 2;         // an object of depth ≥ maxDepth no longer breaks
   float pieceLifetime = 4;  // seconds until pieces are destroyed; ≤ 0 keeps them

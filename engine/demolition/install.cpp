@@ -9,6 +9,7 @@ void RegisterDemolitionTypes() {
   auto& reg = ComponentRegistry::Get();
   reg.Register<Demolishable>("Demolishable")
       .Field("cutMaterial", &Demolishable::cutMaterial)
+      .Field("cutLighten", &Demolishable::cutLighten)
       .Field("cutColor", &Demolishable::cutColor)
       .Field("maxDepth", &Demolishable::maxDepth)
       .Field("pieceLifetime", &Demolishable::pieceLifetime)

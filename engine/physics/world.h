@@ -4,8 +4,9 @@
 //
 // Roles of a registered collider:
 //   Static    its own btCollisionObject in the dynamics world.
-//   BodyChild a child shape of its rigid body's compound shape; its `object` is a query copy kept
-//             outside every world, placed after each step.
+//   BodyChild a child shape of its rigid body's compound shape (a body of one convex collider at
+//             its origin uses that shape itself); its `object` is a query copy kept outside every
+//             world, placed after each step.
 //   Trigger   its `object` outside every world, tested after the step through a separate query
 //             world (own dispatcher and pools), so the dynamics world never sees a trigger and a
 //             run is bit-identical with or without them.

@@ -82,7 +82,12 @@ TEST_F(DemolishableTest, DemolishReplacesTheObjectByTwoSimulatedPiecesThatPartWa
     EXPECT_TRUE(collider->convex);
     EXPECT_EQ(collider->mesh, filter->mesh);
     ASSERT_NE(p->GetComponent<Rigidbody>(), nullptr);
-    EXPECT_EQ(p->GetComponent<MeshRenderer>()->materials, (std::vector<MaterialPtr>{material}));
+    // Skin as authored, then the cut faces' flesh: the skin's colour lightened, one copy shared.
+    const auto& materials = p->GetComponent<MeshRenderer>()->materials;
+    ASSERT_EQ(materials.size(), 2u);
+    EXPECT_EQ(materials[0], material);
+    EXPECT_EQ(materials[1], pieces[0]->GetComponent<MeshRenderer>()->materials[1]);
+    EXPECT_NEAR(materials[1]->color().g, 0.2f + (1 - 0.2f) * 0.45f, 1e-5f);
     ASSERT_NE(p->GetComponent<Demolishable>(), nullptr);  // depth 1 < maxDepth 2: may break again
     EXPECT_EQ(p->GetComponent<Demolishable>()->depth, 1);
   }
@@ -97,6 +102,18 @@ TEST_F(DemolishableTest, DemolishReplacesTheObjectByTwoSimulatedPiecesThatPartWa
   // Both kept the fruit's forward velocity.
   EXPECT_NEAR(pieces[0]->GetComponent<Rigidbody>()->velocity.z, 3, 0.05f);
   EXPECT_NEAR(pieces[1]->GetComponent<Rigidbody>()->velocity.z, 3, 0.05f);
+}
+
+TEST_F(DemolishableTest, GivenCutMaterialGoesOnTheCutFacesOnly) {
+  GameObject* fruit = Fruit(Vec3(0));
+  auto* d = fruit->GetComponent<Demolishable>();
+  d->cutMaterial = Material::Create();
+  const auto pieces = d->Demolish(Vec3(0), Vec3(1, 0, 0));
+  ASSERT_EQ(pieces.size(), 2u);
+  const MeshRenderer* r = pieces[1]->GetComponent<MeshRenderer>();
+  EXPECT_EQ(r->materials, (std::vector<MaterialPtr>{material, d->cutMaterial}));
+  const Mesh& m = *pieces[1]->GetComponent<MeshFilter>()->mesh;
+  EXPECT_EQ(m.SubMeshCount(), 2);  // skin, then the cut face drawn with the second material
 }
 
 TEST_F(DemolishableTest, PlaneThatMissesLeavesTheObjectWhole) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Judges the two window runs of window_click_test.sh from their reports and last frames.
 
-    window_click_check.py WORK_DIR ASSETS_DIR
+    window_click_check.py WORK_DIR ASSETS_DIR SWINGCUT
 """
 
 import json
@@ -52,23 +52,49 @@ def is_cream(c):
     return r > 225 and g > 205 and b > 160 and r >= b
 
 
-def blade_masses(image):
-    """Near-white pixels (the blade) in a band just above the runner's head: left of, in line with
-    and right of the runner. A straight arm holds the blade upright in line with the runner; a turned
-    one lays it across to one side."""
-    w, h, rows = image
-    left = mid = right = 0
-    for y in range(470, min(h, 670), 2):
-        row = rows[y]
-        for x in range(160, min(w, 560), 2):
-            if row[x * 4] > 240 and row[x * 4 + 1] > 240 and row[x * 4 + 2] > 240:
-                if x < 320:
-                    left += 1
-                elif x < 400:
-                    mid += 1
-                else:
-                    right += 1
-    return left, mid, right
+def ideal_tap(recording, out):
+    """Writes `out`: the recording's first press and release as an ideal tap (press and release at
+    the press position, on the same frames), without anything else the window delivered."""
+    with open(recording, encoding="utf-8") as f:
+        lines = [json.loads(line) for line in f if line.strip()]
+    press = release = None
+    for line in lines[1:]:
+        for e in line.get("events", []):
+            if press is None and e.get("kind") in ("MouseDown", "TouchDown"):
+                press = (line["frame"], e)
+            elif press is not None and release is None and e.get("kind") in ("MouseUp", "TouchUp"):
+                release = (line["frame"], e)
+    if press is None or release is None:
+        return False
+    down = dict(press[1])
+    up = dict(release[1], x=down["x"], y=down["y"])
+    move = {"kind": "MouseMove", "finger": down.get("finger", 0), "x": down["x"], "y": down["y"]}
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(json.dumps(lines[0]) + "\n")
+        f.write(json.dumps({"frame": press[0], "events": [move, down]}) + "\n")
+        f.write(json.dumps({"frame": release[0], "events": [up]}) + "\n")
+    return True
+
+
+def replay(exe, assets, recording, png, data):
+    cmd = [exe, "--headless", "--assets", assets, "--data-dir", data, "--seed", "1", "--frames", "240",
+           "--replay", recording, "--screenshot", png]
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    return subprocess.run(cmd, capture_output=True, text=True, env=env).returncode == 0
+
+
+def differing_pixels(a, b, threshold=40):
+    wa, ha, ra = a
+    wb, hb, rb = b
+    if (wa, ha) != (wb, hb):
+        return wa * ha
+    n = 0
+    for y in range(ha):
+        row_a, row_b = ra[y], rb[y]
+        for i in range(0, wa * 4, 4):
+            if max(abs(row_a[i + k] - row_b[i + k]) for k in range(3)) > threshold:
+                n += 1
+    return n
 
 
 def centre(assets, path):
@@ -79,7 +105,7 @@ def centre(assets, path):
 
 
 def main(argv):
-    work, assets = argv[1], argv[2]
+    work, assets, exe = argv[1], argv[2], argv[3]
     failures = []
     sx, sy = centre(assets, "StartButton")
     # a patch on the button's face left of its label
@@ -91,10 +117,18 @@ def main(argv):
     start_frame = read_png(os.path.join(work, "start.png"))
     if is_button_green(mean_rgb(start_frame, *start_patch)):
         failures.append("after the click on start, the start button is still on screen")
-    left, mid, right = blade_masses(start_frame)
-    if mid < 100 or max(left, right) * 3 > mid:
-        failures.append("the arm turned after the click on start (blade pixels left %d, middle %d, right %d)"
-                        % (left, mid, right))
+    real_png = os.path.join(work, "start-real.png")
+    ideal_png = os.path.join(work, "start-ideal.png")
+    ideal_rec = os.path.join(work, "start-ideal.rec")
+    if not ideal_tap(os.path.join(work, "start.rec"), ideal_rec):
+        failures.append("the window recorded no press and release")
+    elif not (replay(exe, assets, os.path.join(work, "start.rec"), real_png, os.path.join(work, "replay-real"))
+              and replay(exe, assets, ideal_rec, ideal_png, os.path.join(work, "replay-ideal"))):
+        failures.append("a headless replay of the start click failed")
+    else:
+        n = differing_pixels(read_png(real_png), read_png(ideal_png))
+        if n > 200:
+            failures.append("the real click did more than an ideal tap: %d pixels differ after it (did the arm turn?)" % n)
 
     if starts(os.path.join(work, "settings.json")):
         failures.append("the click on the settings button started the run")

@@ -56,7 +56,8 @@ run() {
   local data="$WORK/$name-data"
   mkdir -p "$data"
   SDL_AUDIODRIVER=dummy "$SWINGCUT" --assets "$ASSETS" --data-dir "$data" --seed 1 --fixed-dt 0.016666667 \
-    --frames 240 --report "$WORK/$name.json" --screenshot "$WORK/$name.png" >"$WORK/$name.log" 2>&1 &
+    --frames 240 --report "$WORK/$name.json" --screenshot "$WORK/$name.png" --record "$WORK/$name.rec" \
+    >"$WORK/$name.log" 2>&1 &
   GAME_PID=$!
   local win=""
   for _ in $(seq 1 200); do
@@ -67,8 +68,13 @@ run() {
   if [ -z "$win" ]; then
     echo "FAIL ($name): no game window"; cat "$WORK/$name.log"; return 1
   fi
-  # The play scene loads in the first frames; give it a moment before the finger comes down.
-  sleep 1.5
+  # The launch step logs the login time just before it asks for the play scene, which loads at the
+  # end of that frame; a moment later the play screen is up.
+  for _ in $(seq 1 200); do
+    grep -q "login time" "$WORK/$name.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  sleep 0.8
   # shellcheck disable=SC2086
   xdotool mousemove --window "$win" $at
   sleep 0.2
@@ -87,4 +93,4 @@ run start "$START_AT" || exit 1
 run settings "$SETTINGS_AT" || exit 1
 # SC_KEEP_SHOTS=DIR keeps the two last frames for a look.
 [ -n "${SC_KEEP_SHOTS:-}" ] && mkdir -p "$SC_KEEP_SHOTS" && cp "$WORK"/*.png "$SC_KEEP_SHOTS"/
-python3 "$HERE/window_click_check.py" "$WORK" "$ASSETS"
+python3 "$HERE/window_click_check.py" "$WORK" "$ASSETS" "$SWINGCUT"

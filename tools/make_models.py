@@ -49,13 +49,19 @@ def model(name):
 # The runner, its arm and the blade.
 
 
-def runner_model(shirt="#FF5A36", pants="#2B3A67", pack="#FFC93C", hair="#5A3418"):
-    m = Model("Runner")
+# Joints of the runner's swinging limbs (the part models are built around them).
+HIP_L, HIP_R, SHOULDER_L = (-0.12, 0.8, 0.0), (0.12, 0.8, 0.0), (-0.31, 1.32, 0.0)
+
+
+def runner_parts(shirt="#FF5A36", pants="#2B3A67", pack="#FFC93C", hair="#5A3418"):
+    """The runner as {"Body", "LegL", "LegR", "ArmL"}, each in the runner's own frame."""
     shirt_c, pants_c, pack_c, hair_c = hexcol(shirt), hexcol(pants), hexcol(pack), hexcol(hair)
-    for s in (-1, 1):
-        m.add(limb((s * 0.12, 0.12, -0.02), (s * 0.12, 0.78, 0.0), 0.095, pants_c))
-        m.add(rounded_box((0.17, 0.11, 0.3), 0.04, WHITE).place((s * 0.12, 0.055, 0.04)))
-        m.add(rounded_box((0.18, 0.03, 0.31), 0.012, hexcol("#3D7BFF")).place((s * 0.12, 0.012, 0.04)))
+    parts = {k: Model(k) for k in ("Body", "LegL", "LegR", "ArmL")}
+    for s, leg in ((-1, parts["LegL"]), (1, parts["LegR"])):
+        leg.add(limb((s * 0.12, 0.12, -0.02), (s * 0.12, 0.78, 0.0), 0.095, pants_c))
+        leg.add(rounded_box((0.17, 0.11, 0.3), 0.04, WHITE).place((s * 0.12, 0.055, 0.04)))
+        leg.add(rounded_box((0.18, 0.03, 0.31), 0.012, hexcol("#3D7BFF")).place((s * 0.12, 0.012, 0.04)))
+    m = parts["Body"]
     m.add(rounded_box((0.44, 0.2, 0.27), 0.08, pants_c).place((0, 0.8, 0)))
     m.add(rounded_box((0.5, 0.58, 0.3), 0.12, shirt_c).place((0, 1.12, 0)))
     # Backpack with a darker flap: what the camera sees most.
@@ -70,17 +76,43 @@ def runner_model(shirt="#FF5A36", pants="#2B3A67", pack="#FFC93C", hair="#5A3418
     m.add(cylinder(0.214, 0.055, hexcol("#FFFFFF"), 16).place((0, 1.7, -0.02), (-8, 0, 0)))
     for s in (-1, 1):
         m.add(sphere(0.05, SKIN, 8, 6).place((s * 0.2, 1.62, 0.0)))
-    # Left arm hanging, right upper arm reaching to the arm pivot (the swinging forearm is its own model).
-    m.add(limb((-0.31, 1.32, 0), (-0.37, 0.98, 0.06), 0.075, shirt_c))
-    m.add(limb((-0.37, 0.98, 0.06), (-0.33, 0.8, 0.16), 0.065, SKIN))
-    m.add(sphere(0.08, SKIN, 10, 6).place((-0.33, 0.76, 0.18)))
+    # Right upper arm reaching to the arm pivot (the swinging forearm is its own model).
     m.add(limb((0.31, 1.32, 0), (0.18, 1.0, 0.18), 0.075, shirt_c))
+    # Left arm hanging.
+    arm = parts["ArmL"]
+    arm.add(limb((-0.31, 1.32, 0), (-0.37, 0.98, 0.06), 0.075, shirt_c))
+    arm.add(limb((-0.37, 0.98, 0.06), (-0.33, 0.8, 0.16), 0.065, SKIN))
+    arm.add(sphere(0.08, SKIN, 10, 6).place((-0.33, 0.76, 0.18)))
+    return parts
+
+
+def runner_model(*colours):
+    """The whole runner as one mesh (the shop's outfits)."""
+    m = Model("Runner")
+    for part in runner_parts(*colours).values():
+        m.parts.extend(part.parts)
     return m
 
 
 @model("Runner")
 def _runner():
-    return runner_model()
+    """The running body; its limbs are separate models, each placed round its joint."""
+    return runner_parts()["Body"]
+
+
+@model("RunnerLegL")
+def _leg_l():
+    return runner_parts()["LegL"].translated(tuple(-c for c in HIP_L))
+
+
+@model("RunnerLegR")
+def _leg_r():
+    return runner_parts()["LegR"].translated(tuple(-c for c in HIP_R))
+
+
+@model("RunnerArmL")
+def _arm_l():
+    return runner_parts()["ArmL"].translated(tuple(-c for c in SHOULDER_L))
 
 
 @model("RunnerArm")

@@ -152,6 +152,29 @@ def write_materials():
 # The player and the world.
 
 
+def run_animator():
+    """A looping run cycle on the runner's model: legs and the free arm swing, the body bobs."""
+    t = 0.52  # one stride of both legs, seconds
+
+    def swing(amplitude, phase=0.0):
+        keys = []
+        for k in range(5):
+            a = amplitude * math.sin(2 * math.pi * (k / 4 + phase))
+            keys.append([r(t * k / 4), r(a, 2)])
+        return keys
+
+    curves = [
+        {"path": "Model/LegL", "property": "localEulerAngles.x", "curve": swing(34)},
+        {"path": "Model/LegR", "property": "localEulerAngles.x", "curve": swing(34, 0.5)},
+        {"path": "Model/ArmL", "property": "localEulerAngles.x", "curve": swing(28, 0.5)},
+        {"path": "Model", "property": "localPosition.y",
+         "curve": [[0, 0], [r(t / 4), 0.07], [r(t / 2), 0], [r(3 * t / 4), 0.07], [t, 0]]},
+        {"path": "Model", "property": "localEulerAngles.x", "curve": [[0, 6], [r(t / 2), 8], [t, 6]]},
+    ]
+    return {"type": "Animator", "entryState": "Run",
+            "states": [{"name": "Run", "clip": {"loop": True, "length": t, "curves": curves}}]}
+
+
 def player_template():
     blade_holder = {
         "name": "BladeHolder", "position": [0, 0, 0.3], "scale": 3,
@@ -186,10 +209,16 @@ def player_template():
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
             {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 0.85, 0], "radius": 0.3, "height": 1.7},
             {"type": "PathFollower", "speed": 0, "distanceTravelled": 10, "endOfPathInstruction": "Stop"},
-            {"type": "Player", "darwSpeed": 180, "target": "Target", "knife": "Knife", "trailing": "Trail"},
+            {"type": "Player", "darwSpeed": 180, "target": "Target", "knife": "Knife", "trailing": "Trail",
+             "animator": "ModelParent"},
         ],
         "children": [
-            {"name": "ModelParent", "children": [mesh_object("Model", "Runner", "Vertex")]},
+            {"name": "ModelParent", "components": [run_animator()], "children": [
+                mesh_object("Model", "Runner", "Vertex", children=[
+                    mesh_object("LegL", "RunnerLegL", "Vertex", position=make_models.HIP_L),
+                    mesh_object("LegR", "RunnerLegR", "Vertex", position=make_models.HIP_R),
+                    mesh_object("ArmL", "RunnerArmL", "Vertex", position=make_models.SHOULDER_L),
+                ])]},
             {"name": "ArmParent", "position": [0, CUT_HEIGHT, 0.15], "children": [arm]},
             {"name": "Target", "position": [0, 0, 1]},
             {"name": "Knife", "position": [0, 10, 0]},

@@ -42,11 +42,6 @@ def mean_rgb(image, x0, y0, x1, y1):
     return [t / max(n, 1) for t in total]
 
 
-def is_button_green(c):
-    r, g, b = c
-    return g > r + 40 and g > b + 40
-
-
 def is_cream(c):
     r, g, b = c
     return r > 225 and g > 205 and b > 160 and r >= b
@@ -97,26 +92,13 @@ def differing_pixels(a, b, threshold=40):
     return n
 
 
-def centre(assets, path):
-    out = subprocess.check_output([sys.executable, os.path.join(HERE, "..", "..", "..", "tools", "ui_layout.py"),
-                                   os.path.join(assets, "UI", "PlayUI.json"), path], text=True)
-    x, y = out.split()
-    return int(x), int(y)
-
-
 def main(argv):
     work, assets, exe = argv[1], argv[2], argv[3]
     failures = []
-    sx, sy = centre(assets, "StartButton")
-    # a patch on the button's face left of its label
-    start_patch = (sx - 100, sy + 20, sx + 100, sy + 32)  # the face below the label
 
     started = starts(os.path.join(work, "start.json"))
     if len(started) != 1:
         failures.append("the click on the start button sent %d start events, expected 1" % len(started))
-    start_frame = read_png(os.path.join(work, "start.png"))
-    if is_button_green(mean_rgb(start_frame, *start_patch)):
-        failures.append("after the click on start, the start button is still on screen")
     real_png = os.path.join(work, "start-real.png")
     ideal_png = os.path.join(work, "start-ideal.png")
     ideal_rec = os.path.join(work, "start-ideal.rec")

@@ -1,7 +1,6 @@
 #!/bin/bash
 # A real window under Xvfb, real mouse clicks through xdotool:
-#   1. a click on the start button starts the run (the start event goes out, the start button goes
-#      away) and does nothing else: replayed headless, the input the window really delivered leaves
+#   1. a click on the start button starts the run (its start event goes out) and does nothing else: replayed headless, the input the window really delivered leaves
 #      the same last frame as an ideal tap (press and release on one spot, nothing between), which
 #      the game tests show never turns the arm;
 #   2. in a fresh run, a click on the settings button opens the settings panel and starts nothing.

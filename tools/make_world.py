@@ -125,6 +125,7 @@ def write_materials():
     mats = {
         "Vertex": {"shader": "Standard", "properties": {"_Color": "#ffffff"}},
         "Terrain": {"shader": "Standard", "properties": {"_Color": "#ffffff"}},
+        "Meadow": {"shader": "Standard", "properties": {"_Color": "#58b848"}},
         "Blade": {"shader": "Standard", "properties": {"_Color": "#ffffff", "_FresnelColor": "#5fd0ffff"}},
         "Gain": {"shader": "Standard", "properties": {"_Color": "#ffffff", "_FresnelColor": "#ffffffff"}},
         "Road": {"shader": "Standard", "properties": {"_Color": "#ffffff", "_MainTex": "Material/Tex/road"}},
@@ -242,6 +243,10 @@ def world_template():
             # most of the gradient instead of its pale middle.
             mesh_object("Sky", "SkyDome", "Sky_1", scale=[600, 80, 600]),
             {"name": "Ground"},
+            # Grass to the horizon below every level's terrain, for wherever the terrain ends.
+            {"name": "Meadow", "position": [0, -4, 0], "scale": [300, 1, 300],
+             "components": [{"type": "MeshFilter", "mesh": "Builtin/Plane"},
+                            {"type": "MeshRenderer", "materials": ["Material/Meadow"]}]},
             {"name": "Effects", "components": [{
                 "type": "EffectManager", "cash": "Effect/Cash", "knife": "Effect/Knife",
                 "cockroach": "Effect/Cockroach", "cucumber": "Effect/Cucumber", "muskHead": "Effect/MuskHead",

@@ -187,6 +187,7 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
   }
   for (Camera* cam : cameras) s.RenderCamera(*cam, queued, width_, height_, stats);
   s.DrawOverlay(width_, height_, stats);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   stats.meshUploads = s.meshes.uploads;
   stats.textureUploads = s.textures.uploads;
   stats.residentMeshes = static_cast<int>(s.meshes.size());
@@ -281,6 +282,7 @@ void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<Queued
   switch (cam.clearFlags) {
     case CameraClearFlags::Skybox:
     case CameraClearFlags::SolidColor:
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
@@ -288,6 +290,9 @@ void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<Queued
     case CameraClearFlags::Nothing: break;
   }
   if (partial) glDisable(GL_SCISSOR_TEST);
+  // The frame stays opaque: a material's alpha only blends, it never reaches the framebuffer,
+  // which a desktop compositor would otherwise show as a see-through window and a PNG as holes.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
   Collect(cam, queued, env, stats);
 

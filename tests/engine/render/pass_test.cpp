@@ -55,6 +55,18 @@ TEST_F(PassTest, TransparentDrawsGoBackToFront) {
   EXPECT_TRUE(Near(Centre(), 64, 128, 0, 4)) << Centre();
 }
 
+TEST_F(PassTest, FrameStaysOpaqueWhateverTheMaterialsAlpha) {
+  AddCamera(Color(0, 0, 1, 1));
+  AddMesh("half opaque", primitives::Cube(), Unlit(Color(1, 0, 0, 0.25f)));  // opaque queue
+  auto glass = Unlit(Color(0, 1, 0, 0.5f));
+  glass->renderQueue = RenderQueue::Transparent;
+  AddMesh("glass", primitives::Quad(Vec2(0.5f)), glass, Vec3(1, 0, -1));
+  Frame();
+  EXPECT_TRUE(Near(Centre(), 255, 0, 0)) << Centre();
+  EXPECT_EQ(Centre().a, 255);
+  EXPECT_EQ(Pixel(kSize / 2 + 9, kSize / 2).a, 255);
+}
+
 TEST_F(PassTest, AdditiveBlendAddsColour) {
   AddCamera(Color(0, 0, 1, 1));
   auto m = Unlit(Color(1, 0, 0, 1));

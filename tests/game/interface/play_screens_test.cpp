@@ -116,6 +116,30 @@ TEST_F(PlayScreens, TheSettingsButtonOpensThePanel) {
   EXPECT_EQ(game::GameManager::Instance().gp, game::GamePhase::Prepare) << "opening settings starts nothing";
 }
 
+TEST_F(PlayScreens, SwitchingHapticsOffStopsTheCoinFlightPulses) {
+  Load();
+  auto* settings = Find<game::SettingsUI>();
+  game::PlayUI* ui = Find<game::PlayUI>();
+  settings->Show();
+  StepSeconds(0.3f);
+  struct Case {
+    bool hapticsOn;
+    bool pulses;
+  };
+  for (Case c : {Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(c.hapticsOn);
+    settings->hapticsSwitch->Click();  // off, then on again
+    StepSeconds(0.3f);
+    EXPECT_EQ(settings->hapticsOn, c.hapticsOn);
+    const size_t before = pulses().size();
+    const int audio = prefs().GetInt("Audio", -1);
+    ui->TestFlyMoney();
+    StepSeconds(1.5f);
+    EXPECT_EQ(pulses().size() > before, c.pulses);
+    EXPECT_EQ(prefs().GetInt("Audio", -1), audio) << "the sound setting is left alone";
+  }
+}
+
 TEST_F(PlayScreens, TheTestToastShowsOnThePlayScreen) {
   Load();
   Find<game::PlayUI>()->TestToast();

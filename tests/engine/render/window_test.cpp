@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/platform/gl_context.h"
+#include "engine/platform/screen.h"
 #include "engine/platform/sdl_window_events.h"
 #include "engine/render/png_writer.h"
 #include "tests/engine/core/temp_assets.h"
@@ -223,6 +224,32 @@ TEST(EglOffscreenContext, LeavesTheWindowContextCurrentWhenItEnds) {
   InstallRender(app);
   EXPECT_TRUE(AttachRenderer(app, RenderFixture::kSize, RenderFixture::kSize));
   DetachRenderer(app);
+}
+
+}  // namespace
+}  // namespace render_test
+
+
+namespace render_test {
+namespace {
+
+TEST(WindowResize, ANewDrawableSizeIsReportedAndSetsTheScreen) {
+  SdlWindow window(WindowConfig{.width = 32, .height = 32, .headless = true, .glContext = false});
+  ASSERT_TRUE(window.ok());
+  App app(AppConfig{.fixedFrameTime = 1.0f / 60.0f});
+  SdlWindowEvents events(app, window);
+  SDL_SetWindowSize(window.sdl(), 48, 40);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = window.id();
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  events.Handle(e);
+  EXPECT_TRUE(events.state().resized);
+  EXPECT_EQ(events.state().width, 48);
+  EXPECT_EQ(events.state().height, 40);
+  EXPECT_EQ(Screen::width(), 48);
+  EXPECT_EQ(Screen::height(), 40);
+  Screen::Reset();
 }
 
 }  // namespace

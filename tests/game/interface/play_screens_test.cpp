@@ -11,6 +11,8 @@
 #include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/play_ui.h"
+#include "engine/audio/audio_source.h"
+#include "game/interface/audio_manager.h"
 #include "game/interface/bullet_char_panel.h"
 #include "game/interface/component_call.h"
 #include "game/interface/gm_panel.h"
@@ -114,6 +116,28 @@ TEST_F(PlayScreens, TheSettingsButtonOpensThePanel) {
   Tap(ui->settingButton->GetComponent<engine::RectTransform>()->WorldRect().center());
   EXPECT_TRUE(settings->panel->activeInHierarchy());
   EXPECT_EQ(game::GameManager::Instance().gp, game::GamePhase::Prepare) << "opening settings starts nothing";
+}
+
+TEST_F(PlayScreens, SwitchingSoundOffSilencesTheNextEffect) {
+  Load();
+  game::AudioManager* sound = game::AudioManager::instance();
+  ASSERT_NE(sound, nullptr);
+  ASSERT_TRUE(sound->srcSfx);
+  auto* settings = Find<game::SettingsUI>();
+  settings->Show();
+  StepSeconds(0.3f);
+  struct Case {
+    bool audioOn;
+    bool plays;
+  };
+  for (Case c : {Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(c.audioOn);
+    settings->audioSwitch->Click();  // off, then on again
+    StepSeconds(0.3f);  // earlier one-shots have ended
+    ASSERT_EQ(sound->srcSfx->oneShotsPlaying(), 0);
+    sound->Tap();
+    EXPECT_EQ(sound->srcSfx->oneShotsPlaying() > 0, c.plays);
+  }
 }
 
 TEST_F(PlayScreens, SwitchingHapticsOffStopsTheCoinFlightPulses) {

@@ -115,11 +115,18 @@ def _arm_l():
     return runner_parts()["ArmL"].translated(tuple(-c for c in SHOULDER_L))
 
 
+ARM_PIVOT = (0.0, CUT_HEIGHT, 0.15)  # where the player template puts "ArmParent"
+
+
 @model("RunnerArm")
 def _runner_arm():
+    return runner_arm_model()
+
+
+def runner_arm_model(shirt="#FF5A36"):
     """The forearm and fist along +Z from the arm pivot; the blade holder sits at the fist."""
     m = Model("RunnerArm")
-    sleeve = hexcol("#FF5A36")
+    sleeve = hexcol(shirt)
     m.add(limb((0.09, 0.02, -0.03), (0.03, 0.0, 0.2), 0.07, sleeve))
     m.add(cylinder(0.078, 0.07, WHITE, 12).place((0.025, 0.0, 0.22), (90, 0, 0)))
     glove = hexcol("#3D7BFF")
@@ -174,12 +181,27 @@ OUTFITS = [  # shirt, pants, backpack, hair
 ]
 
 
+def upright(m):
+    """A blade stood on its grip, tip up and face to the front, centred on its middle (turntables)."""
+    for p in m.parts:
+        p.place((0, 0, 0), (-90, 0, 0))
+    lo, hi = m.bounds()
+    return m.translated(tuple(-(lo[k] + hi[k]) / 2 for k in range(3)))
+
+
 def _shop_models():
     for i, (steel, guard, grip, outline) in enumerate(BLADE_STYLES, 1):
         MODELS["Blade_%d" % i] = (lambda st=steel, gu=guard, gr=grip, ol=outline, n=i:
-                                  blade_model("Blade_%d" % n, st, gu, gr, ol))
+                                  _named(upright(blade_model("Blade_%d" % n, st, gu, gr, ol)), "Blade_%d" % n))
     for i, colours in enumerate(OUTFITS, 1):
-        MODELS["Outfit_%d" % i] = (lambda c=colours, n=i: _named(runner_model(*c), "Outfit_%d" % n))
+        MODELS["Outfit_%d" % i] = (lambda c=colours, n=i: _named(outfit_model(c), "Outfit_%d" % n))
+
+
+def outfit_model(colours):
+    """The whole runner with its forearm in place, as one mesh."""
+    m = runner_model(*colours)
+    m.parts.extend(runner_arm_model(colours[0]).translated(ARM_PIVOT).parts)
+    return m
 
 
 def _named(m, name):

@@ -220,7 +220,7 @@ def player_template():
                     mesh_object("LegR", "RunnerLegR", "Vertex", position=make_models.HIP_R),
                     mesh_object("ArmL", "RunnerArmL", "Vertex", position=make_models.SHOULDER_L),
                 ])]},
-            {"name": "ArmParent", "position": [0, CUT_HEIGHT, 0.15], "children": [arm]},
+            {"name": "ArmParent", "position": list(make_models.ARM_PIVOT), "children": [arm]},
             {"name": "Target", "position": [0, 0, 1]},
             {"name": "Knife", "position": [0, 10, 0]},
             mesh_object("Trail", "SpeedTrail", "Trail", extra=[{"type": "Trail_offset", "offset": -0.6}]),

@@ -88,6 +88,7 @@ void SettingsUI::InitSettingUI() {
 }
 
 void SettingsUI::SwitchAudio() {
+  if (!read_) ReadStored();  // switched from the scene before the first frame: invert the stored value
   audioOn = !audioOn;
   Store(G::AUDIO, audioOn);
   ShowState(audioSwitch.get(), audioOn);
@@ -95,6 +96,7 @@ void SettingsUI::SwitchAudio() {
 }
 
 void SettingsUI::SwitchHaptics() {
+  if (!read_) ReadStored();
   hapticsOn = !hapticsOn;
   Store(G::HAPTICS, hapticsOn);
   ShowState(hapticsSwitch.get(), hapticsOn);

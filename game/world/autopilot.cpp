@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <optional>
+#include <vector>
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
@@ -49,8 +50,10 @@ class Autopilot final : public engine::System {
     framesInScene_ = 0;
     framesInPhase_ = 0;
     lastPhase_ = -1;
-    tapRelease_ = false;
     lastTapFrame_ = -1000;
+    gains_.clear();
+    gainsFound_ = false;
+    // A tap still pressed goes on to its release: a finger left down would block the next taps.
   }
 
   // Decides after the frame is over; what it injects applies at the start of the next frame.
@@ -176,7 +179,14 @@ class Autopilot final : public engine::System {
         if (!ob || !ob->enbled || !col || !col->enabled()) continue;
         consider(o->transform().position());
       }
-    for (Gain* g : engine::FindObjectsOfType<Gain>()) consider(g->transform().position());
+    if (!gainsFound_) {
+      // The level's gains all exist once it is built; walking the scene for them every frame
+      // would cost more than the rest of the autopilot.
+      gainsFound_ = true;
+      for (Gain* g : engine::FindObjectsOfType<Gain>()) gains_.emplace_back(&g->gameObject());
+    }
+    for (const auto& g : gains_)
+      if (g && g->activeInHierarchy()) consider(g->transform().position());
     // A small wobble around the aim widens what the blade sweeps over.
     const float wobble = 12.0f * static_cast<float>(std::sin(t * 11.0));
     return aim ? std::clamp(*aim + wobble, -85.0f, 85.0f) : 2.0f * wobble;
@@ -198,6 +208,8 @@ class Autopilot final : public engine::System {
   int framesInPhase_ = 0;
   int lastPhase_ = -1;
   int lastTapFrame_ = -1000;
+  std::vector<engine::Ref<engine::GameObject>> gains_;
+  bool gainsFound_ = false;
 };
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(Finale, LaunchIsNineHundredUpwardsScaledOnlyForShortSteps) {
   for (const Case& c : cases) {
     LoadLevel(1);
     engine::Time::SetFixedDeltaTime(c.step);
-    // Launched well clear of the ground, so no contact takes part in the first step.
+    // Launched well clear of the ground, so no contact acts in the first step.
     for (auto* p : {End().createPoint1.get(), End().createPoint2.get()})
       p->transform().SetPosition(p->transform().position() + Vec3(0, 5, 0));
     End().StartCreateFruits();

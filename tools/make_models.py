@@ -49,19 +49,19 @@ def model(name):
 # The runner, its arm and the blade.
 
 
-# Joints of the runner's swinging limbs (the part models are built around them).
+# Joints of the runner's swinging limbs (the piece models are built around them).
 HIP_L, HIP_R, SHOULDER_L = (-0.12, 0.8, 0.0), (0.12, 0.8, 0.0), (-0.31, 1.32, 0.0)
 
 
-def runner_parts(shirt="#FF5A36", pants="#2B3A67", pack="#FFC93C", hair="#5A3418"):
+def runner_pieces(shirt="#FF5A36", pants="#2B3A67", pack="#FFC93C", hair="#5A3418"):
     """The runner as {"Body", "LegL", "LegR", "ArmL"}, each in the runner's own frame."""
     shirt_c, pants_c, pack_c, hair_c = hexcol(shirt), hexcol(pants), hexcol(pack), hexcol(hair)
-    parts = {k: Model(k) for k in ("Body", "LegL", "LegR", "ArmL")}
-    for s, leg in ((-1, parts["LegL"]), (1, parts["LegR"])):
+    pieces = {k: Model(k) for k in ("Body", "LegL", "LegR", "ArmL")}
+    for s, leg in ((-1, pieces["LegL"]), (1, pieces["LegR"])):
         leg.add(limb((s * 0.12, 0.12, -0.02), (s * 0.12, 0.78, 0.0), 0.095, pants_c))
         leg.add(rounded_box((0.17, 0.11, 0.3), 0.04, WHITE).place((s * 0.12, 0.055, 0.04)))
         leg.add(rounded_box((0.18, 0.03, 0.31), 0.012, hexcol("#3D7BFF")).place((s * 0.12, 0.012, 0.04)))
-    m = parts["Body"]
+    m = pieces["Body"]
     m.add(rounded_box((0.44, 0.2, 0.27), 0.08, pants_c).place((0, 0.8, 0)))
     m.add(rounded_box((0.5, 0.58, 0.3), 0.12, shirt_c).place((0, 1.12, 0)))
     # Backpack with a darker flap: what the camera sees most.
@@ -79,40 +79,40 @@ def runner_parts(shirt="#FF5A36", pants="#2B3A67", pack="#FFC93C", hair="#5A3418
     # Right upper arm reaching to the arm pivot (the swinging forearm is its own model).
     m.add(limb((0.31, 1.32, 0), (0.18, 1.0, 0.18), 0.075, shirt_c))
     # Left arm hanging.
-    arm = parts["ArmL"]
+    arm = pieces["ArmL"]
     arm.add(limb((-0.31, 1.32, 0), (-0.37, 0.98, 0.06), 0.075, shirt_c))
     arm.add(limb((-0.37, 0.98, 0.06), (-0.33, 0.8, 0.16), 0.065, SKIN))
     arm.add(sphere(0.08, SKIN, 10, 6).place((-0.33, 0.76, 0.18)))
-    return parts
+    return pieces
 
 
 def runner_model(*colours):
     """The whole runner as one mesh (the shop's outfits)."""
     m = Model("Runner")
-    for part in runner_parts(*colours).values():
-        m.parts.extend(part.parts)
+    for piece in runner_pieces(*colours).values():
+        m.pieces.extend(piece.pieces)
     return m
 
 
 @model("Runner")
 def _runner():
     """The running body; its limbs are separate models, each placed round its joint."""
-    return runner_parts()["Body"]
+    return runner_pieces()["Body"]
 
 
 @model("RunnerLegL")
 def _leg_l():
-    return runner_parts()["LegL"].translated(tuple(-c for c in HIP_L))
+    return runner_pieces()["LegL"].translated(tuple(-c for c in HIP_L))
 
 
 @model("RunnerLegR")
 def _leg_r():
-    return runner_parts()["LegR"].translated(tuple(-c for c in HIP_R))
+    return runner_pieces()["LegR"].translated(tuple(-c for c in HIP_R))
 
 
 @model("RunnerArmL")
 def _arm_l():
-    return runner_parts()["ArmL"].translated(tuple(-c for c in SHOULDER_L))
+    return runner_pieces()["ArmL"].translated(tuple(-c for c in SHOULDER_L))
 
 
 ARM_PIVOT = (0.0, CUT_HEIGHT, 0.15)  # where the player template puts "ArmParent"
@@ -183,7 +183,7 @@ OUTFITS = [  # shirt, pants, backpack, hair
 
 def upright(m):
     """A blade stood on its grip, tip up and face to the front, centred on its middle (turntables)."""
-    for p in m.parts:
+    for p in m.pieces:
         p.place((0, 0, 0), (-90, 0, 0))
     lo, hi = m.bounds()
     return m.translated(tuple(-(lo[k] + hi[k]) / 2 for k in range(3)))
@@ -200,7 +200,7 @@ def _shop_models():
 def outfit_model(colours):
     """The whole runner with its forearm in place, as one mesh."""
     m = runner_model(*colours)
-    m.parts.extend(runner_arm_model(colours[0]).translated(ARM_PIVOT).parts)
+    m.pieces.extend(runner_arm_model(colours[0]).translated(ARM_PIVOT).pieces)
     return m
 
 
@@ -591,30 +591,30 @@ def _stage_collider():
 def _sky():
     """A unit sphere seen from inside (triangles and normals turned inwards)."""
     m = Model("SkyDome")
-    part = sphere(1.0, WHITE, 24, 12)
-    part.tris = [(a, c, b) for a, b, c in part.tris]
-    part.verts = [(p, (-n[0], -n[1], -n[2]), uv, c) for p, n, uv, c in part.verts]
-    m.add(part)
+    piece = sphere(1.0, WHITE, 24, 12)
+    piece.tris = [(a, c, b) for a, b, c in piece.tris]
+    piece.verts = [(p, (-n[0], -n[1], -n[2]), uv, c) for p, n, uv, c in piece.verts]
+    m.add(piece)
     return m
 
 
 @model("SpeedTrail")
 def _trail():
     """A flat ribbon from the runner's heels 3 units back; u runs along it (scrolled by the trail)."""
-    from meshkit import Part
+    from meshkit import Piece
     m = Model("SpeedTrail")
-    part = Part()
+    piece = Piece()
     n = 12
     for i in range(n + 1):
         t = i / n
         half = 0.32 * (1 - t * 0.7)
         z = -0.15 - 3.0 * t
-        a = part.vert((-half, 0.03, z), (0, 1, 0), (t * 3.0, 0), (1, 1, 1, 1 - t))
-        b = part.vert((half, 0.03, z), (0, 1, 0), (t * 3.0, 1), (1, 1, 1, 1 - t))
+        a = piece.vert((-half, 0.03, z), (0, 1, 0), (t * 3.0, 0), (1, 1, 1, 1 - t))
+        b = piece.vert((half, 0.03, z), (0, 1, 0), (t * 3.0, 1), (1, 1, 1, 1 - t))
         if i:
-            part.tri(a - 2, a, b)
-            part.tri(a - 2, b, b - 2)
-    m.add(part)
+            piece.tri(a - 2, a, b)
+            piece.tri(a - 2, b, b - 2)
+    m.add(piece)
     return m
 
 
@@ -653,7 +653,7 @@ def build_obstacles(jobs):
     pieces = []
     for i, (x, z, rot) in enumerate(CASH_STACKS):
         stack = cash_stack(100 + i, 9 + i % 2)
-        for p in stack.parts:
+        for p in stack.pieces:
             p.place((x, 0, z), (0, rot, 0))
         lo, hi = stack.bounds()
         lo_all = [min(lo_all[k], lo[k]) for k in range(3)]

@@ -18,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import make_models  # noqa: E402
-from meshkit import Model, Part, cone, cylinder, hexcol, shade, sphere, write_gltf  # noqa: E402
+from meshkit import Model, Piece, cone, cylinder, hexcol, shade, sphere, write_gltf  # noqa: E402
 from sdf2d import write_png  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -564,7 +564,7 @@ def terrain_model(road, level, rng):
                 best, by = dd, s[2]
         return math.sqrt(best), by
 
-    part = Part()
+    piece = Piece()
     heights = {}
     for i in range(nz + 1):
         for j in range(nx + 1):
@@ -590,14 +590,14 @@ def terrain_model(road, level, rng):
             if dist < 10.0:
                 s = max(0.0, min(1.0, (10.0 - dist) / 3.0))
                 col = tuple(col[k] * (1 - s) + sand[k] * s for k in range(3)) + (1.0,)
-            part.vert((x, y, z), n, (j / nx, i / nz), col)
+            piece.vert((x, y, z), n, (j / nx, i / nz), col)
     w = nx + 1
     for i in range(nz):
         for j in range(nx):
             a, b, c, d = i * w + j, i * w + j + 1, (i + 1) * w + j + 1, (i + 1) * w + j
-            part.tri(a, c, b)
-            part.tri(a, d, c)
-    m.add(part)
+            piece.tri(a, c, b)
+            piece.tri(a, d, c)
+    m.add(piece)
 
     def ground(x, z):
         jf, if_ = (x - x0) / cell, (z - z0) / cell
@@ -641,10 +641,10 @@ def terrain_model(road, level, rng):
 # Level templates.
 
 
-def level_template(level, spec):
-    rng = random.Random(1000 + spec["seed"])
-    road = Road(spec["segments"], spec["hills"])
-    places, gains = level_layout(road, spec["obstacles"], rng)
+def level_template(level, plan):
+    rng = random.Random(1000 + plan["seed"])
+    road = Road(plan["segments"], plan["hills"])
+    places, gains = level_layout(road, plan["obstacles"], rng)
     place_objs = []
     for i, (d, lat) in enumerate(places):
         (x, y, z), yaw = road.place(d, lat)
@@ -675,7 +675,7 @@ def level_template(level, spec):
                         extra=[{"type": "MeshCollider", "mesh": "Model/StageCollider", "convex": True}]),
         ],
     }
-    terrain = terrain_model(road, level, random.Random(2000 + spec["seed"]))
+    terrain = terrain_model(road, level, random.Random(2000 + plan["seed"]))
     write_gltf(os.path.join(ASSETS, "Model", "Terrain_%d.gltf" % level), terrain)
     doc = {
         "name": "Level_%d" % level,
@@ -712,8 +712,8 @@ def main():
     gain_templates()
     fruit_templates()
     effect_templates()
-    for level, spec in sorted(LEVELS.items()):
-        road, places, gains, tris = level_template(level, spec)
+    for level, plan in sorted(LEVELS.items()):
+        road, places, gains, tris = level_template(level, plan)
         print("Level_%d: road %.0f units, %d obstacle places, %d gains (%s), terrain %d triangles" % (
             level, road.length, len(places), len(gains), "".join(str(g[2]) for g in gains), tris))
 

@@ -3,7 +3,7 @@
 Shapes are built as triangle lists with per-vertex position, normal, uv and colour, placed with a
 scale, Euler rotation (degrees, applied Z, then X, then Y like the engine) and translation, merged
 into one mesh per model, optionally split by a horizontal plane into two closed halves (each convex
-part capped with a face of its own "inside" colour), and written as glTF 2.0 with the buffer
+piece capped with a face of its own "inside" colour), and written as glTF 2.0 with the buffer
 embedded as base64. Standard library only; every number is rounded before it is written, so the
 output is the same bytes on every run.
 """
@@ -85,13 +85,13 @@ def apply(m, v):
 
 
 # ----------------------------------------------------------------------------------------------------
-# Parts: one convex (or at least star-shaped) piece with its own triangles.
+# Pieces: one convex (or at least star-shaped) piece with its own triangles.
 
 
-class Part:
+class Piece:
     """Triangles of one shape. `verts` holds (pos, normal, uv, colour); `tris` index triples.
 
-    `inside` is the colour of the cap when the part is cut; None means the part's own colour."""
+    `inside` is the colour of the cap when the piece is cut; None means the piece's own colour."""
 
     def __init__(self, inside=None):
         self.verts = []
@@ -128,26 +128,26 @@ class Part:
         return self
 
 
-def _grid(part, rows, cols, point, colour, uv=None):
+def _grid(piece, rows, cols, point, colour, uv=None):
     """A (rows+1) x (cols+1) vertex grid from point(i, j) -> (pos, normal); quads split in two."""
-    base = len(part.verts)
+    base = len(piece.verts)
     for i in range(rows + 1):
         for j in range(cols + 1):
             p, n = point(i, j)
             c = colour(p, n) if callable(colour) else colour
-            part.vert(p, n, uv(i, j) if uv else (j / max(cols, 1), i / max(rows, 1)), c)
+            piece.vert(p, n, uv(i, j) if uv else (j / max(cols, 1), i / max(rows, 1)), c)
     w = cols + 1
     for i in range(rows):
         for j in range(cols):
             a, b, c, d = base + i * w + j, base + i * w + j + 1, base + (i + 1) * w + j + 1, base + (i + 1) * w + j
-            part.tri(a, c, b)
-            part.tri(a, d, c)
+            piece.tri(a, c, b)
+            piece.tri(a, d, c)
 
 
 def box(size=(1, 1, 1), colour=(1, 1, 1, 1), inside=None):
     """An axis-aligned box centred on the origin with flat faces."""
     hx, hy, hz = size[0] / 2, size[1] / 2, size[2] / 2
-    part = Part(inside)
+    piece = Piece(inside)
     faces = [((1, 0, 0), (0, 0, -1), (0, 1, 0)), ((-1, 0, 0), (0, 0, 1), (0, 1, 0)),
              ((0, 1, 0), (1, 0, 0), (0, 0, -1)), ((0, -1, 0), (1, 0, 0), (0, 0, 1)),
              ((0, 0, 1), (1, 0, 0), (0, 1, 0)), ((0, 0, -1), (-1, 0, 0), (0, 1, 0))]
@@ -160,11 +160,11 @@ def box(size=(1, 1, 1), colour=(1, 1, 1, 1), inside=None):
         idx = []
         for a, b in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
             p = add(centre, add(mul(u, a * su), mul(v, b * sv)))
-            idx.append(part.vert(p, n, ((a + 1) / 2, (b + 1) / 2), c))
+            idx.append(piece.vert(p, n, ((a + 1) / 2, (b + 1) / 2), c))
         # u x v = n for every face above, so (0, 1, 2) winds counter-clockwise seen from outside.
-        part.tri(idx[0], idx[1], idx[2])
-        part.tri(idx[0], idx[2], idx[3])
-    return part
+        piece.tri(idx[0], idx[1], idx[2])
+        piece.tri(idx[0], idx[2], idx[3])
+    return piece
 
 
 def rounded_box(size=(1, 1, 1), radius=0.1, colour=(1, 1, 1, 1), segments=1, inside=None):
@@ -176,7 +176,7 @@ def rounded_box(size=(1, 1, 1), radius=0.1, colour=(1, 1, 1, 1), segments=1, ins
         lo = [-h[k] + r * (1 - math.cos(math.pi / 2 * s / segments)) for s in range(segments)]
         hi = [h[k] - r * (1 - math.cos(math.pi / 2 * s / segments)) for s in range(segments)]
         coords.append(lo + [-(h[k] - r), h[k] - r] + list(reversed(hi)))
-    part = Part(inside)
+    piece = Piece(inside)
     faces = [(0, 1, 2, 1), (0, 2, 1, -1), (1, 2, 0, 1), (1, 0, 2, -1), (2, 0, 1, 1), (2, 1, 0, -1)]
     for axis, ua, va, sign in faces:
         us, vs = coords[ua], coords[va]
@@ -191,8 +191,8 @@ def rounded_box(size=(1, 1, 1), radius=0.1, colour=(1, 1, 1, 1), segments=1, ins
             n = norm(d)
             return add(tuple(inner), mul(n, r)), n
 
-        start = len(part.verts)
-        _grid(part, len(vs) - 1, len(us) - 1, point, colour)
+        start = len(piece.verts)
+        _grid(piece, len(vs) - 1, len(us) - 1, point, colour)
         # Orientation: the grid winds (u, v); flip faces whose u x v points inwards.
         uvec = [0, 0, 0]
         uvec[ua] = 1
@@ -201,10 +201,10 @@ def rounded_box(size=(1, 1, 1), radius=0.1, colour=(1, 1, 1, 1), segments=1, ins
         nvec = [0, 0, 0]
         nvec[axis] = sign
         if dot(cross(tuple(uvec), tuple(vvec)), tuple(nvec)) > 0:
-            first = len(part.tris) - (len(vs) - 1) * (len(us) - 1) * 2
-            part.tris[first:] = [(a, c, b) for a, b, c in part.tris[first:]]
+            first = len(piece.tris) - (len(vs) - 1) * (len(us) - 1) * 2
+            piece.tris[first:] = [(a, c, b) for a, b, c in piece.tris[first:]]
         del start
-    return part
+    return piece
 
 
 def lathe(profile, colour=(1, 1, 1, 1), segments=16, inside=None, arc=(0.0, 360.0), smooth=True):
@@ -212,7 +212,7 @@ def lathe(profile, colour=(1, 1, 1, 1), segments=16, inside=None, arc=(0.0, 360.
 
     A profile that starts or ends at radius 0 closes itself; `colour` may be a function of
     (pos, normal, angle_degrees, profile_index)."""
-    part = Part(inside)
+    piece = Piece(inside)
     n = len(profile)
     a0, a1 = arc
     full = abs(a1 - a0 - 360.0) < 1e-6
@@ -238,50 +238,50 @@ def lathe(profile, colour=(1, 1, 1, 1), segments=16, inside=None, arc=(0.0, 360.
             return colour(p, nn, a0 + (a1 - a0) * j / segments, i)
         return colour
 
-    base = len(part.verts)
+    base = len(piece.verts)
     for i in range(n):
         for j in range(segments + 1):
             p, nn = point(i, j)
-            part.vert(p, nn, (j / segments, i / max(n - 1, 1)), col(i, j))
+            piece.vert(p, nn, (j / segments, i / max(n - 1, 1)), col(i, j))
     w = segments + 1
     for i in range(n - 1):
         for j in range(segments):
             a, b, c, d = base + i * w + j, base + i * w + j + 1, base + (i + 1) * w + j + 1, base + (i + 1) * w + j
-            part.tri(a, b, c)
-            part.tri(a, c, d)
+            piece.tri(a, b, c)
+            piece.tri(a, c, d)
     # Flat ends where the profile does not reach the axis.
     for i, up in ((0, -1.0), (n - 1, 1.0)):
         r, y = profile[i]
         if r <= 1e-9:
             continue
-        cidx = part.vert((0, y, 0), (0, up, 0), (0.5, 0.5), col(i, 0))
+        cidx = piece.vert((0, y, 0), (0, up, 0), (0.5, 0.5), col(i, 0))
         ring = []
         for j in range(segments + 1):
             p, _ = point(i, j)
-            ring.append(part.vert(p, (0, up, 0), (0.5, 0.5), col(i, j)))
+            ring.append(piece.vert(p, (0, up, 0), (0.5, 0.5), col(i, j)))
         for j in range(segments):
             if up > 0:
-                part.tri(cidx, ring[j], ring[j + 1])
+                piece.tri(cidx, ring[j], ring[j + 1])
             else:
-                part.tri(cidx, ring[j + 1], ring[j])
+                piece.tri(cidx, ring[j + 1], ring[j])
     if not full:
         # Close the open sides of a partial lathe with the profile polygon (fan from its centroid).
         for j, facing in ((0, -1), (segments, 1)):
             ang = math.radians(a0 + (a1 - a0) * j / segments)
             ca, sa = math.cos(ang), math.sin(ang)
             nrm = norm((ca * facing, 0, -sa * facing))
-            c = part.inside or col(n // 2, j)
+            c = piece.inside or col(n // 2, j)
             cy = sum(p[1] for p in profile) / n
             cr = sum(p[0] for p in profile) / n * 0.5
-            cidx = part.vert((cr * sa, cy, cr * ca), nrm, (0.5, 0.5), c)
-            idx = [part.vert((r * sa, y, r * ca), nrm, (0.5, 0.5), c) for r, y in profile]
+            cidx = piece.vert((cr * sa, cy, cr * ca), nrm, (0.5, 0.5), c)
+            idx = [piece.vert((r * sa, y, r * ca), nrm, (0.5, 0.5), c) for r, y in profile]
             for k in range(n - 1):
                 if facing > 0:
-                    part.tri(cidx, idx[k], idx[k + 1])
+                    piece.tri(cidx, idx[k], idx[k + 1])
                 else:
-                    part.tri(cidx, idx[k + 1], idx[k])
+                    piece.tri(cidx, idx[k + 1], idx[k])
     del smooth
-    return part
+    return piece
 
 
 def sphere(radius=0.5, colour=(1, 1, 1, 1), segments=16, rings=10, inside=None):
@@ -292,15 +292,15 @@ def sphere(radius=0.5, colour=(1, 1, 1, 1), segments=16, rings=10, inside=None):
 def cylinder(radius=0.5, height=1.0, colour=(1, 1, 1, 1), segments=16, inside=None, top_radius=None):
     """Centred on the origin along Y; `top_radius` makes a frustum (0: a cone)."""
     tr = radius if top_radius is None else top_radius
-    part = lathe([(radius, -height / 2), (tr, height / 2)], colour, segments, inside)
+    piece = lathe([(radius, -height / 2), (tr, height / 2)], colour, segments, inside)
     # A straight side wants the normals of its slope, not the blended ones of a two-point profile:
     # the first two rings of vertices are the side.
     nr, ny = norm((height, radius - tr, 0.0))[0], norm((height, radius - tr, 0.0))[1]
     for k in range(2 * (segments + 1)):
-        p, n, uv, c = part.verts[k]
+        p, n, uv, c = piece.verts[k]
         a = math.radians(360.0 * (k % (segments + 1)) / segments)
-        part.verts[k] = (p, (math.sin(a) * nr, ny, math.cos(a) * nr), uv, c)
-    return part
+        piece.verts[k] = (p, (math.sin(a) * nr, ny, math.cos(a) * nr), uv, c)
+    return piece
 
 
 def cone(radius=0.5, height=1.0, colour=(1, 1, 1, 1), segments=16, inside=None):
@@ -324,18 +324,18 @@ def limb(a, b, radius, colour, segments=10, inside=None):
     """A capsule from point a to point b."""
     d = sub(b, a)
     ln = length(d)
-    part = capsule(radius, ln + 2 * radius, colour, segments, 3, inside)
+    piece = capsule(radius, ln + 2 * radius, colour, segments, 3, inside)
     # Rotate +Y onto d: pitch about X then yaw about Y (Euler Z, X, Y order).
     dn = norm(d)
     pitch = math.degrees(math.acos(max(-1.0, min(1.0, dn[1]))))
     yaw = math.degrees(math.atan2(dn[0], dn[2]))
-    return part.place(mul(add(a, b), 0.5), (pitch, yaw, 0))
+    return piece.place(mul(add(a, b), 0.5), (pitch, yaw, 0))
 
 
 def torus(major=0.5, minor=0.1, colour=(1, 1, 1, 1), segments=20, sides=8):
     """In the XZ plane around +Y. Not convex: never cut it."""
-    part = Part()
-    part.convex = False
+    piece = Piece()
+    piece.convex = False
 
     def point(i, j):
         u = 2 * math.pi * j / segments
@@ -346,47 +346,47 @@ def torus(major=0.5, minor=0.1, colour=(1, 1, 1, 1), segments=20, sides=8):
         n = (math.cos(v) * cx, math.sin(v), math.cos(v) * cz)
         return p, n
 
-    _grid(part, sides, segments, point, colour)
-    part.tris = [(a, c, b) for a, b, c in part.tris]
-    return part
+    _grid(piece, sides, segments, point, colour)
+    piece.tris = [(a, c, b) for a, b, c in piece.tris]
+    return piece
 
 
 def extrude(polygon, depth, colour=(1, 1, 1, 1), side_colour=None, inside=None):
     """A flat 2D outline (x, y), counter-clockwise and star-shaped about its centroid, extruded along Z
     from -depth/2 to +depth/2."""
-    part = Part(inside)
+    piece = Piece(inside)
     sc = side_colour or colour
     n = len(polygon)
     cx = sum(p[0] for p in polygon) / n
     cy = sum(p[1] for p in polygon) / n
     for z, nz in ((depth / 2, 1.0), (-depth / 2, -1.0)):
-        c = part.vert((cx, cy, z), (0, 0, nz), (0.5, 0.5), colour)
-        idx = [part.vert((x, y, z), (0, 0, nz), (0.5, 0.5), colour) for x, y in polygon]
+        c = piece.vert((cx, cy, z), (0, 0, nz), (0.5, 0.5), colour)
+        idx = [piece.vert((x, y, z), (0, 0, nz), (0.5, 0.5), colour) for x, y in polygon]
         for k in range(n):
             a, b = idx[k], idx[(k + 1) % n]
-            part.tri(c, a, b) if nz > 0 else part.tri(c, b, a)
+            piece.tri(c, a, b) if nz > 0 else piece.tri(c, b, a)
     for k in range(n):
         x0, y0 = polygon[k]
         x1, y1 = polygon[(k + 1) % n]
         nn = norm((y1 - y0, -(x1 - x0), 0))
-        q = [part.vert((x0, y0, depth / 2), nn, (0, 0), sc), part.vert((x1, y1, depth / 2), nn, (1, 0), sc),
-             part.vert((x1, y1, -depth / 2), nn, (1, 1), sc), part.vert((x0, y0, -depth / 2), nn, (0, 1), sc)]
-        part.tri(q[0], q[2], q[1])
-        part.tri(q[0], q[3], q[2])
-    return part
+        q = [piece.vert((x0, y0, depth / 2), nn, (0, 0), sc), piece.vert((x1, y1, depth / 2), nn, (1, 0), sc),
+             piece.vert((x1, y1, -depth / 2), nn, (1, 1), sc), piece.vert((x0, y0, -depth / 2), nn, (0, 1), sc)]
+        piece.tri(q[0], q[2], q[1])
+        piece.tri(q[0], q[3], q[2])
+    return piece
 
 
 # ----------------------------------------------------------------------------------------------------
-# Cutting a part by the horizontal plane y = h.
+# Cutting a piece by the horizontal plane y = h.
 
 
-def _clip_part(part, h, keep_above):
-    """The part's triangles on one side of y = h, with the cut closed by a flat cap."""
+def _clip_piece(piece, h, keep_above):
+    """The piece's triangles on one side of y = h, with the cut closed by a flat cap."""
     def side(p):
         return (p[1] - h) if keep_above else (h - p[1])
 
-    out = Part(part.inside)
-    out.convex = part.convex
+    out = Piece(piece.inside)
+    out.convex = piece.convex
     cut_points = []
 
     def lerp_vert(va, vb):
@@ -399,8 +399,8 @@ def _clip_part(part, h, keep_above):
         c = tuple(va[3][k] + (vb[3][k] - va[3][k]) * t for k in range(4))
         return (p, nn, uv, c)
 
-    for tri in part.tris:
-        vs = [part.verts[i] for i in tri]
+    for tri in piece.tris:
+        vs = [piece.verts[i] for i in tri]
         d = [side(v[0]) for v in vs]
         if all(x >= 0 for x in d):
             out.tris.append(tuple(out.vert(*v) for v in vs))
@@ -421,8 +421,8 @@ def _clip_part(part, h, keep_above):
         idx = [out.vert(*v) for v in poly]
         for k in range(1, len(idx) - 1):
             out.tri(idx[0], idx[k], idx[k + 1])
-    if cut_points and part.convex:
-        # Cap: the cut points of a convex part lie on one convex loop; fan them around their centre.
+    if cut_points and piece.convex:
+        # Cap: the cut points of a convex piece lie on one convex loop; fan them around their centre.
         uniq = []
         for p in cut_points:
             if all(abs(p[0] - q[0]) > 1e-6 or abs(p[2] - q[2]) > 1e-6 for q in uniq):
@@ -432,7 +432,7 @@ def _clip_part(part, h, keep_above):
             cz = sum(p[2] for p in uniq) / len(uniq)
             uniq.sort(key=lambda p: math.atan2(p[2] - cz, p[0] - cx))
             nrm = (0.0, -1.0, 0.0) if keep_above else (0.0, 1.0, 0.0)
-            col = part.inside or part.verts[part.tris[0][0]][3]
+            col = piece.inside or piece.verts[piece.tris[0][0]][3]
             centre = out.vert((cx, h, cz), nrm, (0.5, 0.5), col)
             ring = [out.vert(p, nrm, (0.5, 0.5), col) for p in uniq]
             m = len(ring)
@@ -447,56 +447,56 @@ def _clip_part(part, h, keep_above):
 
 
 # ----------------------------------------------------------------------------------------------------
-# Models: parts merged into one mesh.
+# Models: pieces merged into one mesh.
 
 
 class Model:
     def __init__(self, name):
         self.name = name
-        self.parts = []
+        self.pieces = []
 
-    def add(self, part):
-        self.parts.append(part)
-        return part
+    def add(self, piece):
+        self.pieces.append(piece)
+        return piece
 
     def split(self, h):
-        """(upper, lower) halves cut at y = h; parts wholly on one side go there uncut."""
+        """(upper, lower) halves cut at y = h; pieces wholly on one side go there uncut."""
         up, lo = Model(self.name + "_Top"), Model(self.name + "_Bottom")
-        for p in self.parts:
+        for p in self.pieces:
             ys = [v[0][1] for v in p.verts]
             if min(ys) >= h:
-                up.parts.append(p)
+                up.pieces.append(p)
             elif max(ys) <= h:
-                lo.parts.append(p)
+                lo.pieces.append(p)
             elif not p.convex:
-                (up if sum(ys) / len(ys) >= h else lo).parts.append(p)
+                (up if sum(ys) / len(ys) >= h else lo).pieces.append(p)
             else:
-                up.parts.append(_clip_part(p, h, True))
-                lo.parts.append(_clip_part(p, h, False))
+                up.pieces.append(_clip_piece(p, h, True))
+                lo.pieces.append(_clip_piece(p, h, False))
         return up, lo
 
     def bounds(self):
-        pts = [v[0] for p in self.parts for v in p.verts]
+        pts = [v[0] for p in self.pieces for v in p.verts]
         lo = tuple(min(p[k] for p in pts) for k in range(3))
         hi = tuple(max(p[k] for p in pts) for k in range(3))
         return lo, hi
 
     def translated(self, d):
         m = Model(self.name)
-        for p in self.parts:
-            q = Part(p.inside)
+        for p in self.pieces:
+            q = Piece(p.inside)
             q.convex = p.convex
             q.verts = [(add(v[0], d), v[1], v[2], v[3]) for v in p.verts]
             q.tris = list(p.tris)
-            m.parts.append(q)
+            m.pieces.append(q)
         return m
 
     def triangle_count(self):
-        return sum(len(p.tris) for p in self.parts)
+        return sum(len(p.tris) for p in self.pieces)
 
     def flatten(self):
         pos, nrm, uvs, cols, idx = [], [], [], [], []
-        for p in self.parts:
+        for p in self.pieces:
             base = len(pos)
             for v in p.verts:
                 pos.append(v[0])

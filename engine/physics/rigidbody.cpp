@@ -69,7 +69,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
   if (!CheckFinite(force, "AddForceAtPosition") || !CheckFinite(worldPoint, "AddForceAtPosition")) return;
   AddForce(force, mode);
-  AddTorque(glm::cross(worldPoint - position(), force), mode);
+  AddTorque(glm::cross(worldPoint - worldCenterOfMass(), force), mode);
 }
 
 void Rigidbody::MovePosition(const Vec3& p) {
@@ -85,12 +85,19 @@ void Rigidbody::MoveRotation(const Quat& q) {
 
 Vec3 Rigidbody::position() const {
   if (!proxy_ || !proxy_->written) return transform().position();
-  return physics_detail::FromBt(proxy_->body->getWorldTransform().getOrigin());
+  return physics_detail::FromBt(proxy_->ObjectPose().getOrigin());
 }
 
 Quat Rigidbody::rotation() const {
   if (!proxy_ || !proxy_->written) return transform().rotation();
-  return physics_detail::FromBt(proxy_->body->getWorldTransform().getRotation());
+  return physics_detail::FromBt(proxy_->ObjectPose().getRotation());
+}
+
+Vec3 Rigidbody::worldCenterOfMass() const {
+  if (!proxy_) return transform().position();
+  // Through the object's current transform: forces queued after a teleport act about the new place.
+  const btTransform object(physics_detail::ToBt(transform().rotation()), physics_detail::ToBt(transform().position()));
+  return physics_detail::FromBt((object * proxy_->offset).getOrigin());
 }
 
 bool Rigidbody::IsSleeping() const {

@@ -52,6 +52,9 @@ class Rigidbody : public Component {
   // The body's pose in the world as of the last step (the transform when not yet simulated).
   Vec3 position() const;
   Quat rotation() const;
+  // Where forces act and the body turns about: the centre of its one convex collider, or its
+  // object's origin for a body of several colliders.
+  Vec3 worldCenterOfMass() const;
   bool IsSleeping() const;
   void WakeUp();
 

@@ -284,7 +284,7 @@ void World::PoseFromTransform(ColliderProxy& p) {
 }
 
 void World::PoseFromBody(ColliderProxy& p) {
-  const btTransform pose = p.body->body->getWorldTransform() * p.local;
+  const btTransform pose = p.body->ObjectPose() * p.local;
   p.object.setWorldTransform(pose);
   if (const btCollisionShape* s = p.shape.shape.get()) s->getAabb(pose, p.aabbMin, p.aabbMax);
 }
@@ -315,13 +315,17 @@ void World::RebuildCompound(BodyProxy& b) {
     b.shapes.push_back(c);
   }
   cs.recalculateLocalAabb();
-  // A body of one convex collider at its origin (a ball, a crate, a demolition piece) uses that
-  // shape itself: Bullet's continuous collision only sweeps convex bodies, and it is cheaper.
-  btCollisionShape* use = cs.getNumChildShapes() == 1 && b.shapes[0]->shape.shape->isConvex() &&
-                                  b.shapes[0]->local.getOrigin().length2() == 0 &&
-                                  b.shapes[0]->local.getRotation() == btQuaternion::getIdentity()
-                              ? b.shapes[0]->shape.shape.get()
-                              : b.compound.get();
+  // A body of one convex collider (a ball, a fruit, a demolition piece) uses that shape itself,
+  // its Bullet frame moved to the collider's centre: Bullet's continuous collision only sweeps
+  // convex bodies, it is cheaper, and the body turns about the shape's own centre.
+  const bool direct = cs.getNumChildShapes() == 1 && b.shapes[0]->shape.shape->isConvex();
+  btCollisionShape* use = direct ? b.shapes[0]->shape.shape.get() : b.compound.get();
+  const btTransform offset = direct ? b.shapes[0]->local : btTransform::getIdentity();
+  const btTransform objectPose = b.ObjectPose();
+  const btTransform objectBefore = b.body->getInterpolationWorldTransform() * b.offset.inverse();
+  b.offset = offset;
+  b.body->setWorldTransform(objectPose * offset);
+  b.body->setInterpolationWorldTransform(objectBefore * offset);
   // Bullet wants a body out of the world while its shape changes; that also drops its pairs,
   // whose cached algorithms were made for the old shape.
   const bool wasIn = b.inWorld;

@@ -70,6 +70,10 @@ struct BodyProxy : ProxyBase {
   std::unique_ptr<btRigidBody> body;  // after `compound`: destroyed first
   std::vector<ColliderProxy*> children;  // solid colliders, by id
   std::vector<ColliderProxy*> shapes;    // compound child index → collider (children with a shape)
+  // Object frame → Bullet body frame. Identity for a compound; for a body of one convex collider
+  // the body sits at that collider's centre, which then is its centre of mass.
+  btTransform offset = btTransform::getIdentity();
+  btTransform ObjectPose() const { return body->getWorldTransform() * offset.inverse(); }
   bool compoundDirty = false;
   bool inWorld = false;
   bool removing = false;

@@ -125,9 +125,9 @@ void World::SyncBody(BodyProxy& b, float dt, bool refilter) {
     btTransform target = PoseOf(t);
     if (P.hasMovePosition) target.setOrigin(ToBt(P.movePosition));
     if (P.hasMoveRotation) target.setRotation(ToBt(P.moveRotation));
-    body.setWorldTransform(target);
+    body.setWorldTransform(target * b.offset);
     // A body that just arrived has no motion to report yet.
-    if (added || !wasWritten) body.setInterpolationWorldTransform(target);
+    if (added || !wasWritten) body.setInterpolationWorldTransform(target * b.offset);
     b.written = true;
     const Rigidbody::Pending keepMoves = P;
     P = {};
@@ -145,8 +145,8 @@ void World::SyncBody(BodyProxy& b, float dt, bool refilter) {
     btTransform target = PoseOf(t);
     if (P.hasMovePosition) target.setOrigin(ToBt(P.movePosition));
     if (P.hasMoveRotation) target.setRotation(ToBt(P.moveRotation));
-    body.setWorldTransform(target);
-    body.setInterpolationWorldTransform(target);
+    body.setWorldTransform(target * b.offset);
+    body.setInterpolationWorldTransform(target * b.offset);
     if (b.inWorld) dynamics_->updateSingleAabb(&body);
     body.activate(true);
   }
@@ -219,7 +219,7 @@ void World::WriteBack() {
     if (b.kinematic) {
       Rigidbody::Pending& P = rb.pending_;
       if (P.hasMovePosition || P.hasMoveRotation) {
-        const btTransform& w = body.getWorldTransform();
+        const btTransform w = b.ObjectPose();
         t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
         P.hasMovePosition = P.hasMoveRotation = false;
       }
@@ -228,7 +228,7 @@ void World::WriteBack() {
     }
     if (!b.inWorld) continue;
     if (b.activeBeforeStep || body.isActive()) {
-      const btTransform& w = body.getWorldTransform();
+      const btTransform w = b.ObjectPose();
       t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
     }
     // Read back through the transform: what the next step compares against must match what the

@@ -117,16 +117,38 @@ TEST_F(BodiesTest, ChildCollidersMoveWithTheirBody) {
   EXPECT_NEAR(root->transform().position().y, 0.5f, 0.03f);
 }
 
-TEST_F(BodiesTest, FastSmallBodyDoesNotPassThroughAThinRoadMesh) {
+class FastBall : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(FastBall, DoesNotPassThroughAThinRoadMeshAndRestsOnItsCentre) {
+  const float centreY = GetParam();  // the collider's centre above its object's origin
   GameObject* road = CreateObject("Road");
   road->AddComponent<MeshCollider>()->SetMesh(primitives::Plane(Vec2(10), 2));
   GameObject* pip = CreateObject("Pip");
   pip->transform().SetPosition(Vec3(0.3f, 2, 0.2f));
-  pip->AddComponent<SphereCollider>()->radius = 0.05f;
+  auto* ball = pip->AddComponent<SphereCollider>();
+  ball->radius = 0.05f;
+  ball->center = Vec3(0, centreY, 0);
   Rigidbody* rb = Body(pip);
   rb->velocity = Vec3(0, -40, 0);  // 0.8 m per step against a 0.1 m ball
-  Frames(30);
-  EXPECT_GT(pip->transform().position().y, 0.0f);
+  Frames(60);
+  EXPECT_NEAR(pip->transform().position().y, 0.05f - centreY, 0.01f);
+  EXPECT_NEAR(rb->worldCenterOfMass().y, 0.05f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Centres, FastBall, ::testing::Values(0.0f, 0.3f, -0.2f));
+
+TEST_F(BodiesTest, OffCentreColliderTurnsAboutItsOwnCentre) {
+  GameObject* o = CreateObject("Wheel");
+  auto* s = o->AddComponent<SphereCollider>();
+  s->center = Vec3(2, 0, 0);
+  Rigidbody* rb = Body(o, false, false);
+  rb->angularDrag = 0;
+  rb->angularVelocity = Vec3(0, 3, 0);
+  Frames(40);
+  // Spinning in place: the ball's centre stays put while the object's origin circles it.
+  EXPECT_NEAR(glm::length(rb->worldCenterOfMass() - Vec3(2, 0, 0)), 0, 1e-3f);
+  EXPECT_NEAR(glm::length(o->transform().position() - Vec3(2, 0, 0)), 2, 1e-3f);
+  EXPECT_GT(glm::length(o->transform().position()), 0.5f);
 }
 
 }  // namespace

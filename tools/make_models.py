@@ -366,9 +366,9 @@ def watermelon():
     return m
 
 
-def seven_segment(m, glyph, centre, height, colour, depth=0.06, thick=None):
+def seven_segment(m, glyph, centre, height, colour, depth=0.06, thick=None, facing=1):
     """Adds a 7-segment glyph ('0'-'9', 'S', '+') of boxes in the XY plane, read from the +Z side
-    (where the viewer's right is the model's -X)."""
+    (facing 1: the viewer's right is the model's -X) or from the -Z side (facing -1)."""
     segs = {"0": "abcdef", "1": "bc", "2": "abged", "3": "abgcd", "4": "fgbc", "5": "afgcd",
             "6": "afgedc", "7": "abc", "8": "abcdefg", "9": "abcdfg", "S": "afgcd"}
     h = height
@@ -385,7 +385,7 @@ def seven_segment(m, glyph, centre, height, colour, depth=0.06, thick=None):
     for s in segs[glyph]:
         (x, y), horiz = pos[s]
         size = (w + t, t, depth) if horiz else (t, h / 2 + t, depth)
-        m.add(box(size, colour).place((cx - x, cy + y, cz)))
+        m.add(box(size, colour).place((cx - facing * x, cy + y, cz)))
 
 
 @obstacle("MoneyBag")
@@ -475,8 +475,13 @@ def gain_model(amount):
     gem = lathe([(0, -0.38 * s), (0.3 * s, 0.0), (0.22 * s, 0.14 * s), (0, 0.2 * s)], facets, 8)
     m.add(gem.place((0, CUT_HEIGHT, 0)))
     glyph = str(amount)
-    seven_segment(m, "+", (0.24, CUT_HEIGHT + 0.78 * s, 0), 0.42, WHITE, 0.14, 0.12)
-    seven_segment(m, glyph, (-0.24, CUT_HEIGHT + 0.78 * s, 0), 0.5, WHITE, 0.14, 0.11)
+    # The label "+N" on a plate, once on each face, so the spinning gain reads from either side.
+    ly = CUT_HEIGHT + 0.78 * s
+    m.add(rounded_box((0.95, 0.66, 0.06), 0.1, shade(col, 0.75)).place((0, ly, 0)))
+    for facing in (1, -1):
+        z = facing * 0.06
+        seven_segment(m, "+", (facing * 0.22, ly, z), 0.5, WHITE, 0.07, 0.085, facing)
+        seven_segment(m, glyph, (-facing * 0.2, ly, z), 0.46, WHITE, 0.07, 0.1, facing)
     m.add(torus(0.42 * s, 0.035, shade(col, 1.2), 20, 6).place((0, CUT_HEIGHT, 0), (70, 0, 0)))
     m.add(cylinder(0.45, 0.03, shade(col, 0.7), 16).place((0, 0.02, 0)))
     return m

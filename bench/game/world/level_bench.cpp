@@ -1,7 +1,9 @@
 // A whole level as the game runs it headless: the play scene on the real assets, level 1 played
 // by the autopilot through touches from the start button to the tripled reward, finale included.
 // One iteration is one level at 60 frames per second. Counters: the median, 99th percentile and
-// slowest frame in milliseconds over every frame of the run (the scene's first frame included).
+// slowest frame in milliseconds over every frame of the run, and the slowest frame after the
+// first (which starts the scene: it builds the level and, on a cold start, reads its templates
+// and models from disk).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@ namespace {
 void BM_WholeLevel(benchmark::State& state) {
   engine::SetLogEcho(false);
   std::vector<double> frames;
+  double slowestAfterFirst = 0;
   const std::string data = (std::filesystem::temp_directory_path() / "sc-bench-world").string();
   for (auto _ : state) {
     state.PauseTiming();
@@ -38,7 +41,9 @@ void BM_WholeLevel(benchmark::State& state) {
     for (int f = 0; f < 60 * 90 && !game::RunFinished(); ++f) {
       const auto start = std::chrono::steady_clock::now();
       app->Step();
-      frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      frames.push_back(ms);
+      if (f > 0) slowestAfterFirst = std::max(slowestAfterFirst, ms);
     }
     state.PauseTiming();
     if (!game::RunFinished()) state.SkipWithError("the level was not won");
@@ -51,8 +56,9 @@ void BM_WholeLevel(benchmark::State& state) {
   state.counters["median_ms"] = at(0.5);
   state.counters["p99_ms"] = at(0.99);
   state.counters["max_ms"] = frames.back();
+  state.counters["max_after_first_ms"] = slowestAfterFirst;
   state.counters["frames"] = static_cast<double>(frames.size()) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

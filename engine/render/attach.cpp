@@ -1,6 +1,8 @@
 // Attaching the GL renderer to an app, and reading back what it drew.
 #include <epoxy/gl.h>
 
+#include <cassert>
+
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/platform/screen.h"
@@ -11,6 +13,11 @@
 namespace engine {
 
 bool AttachRenderer(App& app, int width, int height) {
+  assert(width > 0 && height > 0 && "AttachRenderer needs the drawable size in pixels");
+  if (width <= 0 || height <= 0) {
+    LogErrorF("render: AttachRenderer with a {} × {} size; pass the window's drawable size", width, height);
+    return false;
+  }
   RenderSystem* s = GetRenderSystem(app);
   if (!s) {
     LogError("render: AttachRenderer before InstallRender (install the render module first)");

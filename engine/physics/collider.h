@@ -96,8 +96,10 @@ class CapsuleCollider : public Collider {
 // trigger's hull is exact. Otherwise the triangles themselves (static and kinematic use; the road).
 //
 // SetMesh takes effect at once, for the same mesh edited in place too (its version is compared):
-// the next step's triggers see only the new shape. Assigning `mesh` directly is picked up at the
-// next step.
+// the next step's triggers see the new shape and no shape that an earlier step already tested.
+// A trigger given several meshes between two steps (frames shorter than the step run none) is
+// tested at the next step against the hull of all of them, so a blade's sweep of such a frame
+// still counts. Assigning `mesh` directly is picked up at the next step.
 class MeshCollider : public Collider {
  public:
   MeshPtr mesh;

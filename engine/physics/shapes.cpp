@@ -82,7 +82,14 @@ ShapeKey MakeShapeKey(const Collider& collider, bool hull, const Vec3& lossyScal
   return key;
 }
 
-void BuildShape(const ShapeKey& key, const Mesh* mesh, ShapeData& out) {
+void HullPointsOf(const ShapeData& data, std::vector<btVector3>& out) {
+  auto* hull = dynamic_cast<const btConvexHullShape*>(data.shape.get());
+  if (!hull) return;
+  const btVector3* points = hull->getUnscaledPoints();
+  out.insert(out.end(), points, points + hull->getNumPoints());
+}
+
+void BuildShape(const ShapeKey& key, const Mesh* mesh, ShapeData& out, const std::vector<btVector3>* extra) {
   out = ShapeData{};
   const Vec3 s = Abs(key.scale);
   switch (key.kind) {
@@ -117,6 +124,7 @@ void BuildShape(const ShapeKey& key, const Mesh* mesh, ShapeData& out) {
     case ShapeKind::Hull: {
       std::vector<btVector3> points;
       if (!HullPoints(key, mesh, points)) return;
+      if (extra) points.insert(points.end(), extra->begin(), extra->end());
       auto hull = std::make_unique<btConvexHullShape>(&points[0].x(), static_cast<int>(points.size()), sizeof(btVector3));
       hull->setMargin(key.margin);
       hull->recalcLocalAabb();

@@ -43,8 +43,11 @@ struct ShapeData {
 // `hull` asks for the convex hull even for a mesh collider that is not marked convex (triggers and
 // colliders of dynamic bodies).
 ShapeKey MakeShapeKey(const Collider& collider, bool hull, const Vec3& lossyScale);
-// Null shape for a key of kind None (a mesh collider without usable geometry).
-void BuildShape(const ShapeKey& key, const Mesh* mesh, ShapeData& out);
+// Null shape for a key of kind None (a mesh collider without usable geometry). A hull also takes
+// the `extra` points (already in the object's scaled frame).
+void BuildShape(const ShapeKey& key, const Mesh* mesh, ShapeData& out, const std::vector<btVector3>* extra = nullptr);
+// The points of a hull shape (empty for other shapes), in the object's scaled frame.
+void HullPointsOf(const ShapeData& data, std::vector<btVector3>& out);
 // A hull whose point count has not changed is rewritten in place (no allocation): the arm's wedge.
 // Returns false when a full rebuild is needed.
 bool UpdateHullInPlace(const ShapeKey& key, const Mesh* mesh, ShapeData& data);

@@ -27,6 +27,9 @@ btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), 
 constexpr float kSleepLinear = 0.2f;
 constexpr float kSleepAngular = 0.25f;
 
+// A trigger hull built from the shapes of several frames holds at most this many points.
+constexpr size_t kMaxSweepPoints = 48;
+
 uint32_t LayerBit(int layer) { return layer >= 0 && layer < Physics::kLayerCount ? 1u << layer : 0; }
 
 template <class P>
@@ -225,7 +228,20 @@ void World::Reconcile(ColliderProxy& p, bool forceShape) {
     // The wedge trigger arrives with a new mesh version every frame and the same point count:
     // rewriting its points in place keeps the per-frame cost free of allocations.
     const bool sameSource = p.key.kind == key.kind && p.key.mesh == key.mesh;
-    if (!(sameSource && !forceShape && UpdateHullInPlace(key, mesh.get(), p.shape))) BuildShape(key, mesh.get(), p.shape);
+    // A trigger hull replaced again before a step tested it (a frame without a physics step):
+    // the next test covers both, so a blade's sweep of that frame is not lost.
+    const bool sweeping = role == Role::Trigger && key.kind == ShapeKind::Hull && p.role == Role::Trigger &&
+                          p.key.kind == ShapeKind::Hull && p.untested && !forceShape;
+    if (sweeping) {
+      p.sweep.clear();
+      HullPointsOf(p.shape, p.sweep);  // everything the untested hull covers
+      // Without steps for long (time stopped) only the newest shape counts, so hulls stay small.
+      if (p.sweep.size() + (mesh ? mesh->positions.size() : 0) > kMaxSweepPoints) p.sweep.clear();
+      BuildShape(key, mesh.get(), p.shape, &p.sweep);
+    } else if (!(sameSource && !forceShape && UpdateHullInPlace(key, mesh.get(), p.shape))) {
+      BuildShape(key, mesh.get(), p.shape);
+    }
+    p.untested = role == Role::Trigger;
     p.key = key;
     p.builtFrom = std::move(mesh);
     p.object.setCollisionShape(p.shape.shape.get());

@@ -60,6 +60,10 @@ struct ColliderProxy : ProxyBase {
   bool inWorld = false;
   btTransform local = btTransform::getIdentity();  // BodyChild: placement in the body's frame
   uint64_t stamp = 0;  // Static: the transform stamp its pose was read at
+  // Trigger hulls: set since the last trigger test, and the points of shapes replaced before any
+  // test saw them (frames without a physics step), which the next test still covers.
+  bool untested = false;
+  std::vector<btVector3> sweep;
   btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
 };
 

@@ -98,6 +98,10 @@ void World::CollectTriggers() {
     }
   }
   triggerPairs_.swap(scratchPairs_);
+  for (auto& p : colliders_) {
+    p->untested = false;
+    p->sweep.clear();
+  }
 }
 
 void World::Dispatch() {

@@ -66,6 +66,45 @@ TEST_P(WedgeTrigger, NewWedgeCountsInItsFirstStepAndTheOldOneNoLonger) {
 INSTANTIATE_TEST_SUITE_P(Table, WedgeTrigger,
                          ::testing::Values(Assign::SetMeshInPlace, Assign::SetMeshNew, Assign::FieldNew));
 
+// Frames shorter than the physics step: some frames run no step, and the wedge they built would
+// never be tested. The next step covers every wedge given since the last one.
+TEST(PhysicsSweep, WedgesOfFramesWithoutAStepStillCount) {
+  App app(AppConfig{.fixedFrameTime = 0.01f});  // a step every second frame
+  Physics::ResetSettings();
+  InstallPhysics(app);
+  app.NewScene("Sweep");
+  Journal().clear();
+  GameObject* player = CreateObject("Player");
+  player->AddComponent<ContactLog>();
+  player->AddComponent<Rigidbody>()->isKinematic = true;
+  auto* wedge = player->AddComponent<MeshCollider>();
+  wedge->convex = true;
+  wedge->isTrigger = true;
+  auto mesh = std::make_shared<Mesh>();
+  FillWedge(*mesh, -80, -75, 3);
+  wedge->SetMesh(mesh);
+  for (float deg : {-30.0f, 30.0f}) {
+    GameObject* o = CreateObject(deg < 0 ? "Left" : "Right");
+    o->transform().SetPosition(Heading(deg) * 2.0f);
+    o->AddComponent<BoxCollider>()->size = Vec3(0.3f);
+  }
+  app.Step();  // the first frame already steps once (its start-up frame); from here, every second
+  app.Step();
+  Journal().clear();
+  int steps = 0;
+  const float sweeps[][2] = {{-40, -20}, {20, 40}, {60, 80}, {70, 85}};
+  for (const auto& s : sweeps) {
+    FillWedge(*mesh, s[0], s[1], 3);
+    wedge->SetMesh(mesh);
+    const double before = app.time().fixedTime;
+    app.Step();
+    steps += app.time().fixedTime > before;
+  }
+  EXPECT_EQ(steps, 2);
+  // Left was only ever in a wedge of a frame without a step; it still entered, then left.
+  EXPECT_EQ(Journal(), (Strings{"Player:enter:Left", "Player:enter:Right", "Player:exit:Left", "Player:exit:Right"}));
+}
+
 TEST_F(PhysicsTest, WedgeRebuiltEveryStepReportsEachBoxOnceAsItSweeps) {
   GameObject* player = CreateObject("Player");
   player->AddComponent<ContactLog>();

@@ -191,7 +191,6 @@ def rounded_box(size=(1, 1, 1), radius=0.1, colour=(1, 1, 1, 1), segments=1, ins
             n = norm(d)
             return add(tuple(inner), mul(n, r)), n
 
-        start = len(piece.verts)
         _grid(piece, len(vs) - 1, len(us) - 1, point, colour)
         # Orientation: the grid winds (u, v); flip faces whose u x v points inwards.
         uvec = [0, 0, 0]
@@ -203,11 +202,10 @@ def rounded_box(size=(1, 1, 1), radius=0.1, colour=(1, 1, 1, 1), segments=1, ins
         if dot(cross(tuple(uvec), tuple(vvec)), tuple(nvec)) > 0:
             first = len(piece.tris) - (len(vs) - 1) * (len(us) - 1) * 2
             piece.tris[first:] = [(a, c, b) for a, b, c in piece.tris[first:]]
-        del start
     return piece
 
 
-def lathe(profile, colour=(1, 1, 1, 1), segments=16, inside=None, arc=(0.0, 360.0), smooth=True):
+def lathe(profile, colour=(1, 1, 1, 1), segments=16, inside=None, arc=(0.0, 360.0)):
     """A surface of revolution about +Y from a profile of (radius, y) points, bottom to top.
 
     A profile that starts or ends at radius 0 closes itself; `colour` may be a function of
@@ -280,7 +278,6 @@ def lathe(profile, colour=(1, 1, 1, 1), segments=16, inside=None, arc=(0.0, 360.
                     piece.tri(cidx, idx[k], idx[k + 1])
                 else:
                     piece.tri(cidx, idx[k + 1], idx[k])
-    del smooth
     return piece
 
 

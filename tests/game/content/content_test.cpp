@@ -120,6 +120,11 @@ TEST_F(ContentTest, EveryLevelTemplateHasRoadPlacesGainsTriggerAndFinale) {
     for (GameObject* o : all) {
       if (auto* g = o->GetComponent<game::Gain>()) {
         EXPECT_EQ(o->tag, "gain");
+        // On the road, within the blade's reach of the runner, who keeps to the road's middle.
+        const engine::Vec3 p = o->transform().position();
+        const engine::Vec3 onRoad =
+            path->GetPointAtDistance(path->GetClosestDistanceAlongPath(p), engine::EndOfPathInstruction::Stop);
+        EXPECT_LT(glm::length(p - onRoad), 3.0f) << o->name;
         EXPECT_NE(o->GetComponent<engine::Collider>(), nullptr);
         amounts.insert(g->amount);
       }

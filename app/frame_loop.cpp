@@ -81,7 +81,8 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
     window.SwapBuffers();
     // Vsync already paces active frames on a real display; the pacer covers displays without it
     // and the slow rate of a screen at rest.
-    pacer.SetScreenStatic(engine::WindowScreenStatic());
+    // At rest when the game says so, or when the last frames drew exactly the same picture.
+    pacer.SetScreenStatic(engine::WindowScreenStatic() || engine::GetRendererStats(app).unchangedFrames >= 2);
     const double interval = pacer.FrameInterval(now());
     const double spent = Seconds(Clock::now() - frameStart);
     if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));

@@ -73,7 +73,19 @@ struct Frustum {
 
 }  // namespace
 
+// FNV-1a over what decides the picture, to tell a frame identical to the one before.
+struct FrameHash {
+  uint64_t value = 1469598103934665603ull;
+  void Bytes(const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) value = (value ^ p[i]) * 1099511628211ull;
+  }
+  template <class T> void Add(const T& v) { Bytes(&v, sizeof v); }
+};
+
 struct GlRenderer::State {
+  FrameHash hash;
+  uint64_t lastHash = 0;
   // Two variants per shader: without and with "_MainTex".
   gl::SceneProgram programs[static_cast<int>(SceneShader::Count) * 2];
   gl::OverlayProgram overlay;
@@ -179,6 +191,9 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
   std::vector<Camera*> cameras = Camera::allCameras();
+  s.hash = FrameHash{};
+  s.hash.Add(width_);
+  s.hash.Add(height_);
   if (cameras.empty()) {
     // Nothing looks at the scene: show black rather than last frame's leftovers.
     glViewport(0, 0, width_, height_);
@@ -188,6 +203,8 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
   for (Camera* cam : cameras) s.RenderCamera(*cam, queued, width_, height_, stats);
   s.DrawOverlay(width_, height_, stats);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  stats.unchangedFrames = s.hash.value == s.lastHash ? stats.unchangedFrames + 1 : 0;
+  s.lastHash = s.hash.value;
   stats.meshUploads = s.meshes.uploads;
   stats.textureUploads = s.textures.uploads;
   stats.residentMeshes = static_cast<int>(s.meshes.size());
@@ -295,6 +312,18 @@ void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<Queued
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
   Collect(cam, queued, env, stats);
+  hash.Add(cam.viewProjectionMatrix());
+  hash.Add(cam.backgroundColor);
+  hash.Add(env.ambientLight);
+  hash.Add(env.fogColor);
+  for (const auto* list : {&background, &opaque, &transparent})
+    for (const DrawItem& it : *list) {
+      hash.Add(it.material);
+      hash.Add(it.material->Version());
+      hash.Add(it.mesh->get());
+      hash.Add((*it.mesh)->Version());
+      hash.Add(*it.world);
+    }
 
   // Per-camera uniforms, once per program.
   const Mat4 vp = cam.viewProjectionMatrix();
@@ -419,6 +448,12 @@ void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& sta
 
 void GlRenderer::State::DrawOverlay(int width, int height, RendererStats& stats) {
   OverlayList& list = Overlay();
+  hash.Bytes(list.vertices.data(), list.vertices.size() * sizeof(OverlayVertex));
+  for (const OverlayDraw& d : list.draws) {
+    hash.Add(d.texture);
+    if (d.texture) hash.Add(d.texture->Version());
+    hash.Add(d.clip);
+  }
   if (list.draws.empty() || list.vertices.empty()) return;
   const size_t quads = list.vertices.size() / 4;
   glBindVertexArray(overlayVao.get());

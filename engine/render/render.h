@@ -28,6 +28,9 @@ struct RendererStats {
   int textureUploads = 0;  // textures sent to GL this frame (new or MarkChanged)
   int residentMeshes = 0;    // GPU copies held after the frame
   int residentTextures = 0;
+  // Frames in a row that drew exactly what the one before drew (same cameras, objects, materials,
+  // meshes and overlay): a screen at rest, where a window can lower its frame rate.
+  int unchangedFrames = 0;
   int64_t framesRendered = 0;
 };
 

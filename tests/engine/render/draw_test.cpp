@@ -1,4 +1,6 @@
 // Queued draws, instancing, textures and the overlay, read back from a 64 × 64 frame.
+#include <functional>
+
 #include "engine/render/graphics.h"
 #include "engine/render/overlay.h"
 #include "engine/render/texture.h"
@@ -155,6 +157,41 @@ TEST_F(DrawTest, OverlayDrawsOverTheSceneInOrderWithClipping) {
   Frame();
   EXPECT_TRUE(o.draws.empty());
   EXPECT_TRUE(Near(Centre(), 0, 255, 0)) << Centre();
+}
+
+TEST_F(DrawTest, IdenticalFramesAreCountedAndAnyChangeResetsTheCount) {
+  AddCamera();
+  GameObject* cube = AddMesh("cube", primitives::Cube(), Unlit(Color(1, 1, 1, 1)));
+  Frame();
+  Frame();
+  Frame();
+  EXPECT_EQ(GetRendererStats(*app).unchangedFrames, 2);
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"moved", [&] { cube->transform().Translate(Vec3(0.01f, 0, 0)); }},
+      {"material edited", [&] { cube->GetComponent<MeshRenderer>()->sharedMaterial()->SetFloat("_offset_U", 0.5f); }},
+      {"mesh edited", [&] { cube->GetComponent<MeshFilter>()->mesh->MarkChanged(); }},
+      {"overlay quad", [&] {
+         app->afterSimulation = [] {
+           const Vec2 q[4] = {Vec2(0, 0), Vec2(0, 4), Vec2(4, 4), Vec2(4, 0)};
+           Overlay().AddQuad(nullptr, q, q, Color(1));
+         };
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.apply();
+    Frame();
+    EXPECT_EQ(GetRendererStats(*app).unchangedFrames, 0);
+    app->afterSimulation = nullptr;
+    // At rest again (for the overlay, after the frame in which the quad went away).
+    Frame();
+    Frame();
+    EXPECT_GE(GetRendererStats(*app).unchangedFrames, 1);
+  }
 }
 
 TEST_F(DrawTest, NothingIsDrawnWhileRenderingIsSwitchedOff) {

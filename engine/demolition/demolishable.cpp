@@ -83,9 +83,32 @@ void Demolishable::OnTriggerEnter(Collider& other) {
   if (!Ready()) return;
   const DemolitionBlade* blade = BladeOf(other);
   if (!blade) return;
-  // The blade's plane through the blade point nearest to the middle of this object.
-  const Vec3 at = other.ClosestPoint(Centre());
-  Demolish(at, blade->transform().TransformDirection(blade->planeNormal));
+  // The blade's plane through the blade point nearest to the middle of this object, kept inside
+  // the mesh: a blade that only grazed the collider's rim still cuts a slice.
+  const Vec3 normal = blade->transform().TransformDirection(blade->planeNormal);
+  Demolish(InsideMesh(other.ClosestPoint(Centre()), normal), normal);
+}
+
+Vec3 Demolishable::InsideMesh(const Vec3& point, const Vec3& normal) const {
+  const MeshFilter* f = FilterOf(gameObject());
+  const float len = glm::length(normal);
+  if (!f || !(len > 0)) return point;
+  const Vec3 n = normal / len;
+  // The mesh's extent along the normal, from its world-space vertices' bounds corners.
+  const Bounds& b = f->mesh->GetBounds();
+  const Mat4& m = f->transform().localToWorldMatrix();
+  float lo = INFINITY, hi = -INFINITY;
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
+    const float d = glm::dot(Vec3(m * Vec4(corner, 1)), n);
+    lo = std::min(lo, d);
+    hi = std::max(hi, d);
+  }
+  // Corners overstate a round mesh's reach: stay within the middle 60 % of the box's extent.
+  const float margin = 0.2f * (hi - lo);
+  const float d = glm::dot(point, n);
+  const float clamped = std::clamp(d, lo + margin, hi - margin);
+  return point + n * (clamped - d);
 }
 
 void Demolishable::OnCollisionEnter(Collider&, float relativeSpeed) {

@@ -7,7 +7,8 @@
 //
 // It works when added at run time with its defaults: a collider of an object carrying a
 // DemolitionBlade (or of a rigid body whose object carries one) touching any collider of this
-// object cuts it with the blade's plane through the contact point. Pieces may break again while
+// object cuts it with the blade's plane through the contact point (moved into the middle 60 % of
+// the mesh's extent when the blade only grazed the collider). Pieces may break again while
 // their depth is below `maxDepth`, but not within `immunity` seconds of their making, so one
 // sweep of a blade cuts once.
 //
@@ -71,6 +72,7 @@ class Demolishable : public Component {
  private:
   bool Ready() const;
   Vec3 Centre() const;
+  Vec3 InsideMesh(const Vec3& point, const Vec3& normal) const;
   bool broken_ = false;
   double bornAt_ = 0;  // immunity of pieces counts from here
 };

@@ -166,6 +166,17 @@ TEST_F(BladeSweep, MarkedBladeCutsOnceAlongItsPlaneAndPiecesWaitOutTheirImmunity
   EXPECT_TRUE(events[0].pieces[0] && events[0].pieces[1]);
 }
 
+TEST_F(BladeSweep, BladeGrazingOnlyTheColliderStillCutsASliceOfTheMesh) {
+  GameObject* fruit = Fruit(Vec3(0));
+  fruit->GetComponent<MeshFilter>()->mesh = primitives::Sphere(0.3f, 16, 12);  // inside a 0.5 ball
+  GameObject* player = Blade(true);
+  player->transform().SetPosition(Vec3(0, 0.45f, -2));  // above the mesh, within the collider
+  Sweep(player, 40);
+  ASSERT_EQ(events.size(), 1u);
+  // Moved into the middle 60 % of the mesh's height: the upper piece is a real slice.
+  EXPECT_NEAR(events[0].point.y, 0.3f * 0.6f, 1e-3f);
+}
+
 TEST_F(BladeSweep, UnmarkedTriggerDoesNotCut) {
   GameObject* fruit = Fruit(Vec3(0));
   Sweep(Blade(false), 40);

@@ -320,6 +320,7 @@ void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<Queued
     for (const DrawItem& it : *list) {
       hash.Add(it.material);
       hash.Add(it.material->Version());
+      if (it.textured) hash.Add(it.material->mainTexture()->Version());
       hash.Add(it.mesh->get());
       hash.Add((*it.mesh)->Version());
       hash.Add(*it.world);

@@ -162,6 +162,7 @@ TEST_F(DrawTest, OverlayDrawsOverTheSceneInOrderWithClipping) {
 TEST_F(DrawTest, IdenticalFramesAreCountedAndAnyChangeResetsTheCount) {
   AddCamera();
   GameObject* cube = AddMesh("cube", primitives::Cube(), Unlit(Color(1, 1, 1, 1)));
+  cube->GetComponent<MeshRenderer>()->sharedMaterial()->SetMainTexture(Checker(Color(1), Color(1)));
   Frame();
   Frame();
   Frame();
@@ -174,6 +175,7 @@ TEST_F(DrawTest, IdenticalFramesAreCountedAndAnyChangeResetsTheCount) {
       {"moved", [&] { cube->transform().Translate(Vec3(0.01f, 0, 0)); }},
       {"material edited", [&] { cube->GetComponent<MeshRenderer>()->sharedMaterial()->SetFloat("_offset_U", 0.5f); }},
       {"mesh edited", [&] { cube->GetComponent<MeshFilter>()->mesh->MarkChanged(); }},
+      {"texture edited", [&] { cube->GetComponent<MeshRenderer>()->sharedMaterial()->mainTexture()->MarkChanged(); }},
       {"overlay quad", [&] {
          app->afterSimulation = [] {
            const Vec2 q[4] = {Vec2(0, 0), Vec2(0, 4), Vec2(4, 4), Vec2(4, 0)};

@@ -115,6 +115,8 @@ int main(int argc, char** argv) {
 
   engine::App application(cfg);
   app::RegisterSampleTypes();
+  // InstallAll installs the renderer too; installing is idempotent, and the executable attaches a
+  // renderer below whatever the game's list holds.
   engine::InstallRender(application);
   game::InstallAll(application);
   game::ConfigureRun(application, game::RunSettings{.autoplay = opt.autoplay,

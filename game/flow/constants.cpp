@@ -37,7 +37,7 @@ std::string G::FormatTime(int num) {
   // Integer division and remainder truncate toward zero; "D2" pads the digits, not the sign.
   auto d2 = [](int v) {
     long long m = v;
-    return m < 0 ? "-" + fmt::format("{:02d}", -m) : fmt::format("{:02d}", m);
+    return m < 0 ? fmt::format("-{:02d}", -m) : fmt::format("{:02d}", m);
   };
   return d2(num / 60) + ":" + d2(num % 60);
 }

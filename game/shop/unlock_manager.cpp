@@ -1,5 +1,7 @@
 #include "game/shop/unlock_manager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/core/prefs.h"
@@ -99,7 +101,7 @@ std::optional<std::array<float, 2>> UnlockManager::GetCurLevelUnlockProgress(int
 std::string UnlockManager::GetUnlockDataIconName(int id) {
   const UnlockData* u = Record(id);
   if (!u || KindName(*u).empty()) return {};
-  return "/" + KindName(*u) + "_" + std::to_string(u->typeId);
+  return fmt::format("/{}_{}", KindName(*u), u->typeId);
 }
 
 std::string UnlockManager::GetReadyUnlockModelName(int id) {
@@ -122,7 +124,7 @@ std::string UnlockManager::GetReadyUnlockDataIconName() {
   std::optional<UnlockData> next = GetUnlockDataFromLevel(level);
   if (!next) return {};  // past the last item: nothing left to show
   if (KindName(*next).empty()) return {};
-  return "/" + KindName(*next) + "_" + std::to_string(next->typeId);
+  return fmt::format("/{}_{}", KindName(*next), next->typeId);
 }
 
 }  // namespace game

@@ -1,13 +1,19 @@
 #pragma once
 // The render module. InstallRender registers the component types (MeshFilter, MeshRenderer,
-// Camera, Light, RenderSettings), the resource loaders (.mat materials, .gltf/.glb models) and the
-// built-in meshes ("Builtin/Cube" …), and adds the render system to the app. It needs no GL context,
-// so tests and headless runs that never draw can load every scene.
+// Camera, Light, RenderSettings), the resource loaders (.mat materials; .gltf/.glb models as Mesh
+// resources and as templates, see gltf_template.h; .png textures and sprites) and the built-in
+// meshes ("Builtin/Cube" …), and adds the render system to the app. It needs no GL context, so
+// tests and headless runs that never draw can load every scene.
+//
+// Cost on the software renderer (two threads, 720 × 1280): about 5 ms per full-screen layer of
+// pixels; draw calls are cheap next to that, and equal mesh + material pairs share one instanced
+// draw anyway. Headless runs therefore draw only the frame a screenshot needs (RenderNow).
 //
 // Drawing starts once AttachRenderer is called with a current OpenGL ES 3.0 context (the window's or
 // the offscreen one). From then on the render phase of each frame draws every camera into the
 // context's default framebuffer, then the overlay, unless drawing is switched off for the frame.
-// The overlay and Graphics::DrawMesh draws are cleared when the next frame starts.
+// The overlay and the Graphics::DrawMesh draws a render phase saw are cleared when the next
+// frame starts.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -4,7 +4,10 @@
 //
 // Dynamic (isKinematic false): gravity, forces and contacts move it; after every physics step the
 // object's transform is written from the body. Moving the transform by hand teleports the body at
-// the next step.
+// the next step. A body of one convex collider turns about that collider's centre and is swept
+// continuously when fast, so it does not pass through thin meshes; a body of several colliders
+// turns about its object's origin. Bodies slower than 0.2 m/s (0.25 rad/s) for 2 s fall asleep
+// until something touches them, a force reaches them or WakeUp is called.
 // Kinematic (isKinematic true): the body follows its object's transform, read at every step (or the
 // pose given to MovePosition / MoveRotation); it pushes dynamic bodies and reports triggers.
 //

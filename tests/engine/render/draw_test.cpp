@@ -196,6 +196,20 @@ TEST_F(DrawTest, IdenticalFramesAreCountedAndAnyChangeResetsTheCount) {
   }
 }
 
+TEST_F(DrawTest, OverlaySamplesItsTexture) {
+  AddCamera();
+  TexturePtr t = Checker(Color(1, 0, 0, 1), Color(0, 1, 0, 1));
+  app->afterSimulation = [&] {
+    const Vec2 uv[4] = {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)};
+    const Vec2 whole[4] = {Vec2(0, 0), Vec2(0, 64), Vec2(64, 64), Vec2(64, 0)};
+    Overlay().AddQuad(t.get(), whole, uv, Color(1, 1, 1, 1));
+  };
+  Frame();
+  EXPECT_TRUE(Near(Pixel(10, 30), 255, 0, 0)) << Pixel(10, 30);
+  EXPECT_TRUE(Near(Pixel(54, 30), 0, 255, 0)) << Pixel(54, 30);
+  EXPECT_NE(t->glName, 0u);
+}
+
 TEST_F(DrawTest, NothingIsDrawnWhileRenderingIsSwitchedOff) {
   AddCamera(Color(1, 0, 0, 1));
   SetRenderingEnabled(*app, false);

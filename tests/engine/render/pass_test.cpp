@@ -110,6 +110,19 @@ TEST_F(PassTest, HigherDepthCameraDrawsOverLowerOne) {
   EXPECT_TRUE(Near(Pixel(2, 2), 255, 0, 0)) << Pixel(2, 2);
 }
 
+TEST_F(PassTest, CameraRectDrawsIntoItsPartOfTheScreenOnly) {
+  AddCamera(Color(1, 0, 0, 1));
+  Camera* right = AddCamera(Color(0, 0, 1, 1), 1);
+  right->rect = Vec4(0.5f, 0, 0.5f, 1);
+  AddMesh("cube", primitives::Cube(Vec3(0.5f)), Unlit(Color(0, 1, 0, 1)));
+  Frame();
+  EXPECT_TRUE(Near(Pixel(2, 32), 255, 0, 0)) << Pixel(2, 32);    // the full-screen camera's clear
+  EXPECT_TRUE(Near(Pixel(62, 32), 0, 0, 255)) << Pixel(62, 32);  // the right camera's clear
+  // The right camera sees the cube in the middle of its own half.
+  EXPECT_TRUE(Near(Pixel(48, 32), 0, 255, 0)) << Pixel(48, 32);
+  EXPECT_NEAR(right->aspect(), 0.5f, 1e-5);
+}
+
 TEST_F(PassTest, DisabledRendererAndInactiveObjectDrawNothing) {
   AddCamera(Color(0, 0, 0, 1));
   GameObject* a = AddMesh("a", primitives::Cube(), Unlit(Color(1, 1, 1, 1)));

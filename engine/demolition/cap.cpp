@@ -77,6 +77,8 @@ void CapBuilder::Weld(const std::vector<Vec3>& a, const std::vector<Vec3>& b, fl
 }
 
 void CapBuilder::Loops() {
+  loopPoints_.clear();
+  loopStart_.clear();
   const size_t np = points.size();
   incidenceStart_.assign(np + 1, 0);
   for (uint64_t s : segments_) {
@@ -117,8 +119,124 @@ void CapBuilder::Loops() {
       if (next == UINT32_MAX) break;  // an open chain (damaged input): no cap for it
       cur = next;
     }
-    if (closed && loop_.size() >= 3) Triangulate();
+    if (closed && loop_.size() >= 3) {
+      loopStart_.push_back(static_cast<uint32_t>(loopPoints_.size()));
+      loopPoints_.insert(loopPoints_.end(), loop_.begin(), loop_.end());
+    }
   }
+  loopStart_.push_back(static_cast<uint32_t>(loopPoints_.size()));
+  Fill();
+}
+
+namespace {
+
+float SignedArea(const std::vector<Vec2>& flat, const uint32_t* loop, size_t n) {
+  float a = 0;
+  for (size_t i = 0; i < n; ++i) a += Cross2(flat[loop[i]], flat[loop[(i + 1) % n]]);
+  return 0.5f * a;
+}
+
+// Even-odd test of a point against a closed outline.
+bool Inside(const std::vector<Vec2>& flat, const uint32_t* loop, size_t n, const Vec2& p) {
+  bool in = false;
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const Vec2 &a = flat[loop[i]], &b = flat[loop[j]];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+}  // namespace
+
+// One outline fills as it is. Several are sorted into outer outlines and the holes inside them
+// (a cut through a ring): each hole is joined to its outer outline by a bridge to a vertex it can
+// see, which makes one outline that ear clipping fills around the hole.
+void CapBuilder::Fill() {
+  const size_t loops = loopStart_.size() - 1;
+  if (loops == 0) return;
+  if (loops == 1) {
+    loop_.assign(loopPoints_.begin(), loopPoints_.end());
+    Triangulate();
+    return;
+  }
+  pointFlat_.resize(points.size());
+  for (size_t i = 0; i < points.size(); ++i) pointFlat_[i] = Vec2(glm::dot(points[i], u), glm::dot(points[i], v));
+  auto begin = [&](size_t l) { return loopPoints_.data() + loopStart_[l]; };
+  auto size = [&](size_t l) { return static_cast<size_t>(loopStart_[l + 1] - loopStart_[l]); };
+  // Outer outlines counter-clockwise, holes clockwise, by their nesting depth.
+  depth_.assign(loops, 0);
+  for (size_t i = 0; i < loops; ++i)
+    for (size_t j = 0; j < loops; ++j)
+      if (i != j && Inside(pointFlat_, begin(j), size(j), pointFlat_[begin(i)[0]])) ++depth_[i];
+  for (size_t l = 0; l < loops; ++l) {
+    const bool ccw = SignedArea(pointFlat_, begin(l), size(l)) > 0;
+    if (ccw != (depth_[l] % 2 == 0)) std::reverse(begin(l), begin(l) + size(l));
+  }
+  for (size_t outer = 0; outer < loops; ++outer) {
+    if (depth_[outer] % 2) continue;
+    loop_.assign(begin(outer), begin(outer) + size(outer));
+    // Its holes: one level deeper and inside it; the rightmost hole is bridged first, so later
+    // bridges never cross earlier ones.
+    holes_.clear();
+    for (size_t h = 0; h < loops; ++h)
+      if (depth_[h] == depth_[outer] + 1 && Inside(pointFlat_, begin(outer), size(outer), pointFlat_[begin(h)[0]]))
+        holes_.push_back(static_cast<uint32_t>(h));
+    auto maxX = [&](uint32_t h) {
+      float x = -INFINITY;
+      for (size_t k = 0; k < size(h); ++k) x = std::max(x, pointFlat_[begin(h)[k]].x);
+      return x;
+    };
+    std::sort(holes_.begin(), holes_.end(), [&](uint32_t a, uint32_t b) { return maxX(a) > maxX(b); });
+    for (uint32_t h : holes_) Bridge(begin(h), size(h));
+    Triangulate();
+  }
+}
+
+// Splices the hole (clockwise) into loop_ (counter-clockwise) through the hole's rightmost vertex
+// M and an outline vertex P that M sees: … P, M, hole …, M, P, …
+void CapBuilder::Bridge(const uint32_t* hole, size_t n) {
+  size_t mi = 0;
+  for (size_t k = 1; k < n; ++k)
+    if (pointFlat_[hole[k]].x > pointFlat_[hole[mi]].x) mi = k;
+  const Vec2 m = pointFlat_[hole[mi]];
+  // The nearest outline edge hit by a ray from M towards +x.
+  const size_t r = loop_.size();
+  float bestX = INFINITY;
+  size_t edge = SIZE_MAX;
+  for (size_t k = 0; k < r; ++k) {
+    const Vec2 &a = pointFlat_[loop_[k]], &b = pointFlat_[loop_[(k + 1) % r]];
+    if ((a.y > m.y) == (b.y > m.y)) continue;
+    const float x = a.x + (b.x - a.x) * (m.y - a.y) / (b.y - a.y);
+    if (x >= m.x && x < bestX) {
+      bestX = x;
+      edge = k;
+    }
+  }
+  if (edge == SIZE_MAX) return;  // numerically lost: the hole is filled over
+  const Vec2 hit(bestX, m.y);
+  size_t pi = pointFlat_[loop_[edge]].x > pointFlat_[loop_[(edge + 1) % r]].x ? edge : (edge + 1) % r;
+  // A reflex outline vertex inside the triangle M, hit, P would hide P: take the one nearest in
+  // angle to the ray instead.
+  const Vec2 p0 = pointFlat_[loop_[pi]];
+  float bestCos = -2;
+  for (size_t k = 0; k < r; ++k) {
+    const Vec2 &prev = pointFlat_[loop_[(k + r - 1) % r]], &cur = pointFlat_[loop_[k]], &next = pointFlat_[loop_[(k + 1) % r]];
+    if (Cross2(cur - prev, next - cur) >= 0) continue;  // convex
+    const bool inside = Cross2(hit - m, cur - m) * Cross2(hit - m, p0 - m) > 0 && Cross2(p0 - hit, cur - hit) * Cross2(p0 - hit, m - hit) > 0 &&
+                        Cross2(m - p0, cur - p0) * Cross2(m - p0, hit - p0) > 0;
+    if (!inside) continue;
+    const Vec2 d = cur - m;
+    const float c = d.x / std::max(glm::length(d), 1e-30f);
+    if (c > bestCos) {
+      bestCos = c;
+      pi = k;
+    }
+  }
+  ring_.clear();
+  ring_.insert(ring_.end(), loop_.begin(), loop_.begin() + static_cast<long>(pi) + 1);
+  for (size_t k = 0; k <= n; ++k) ring_.push_back(hole[(mi + k) % n]);
+  ring_.insert(ring_.end(), loop_.begin() + static_cast<long>(pi), loop_.end());
+  loop_.swap(ring_);
 }
 
 // Ear clipping in the plane. A point on a straight run of the outline (a face cut across its two

@@ -23,6 +23,8 @@ class CapBuilder {
  private:
   void Weld(const std::vector<Vec3>& a, const std::vector<Vec3>& b, float tolerance);
   void Loops();
+  void Fill();
+  void Bridge(const uint32_t* hole, size_t n);
   void Triangulate();
 
   struct End {
@@ -35,6 +37,10 @@ class CapBuilder {
   std::vector<uint32_t> incidenceStart_, incidence_;
   std::vector<uint8_t> used_;
   std::vector<uint32_t> loop_;
+  std::vector<uint32_t> loopPoints_, loopStart_;  // every closed outline, back to back
+  std::vector<Vec2> pointFlat_;
+  std::vector<int> depth_;
+  std::vector<uint32_t> holes_;
   std::vector<Vec2> flat_;
   std::vector<uint32_t> ring_;
 };

@@ -11,8 +11,8 @@
 //   - the input's submeshes keep their order and meaning in each piece;
 //   - vertices within a tiny distance of the plane (relative to the mesh size) count as on it, so
 //     planes through vertices, edges or faces give clean pieces, never slivers or cracks.
-// Open or damaged input never crashes: the pieces are then as closed as the input allows. A cut
-// through a hollow shape (a ring) fills the hole's outline too; fruit and rocks have none.
+//   - a cut through a ring leaves its hole open (outlines inside outlines alternate solid, hole).
+// Open or damaged input never crashes: the pieces are then as closed as the input allows.
 //
 // No allocation once the workspace and the output meshes have grown to the size of the input.
 #include <memory>

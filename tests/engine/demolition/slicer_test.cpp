@@ -114,6 +114,43 @@ TEST(Slice, EveryPlaneOfASeededSweepGivesClosedPieces) {
   }
 }
 
+// A square ring (a picture frame) 2 wide with a 1 wide hole, 1 high, wound like the primitives.
+MeshPtr Frame() {
+  auto m = std::make_shared<Mesh>();
+  auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    const auto base = static_cast<uint32_t>(m->positions.size());
+    m->positions.insert(m->positions.end(), {a, b, c, d});
+    m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  };
+  const float o = 1, i = 0.5f, h = 0.5f;
+  const Vec2 outer[4] = {{-o, -o}, {o, -o}, {o, o}, {-o, o}}, inner[4] = {{-i, -i}, {i, -i}, {i, i}, {-i, i}};
+  for (int k = 0; k < 4; ++k) {
+    const Vec2 a = outer[k], b = outer[(k + 1) % 4], c = inner[(k + 1) % 4], d = inner[k];
+    quad(Vec3(a.x, h, a.y), Vec3(d.x, h, d.y), Vec3(c.x, h, c.y), Vec3(b.x, h, b.y));      // top
+    quad(Vec3(a.x, -h, a.y), Vec3(b.x, -h, b.y), Vec3(c.x, -h, c.y), Vec3(d.x, -h, d.y));  // bottom
+    quad(Vec3(a.x, -h, a.y), Vec3(a.x, h, a.y), Vec3(b.x, h, b.y), Vec3(b.x, -h, b.y));    // outer wall
+    quad(Vec3(d.x, -h, d.y), Vec3(c.x, -h, c.y), Vec3(c.x, h, c.y), Vec3(d.x, h, d.y));    // inner wall
+  }
+  m->MarkChanged();
+  return m;
+}
+
+TEST(Slice, CutThroughARingLeavesItsHoleOpen) {
+  MeshPtr frame = Frame();
+  ASSERT_TRUE(IsClosed(*frame));
+  ASSERT_NEAR(std::fabs(frame->Volume()), 3.0, 1e-5);  // (4 − 1) × 1
+  SliceWorkspace ws;
+  SlicePieces out;
+  for (const SlicePlane& plane : {SlicePlane{Vec3(0, 0.1f, 0), Vec3(0, 1, 0)}, SlicePlane{Vec3(0, 0, 0), Vec3(0.1f, 1, 0.2f)}}) {
+    ASSERT_EQ(SliceMesh(*frame, plane, out, ws), SliceResult::Sliced);
+    EXPECT_TRUE(IsClosed(out.front));
+    EXPECT_TRUE(IsClosed(out.back));
+    // Filling the hole as well would add its area to each piece: the volumes would not add up.
+    EXPECT_NEAR(out.front.Volume() + out.back.Volume(), frame->Volume(), 1e-5);
+    EXPECT_GT(out.front.Volume() * frame->Volume(), 0);
+  }
+}
+
 TEST(Slice, PiecesCutAgainStayClosedAndKeepTheVolume) {
   MeshPtr sphere = Sphere();
   SliceWorkspace ws;

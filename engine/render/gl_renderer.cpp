@@ -35,13 +35,14 @@ struct DrawItem {
   const Mat4* world = nullptr;
   int sortingOrder = 0;
   float viewDepth = 0;
+  float worldSize = 0;  // bounds diagonal times the largest scale
 };
 
 struct Batch {
   size_t first = 0;  // into the instance data
   size_t count = 0;
   const DrawItem* item = nullptr;
-  float nearest = 0;  // smallest view depth of its items
+  float size = 0;  // largest world-space bounds diagonal of its items
 };
 
 bool HasTexture(const Material& m) {
@@ -221,9 +222,12 @@ void GlRenderer::State::Collect(const Camera& cam, const std::vector<QueuedDraw>
   const Frustum frustum(cam.projectionMatrix() * view);
   auto add = [&](const MeshPtr* mesh, Material* m, int submesh, const Mat4* world, int order) {
     DrawItem it{mesh, m, submesh, ShaderOf(*m), HasTexture(*m), world, order, 0};
-    // Depth of the bounds' centre: back to front for blending, front to back for opaque batches
-    // so that the depth test rejects hidden pixels before they are shaded.
-    it.viewDepth = (view * (*world * Vec4((*mesh)->GetBounds().Center(), 1))).z;
+    // Depth of the bounds' centre orders blending back to front; the size orders opaque batches.
+    const Bounds& bounds = (*mesh)->GetBounds();
+    it.viewDepth = (view * (*world * Vec4(bounds.Center(), 1))).z;
+    const float scale =
+        std::max({glm::length(Vec3((*world)[0])), glm::length(Vec3((*world)[1])), glm::length(Vec3((*world)[2]))});
+    it.worldSize = glm::length(bounds.Size()) * scale;
     if (it.shader == SceneShader::Sky || m->renderQueue == RenderQueue::Background) {
       background.push_back(it);
     } else if (m->renderQueue == RenderQueue::Transparent) {
@@ -370,13 +374,17 @@ void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& sta
   batches.clear();
   for (size_t i = 0; i < list.size(); ++i) {
     if (batches.empty() || !SameBatch(*batches.back().item, list[i]))
-      batches.push_back(Batch{instanceData.size(), 0, &list[i], list[i].viewDepth});
+      batches.push_back(Batch{instanceData.size(), 0, &list[i], 0});
     instanceData.push_back(*list[i].world);
     ++batches.back().count;
-    batches.back().nearest = std::min(batches.back().nearest, list[i].viewDepth);
+    batches.back().size = std::max(batches.back().size, list[i].worldSize);
   }
+  // Opaque: small things first, the ground last. Small objects mostly stand in front of the large
+  // surfaces (road, terrain, meadow), and a large surface drawn last is shaded only where nothing
+  // covers it; ordering by centre distance fails for ground planes, whose centre says nothing about
+  // which pixels they own. Measured on the play scene: 22.5 → 20 ms a frame in software.
   if (!transparent)
-    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.size < b.size; });
   glBindBuffer(GL_ARRAY_BUFFER, instances.get());
   const size_t bytes = instanceData.size() * sizeof(Mat4);
   if (bytes > instanceCapacity) {

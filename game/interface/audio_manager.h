@@ -3,6 +3,12 @@
 // and the interface sounds tap, pick, tab and ticking. It survives scene loads; a scene loaded
 // later with a sound player of its own discards that copy at its creation. Every request reads
 // "Audio" afresh (0: effects are skipped and music requests pause the music).
+//
+// No code asks for music. The play scene authors the requests: an Animator on the sound player's
+// object loops a quarter-second clip whose event calls PlayBgm, on real time so a paused game
+// keeps its music. Music therefore starts on the scene's first frame, survives reloads with the
+// player, and follows the sound switch within a quarter second although the switch itself stops
+// nothing.
 #include <memory>
 #include <string>
 

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "game/interface/audio_manager.h"
+#include "game/interface/settings_ui.h"
 #include "tests/game/flow/play_scene_fixture.h"
 
 namespace {
@@ -38,6 +39,32 @@ TEST_F(AudioManagerTest, TheSettingIsReadAtEveryRequest) {
   player().PlayBgm();
   EXPECT_FALSE(bgm().isPaused());
   EXPECT_TRUE(bgm().isPlaying());
+}
+
+TEST_F(AudioManagerTest, MusicStartsWithThePlaySceneAndFollowsTheSoundSwitch) {
+  StartLevel();
+  ASSERT_TRUE(player().srcBgm);
+  EXPECT_TRUE(bgm().isPlaying()) << "music plays from the scene's first frame";
+  ASSERT_NE(bgm().clip, nullptr);
+
+  // The player's own taps: the settings button, then the sound switch once the knobs have slid in.
+  Press(ui().settingButton.get());
+  auto settings = engine::FindObjectsOfType<game::SettingsUI>(true);
+  ASSERT_EQ(settings.size(), 1u);
+  StepSeconds(0.3f);
+  Press(settings[0]->audioSwitch.get());
+  ASSERT_EQ(prefs().GetInt("Audio", -1), 0);
+  StepSeconds(0.3f);
+  EXPECT_TRUE(bgm().isPaused()) << "sound off silences the music";
+  EXPECT_FALSE(bgm().isPlaying());
+  const float heldAt = bgm().time();
+
+  StepSeconds(0.3f);  // the switch's slide has ended, so it takes the next tap
+  Press(settings[0]->audioSwitch.get());
+  ASSERT_EQ(prefs().GetInt("Audio", -1), 1);
+  StepSeconds(0.3f);
+  EXPECT_TRUE(bgm().isPlaying()) << "sound on resumes the music";
+  EXPECT_GE(bgm().time(), heldAt) << "resumed where it was held, not restarted";
 }
 
 TEST_F(AudioManagerTest, ADelayedEffectPlaysLaterAndASecondReplacesTheFirst) {

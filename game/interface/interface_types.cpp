@@ -4,6 +4,7 @@
 #include "engine/core/registry.h"
 #include "game/interface/audio_manager.h"
 #include "game/interface/bullet_char_panel.h"
+#include "game/interface/button_sound.h"
 #include "game/interface/button_switch.h"
 #include "game/interface/component_call.h"
 #include "game/interface/gm_panel.h"
@@ -24,6 +25,7 @@ void RegisterInterfaceTypes() {
   RegisterEmojiTypes();
   RegisterSafeAreaTypes();
   RegisterComponentCallTypes();
+  RegisterButtonSoundTypes();
   // The sound player: its clips by resource path; its two sources are taken at start-up.
   engine::ComponentRegistry::Get()
       .Register<AudioManager>("AudioManager")

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/platform/screen.h"
+#include "engine/platform/url.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/play_ui.h"
+#include "game/shop/settlement_panel.h"
 #include "engine/audio/audio_source.h"
 #include "game/interface/audio_manager.h"
 #include "game/interface/bullet_char_panel.h"
@@ -116,6 +119,65 @@ TEST_F(PlayScreens, TheSettingsButtonOpensThePanel) {
   Tap(ui->settingButton->GetComponent<engine::RectTransform>()->WorldRect().center());
   EXPECT_TRUE(settings->panel->activeInHierarchy());
   EXPECT_EQ(game::GameManager::Instance().gp, game::GamePhase::Prepare) << "opening settings starts nothing";
+}
+
+TEST_F(PlayScreens, EveryButtonTapsOnceAndTheSettingsSwitchesStaySilent) {
+  std::vector<std::string> opened;
+  engine::ScopedUrlOpener browser([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  Load();
+  game::AudioManager* sound = game::AudioManager::instance();
+  ASSERT_NE(sound, nullptr);
+  ASSERT_TRUE(sound->srcSfx);
+  auto* settings = Find<game::SettingsUI>();
+  ASSERT_NE(settings, nullptr);
+  const std::vector<engine::Button*> switches{settings->audioSwitch.get(), settings->hapticsSwitch.get()};
+
+  // No frame passes between clicks, so every one-shot started here is still sounding and the count
+  // goes up by exactly the taps each click gave: 0 is a silent button, 2 a doubled sound.
+  auto tapsOf = [&](engine::Button* b) {
+    const int before = sound->srcSfx->oneShotsPlaying();
+    b->Click();
+    return sound->srcSfx->oneShotsPlaying() - before;
+  };
+  // The victory view's two buttons end the level once between them, so its continue button is
+  // clicked on a scene of its own.
+  auto endsVictory = [](const engine::Button* b) {
+    return std::any_of(b->onClick.calls.begin(), b->onClick.calls.end(), [](const engine::UiEventCall& c) {
+      return c.component == "SettlementPanel" && c.method == "NextLevel";
+    });
+  };
+  std::vector<std::string> later;
+  int clicked = 0;
+  for (engine::Button* b : engine::FindObjectsOfType<engine::Button>(true)) {
+    if (std::find(switches.begin(), switches.end(), b) != switches.end()) continue;
+    if (endsVictory(b)) {
+      later.push_back(b->gameObject().name);
+      continue;
+    }
+    EXPECT_EQ(tapsOf(b), 1) << b->gameObject().name;
+    ++clicked;
+  }
+  EXPECT_GE(clicked, 20) << "the play screen, result view, settlement, settings and testing panel";
+  EXPECT_EQ(opened.size(), 2u) << "privacy and terms";
+
+  for (engine::Button* s : switches) {
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(tapsOf(s), 0) << s->gameObject().name << " off";
+    EXPECT_EQ(tapsOf(s), 0) << s->gameObject().name << " on again";
+  }
+  ASSERT_EQ(prefs().GetInt("Audio", -1), 1);
+
+  ASSERT_EQ(later.size(), 1u);
+  game::GameManager::Instance().ReloadLevel();
+  AfterReload();
+  for (engine::Button* b : engine::FindObjectsOfType<engine::Button>(true)) {
+    if (endsVictory(b)) {
+      EXPECT_EQ(tapsOf(b), 1) << b->gameObject().name;
+    }
+  }
 }
 
 TEST_F(PlayScreens, SwitchingSoundOffSilencesTheNextEffect) {

@@ -69,25 +69,32 @@ void AddSimpleQuad(const Rect& r, const Vec4& uvRect, const Color& color, std::v
 
 void AddSlicedQuads(const Rect& r, const Vec4& uvRect, Vec4 border, const Vec4& uvBorder, bool fillCenter,
                     const Color& color, std::vector<UiQuad>& out) {
+  if (!(r.width > 0) || !(r.height > 0)) return;  // nothing to cover (also NaN)
   // Borders wider than the rectangle shrink in proportion so the opposite edges meet, never cross.
   if (border.x + border.z > r.width && border.x + border.z > 0) {
-    float k = std::max(r.width, 0.0f) / (border.x + border.z);
+    float k = r.width / (border.x + border.z);
     border.x *= k;
     border.z *= k;
   }
   if (border.y + border.w > r.height && border.y + border.w > 0) {
-    float k = std::max(r.height, 0.0f) / (border.y + border.w);
+    float k = r.height / (border.y + border.w);
     border.y *= k;
     border.w *= k;
   }
-  const std::array<float, 4> xs{r.xMin(), r.xMin() + border.x, r.xMax() - border.z, r.xMax()};
-  const std::array<float, 4> ys{r.yMin(), r.yMin() + border.y, r.yMax() - border.w, r.yMax()};
+  // Where the borders meet, rounding can still put the far inner line an ulp before the near one;
+  // clamping keeps the middle strip at zero size instead of turned inside out.
+  const float x1 = r.xMin() + border.x, y1 = r.yMin() + border.y;
+  const std::array<float, 4> xs{r.xMin(), x1, std::max(x1, r.xMax() - border.z), r.xMax()};
+  const std::array<float, 4> ys{r.yMin(), y1, std::max(y1, r.yMax() - border.w), r.yMax()};
   const float u0 = uvRect.x, u1 = uvRect.x + uvRect.z, v0 = uvRect.y, v1 = uvRect.y + uvRect.w;
   const std::array<float, 4> us{u0, u0 + uvBorder.x, u1 - uvBorder.z, u1};
   const std::array<float, 4> vs{v0, v0 + uvBorder.y, v1 - uvBorder.w, v1};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (i == 1 && j == 1 && !fillCenter) continue;
+      // A piece squashed to nothing (the middle strip once the borders meet) is left out: it
+      // covers no area, and drawn it would only be a seam for the rasteriser to get wrong.
+      if (!(xs[i + 1] > xs[i]) || !(ys[j + 1] > ys[j])) continue;
       AddQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color, out);
     }
 }

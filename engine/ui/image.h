@@ -5,9 +5,10 @@
 //           sprite's aspect ratio, centred.
 //   Sliced  nine-slice: the sprite's border (texture pixels, see engine/render/texture.h) keeps
 //           its size in canvas units (divided by pixelsPerUnitMultiplier) while the edges and the
-//           centre stretch; borders larger than the rectangle shrink in proportion, never
-//           overlap. fillCenter false leaves the middle out. A sprite without a border draws as
-//           Simple.
+//           centre stretch; borders larger than the rectangle shrink in proportion, axis by
+//           axis, never overlap, and pieces squashed to nothing are left out (every quad has a
+//           positive size; a rectangle without area draws nothing). fillCenter false leaves the
+//           middle out. A sprite without a border draws as Simple.
 //   Filled  only the fillAmount (0 … 1, clamped) part of the picture: Horizontal grows from the
 //           left (fillOrigin 0) or right (1); Vertical from the bottom (0) or top (1); Radial360
 //           sweeps an angle of fillAmount × 360° around the centre from fillOrigin (0 bottom,

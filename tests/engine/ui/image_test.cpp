@@ -67,6 +67,48 @@ TEST(NineSlice, BordersWiderThanTheRectangleShrinkInProportion) {
   EXPECT_NEAR(Area(quads), 20 * 100, 1e-2);
 }
 
+TEST(NineSlice, AButtonShorterThanItsBordersDrawsNoSquashedPieces) {
+  // The game's button sprites: 360 x 120 with borders left 50, bottom 62, right 50, top 46, so
+  // 108 of their 120 rows are border. Sizes around and below that, and one short in both axes.
+  const Vec4 border(50, 62, 50, 46);
+  const Vec4 uvBorder(50 / 360.0f, 62 / 120.0f, 50 / 360.0f, 46 / 120.0f);
+  const Rect rects[] = {{-200, -52, 400, 104}, {-120, -48, 240, 96}, {-180, -55, 360, 110},
+                        {13.3f, 7.7f, 300, 107.99f}, {0, 0, 60, 30}};
+  for (const Rect& r : rects) {
+    SCOPED_TRACE(testing::Message() << r.width << " x " << r.height);
+    std::vector<UiQuad> quads;
+    AddSlicedQuads(r, kWholeTexture, border, uvBorder, true, Color(1), quads);
+    ASSERT_FALSE(quads.empty());
+    const float bottomShare = r.height < 108 ? r.height * 62 / 108 : 62;
+    float lowest = 1e9f, highest = -1e9f;
+    for (const UiQuad& q : quads) {
+      // Corners run bottom-left, top-left, top-right, bottom-right: a right way round piece.
+      EXPECT_GT(q.pos[2].x - q.pos[0].x, 0);
+      EXPECT_GT(q.pos[2].y - q.pos[0].y, 0);
+      EXPECT_GE(q.pos[0].y, r.yMin());
+      EXPECT_LE(q.pos[2].y, r.yMax());
+      EXPECT_GE(q.pos[0].x, r.xMin());
+      EXPECT_LE(q.pos[2].x, r.xMax());
+      if (q.pos[0].y == r.yMin()) {
+        EXPECT_NEAR(q.pos[2].y - r.yMin(), bottomShare, 1e-3f);
+      }
+      lowest = std::min(lowest, q.uv[0].y);
+      highest = std::max(highest, q.uv[2].y);
+    }
+    EXPECT_NEAR(Area(quads), r.width * r.height, r.width * r.height * 1e-5f) << "covered once, no gap or overlap";
+    EXPECT_EQ(lowest, 0.0f) << "the lip at the bottom is still drawn";
+    EXPECT_EQ(highest, 1.0f) << "and the rim at the top";
+  }
+}
+
+TEST(NineSlice, ARectangleWithoutAreaDrawsNothing) {
+  for (const Rect& r : {Rect{0, 0, 0, 50}, Rect{0, 0, 50, 0}, Rect{0, 0, -10, 50}}) {
+    std::vector<UiQuad> quads;
+    AddSlicedQuads(r, kWholeTexture, {10, 10, 10, 10}, {0.1f, 0.1f, 0.1f, 0.1f}, true, Color(1), quads);
+    EXPECT_TRUE(quads.empty()) << r.width << " x " << r.height;
+  }
+}
+
 struct FillCase {
   Image::FillMethod method;
   int origin;

@@ -178,6 +178,11 @@ MeshPtr LoadGltfMesh(const std::string& file, const std::string& path) { return 
 GltfModel LoadGltfModel(const std::string& file, const std::string& path) {
   GltfModel out;
   tinygltf::TinyGLTF loader;
+  // Only geometry and base colours are read: images are never decoded, so a model whose texture
+  // is missing or in a format stb cannot read still gives its mesh.
+  loader.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
+                           void*) { return true; },
+                        nullptr);
   tinygltf::Model model;
   std::string err, warn;
   bool binary = file.size() >= 4 && file.compare(file.size() - 4, 4, ".glb") == 0;

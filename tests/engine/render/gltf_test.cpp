@@ -89,6 +89,17 @@ TEST_F(GltfTest, MirroringTheAxisKeepsTrianglesFacingTheSameWay) {
   EXPECT_LT(glm::cross(qb - qa, qc - qa).z, 0);
 }
 
+TEST_F(GltfTest, ADamagedOrMissingTextureImageStillGivesTheMesh) {
+  std::string withImage = kModel;
+  withImage.insert(withImage.rfind('}'),
+                   R"(, "images": [{"uri": "damaged.png"}, {"uri": "nowhere.png"}], "textures": [{"source": 0}])");
+  dir.Write("Model/Textured.gltf", withImage);
+  dir.Write("Model/damaged.png", "not a picture");
+  MeshPtr m = app->resources().Load<Mesh>("Model/Textured");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->positions.size(), 6u);
+}
+
 TEST_F(GltfTest, BadFilesAreEmptyWithALogLineNamingThePath) {
   for (const char* path : {"Model/Broken", "Model/Empty"}) {
     LogCapture log;

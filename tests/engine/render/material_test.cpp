@@ -92,6 +92,23 @@ TEST(Material, LoadsFromAssetsAndIsShared) {
   EXPECT_TRUE(log.Contains("Material/Broken"));
 }
 
+TEST(Material, AMissingOrDamagedTextureLeavesTheSlotEmptyAndTheMaterialUsable) {
+  testing_support::TempDir dir;
+  dir.Write("Sprite/broken.png", "not a picture");
+  App app(AppConfig{.assetsDir = dir.path()});
+  InstallRender(app);
+  for (const char* tex : {"Sprite/absent", "Sprite/broken"}) {
+    SCOPED_TRACE(tex);
+    LogCapture log;
+    auto m = ParseMaterial(std::string(R"({"properties": {"_Color": "#ff0000", "_MainTex": ")") + tex + "\"}}",
+                           "Material/Road", app.resources());
+    ASSERT_TRUE(m);  // draws untextured rather than not at all
+    EXPECT_EQ(m->mainTexture(), nullptr);
+    EXPECT_EQ(m->color(), Color(1, 0, 0, 1));
+    EXPECT_TRUE(log.Contains(tex));
+  }
+}
+
 TEST(MeshRendererMaterial, OwnInstanceIsMadeOnceAndLeavesTheSharedOneAlone) {
   App app;
   InstallRender(app);

@@ -13,19 +13,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import kit  # noqa: E402
 from make_sprites import (OUT_DIR, above, below, emoji_face, icon_canvas)  # noqa: E402
 from sdf2d import (Arc, Canvas, Circle, Ellipse, Polygon, RoundRect, Segment, polyline,  # noqa: E402
                    radial, regular_star, rgb, vgrad)
 
-SPRITES = {}
-
-
-def sprite(name):
-    def register(fn):
-        SPRITES[name] = fn
-        return fn
-
-    return register
+SPRITES = kit.Makers()
+sprite = SPRITES.register
 
 
 # ----------------------------------------------------------------------------------------------------
@@ -203,11 +197,8 @@ def write_borders():
 
 
 def main(argv):
-    names = argv or sorted(SPRITES) + ["borders"]
-    unknown = [n for n in names if n not in SPRITES and n != "borders"]
-    if unknown:
-        print("unknown sprite(s): " + ", ".join(unknown), file=sys.stderr)
-        print("known: " + ", ".join(sorted(SPRITES)) + ", borders", file=sys.stderr)
+    names = kit.chosen_names(argv, SPRITES, "sprite", extras=["borders"])
+    if names is None:
         return 2
     os.makedirs(OUT_DIR, exist_ok=True)
     for name in names:

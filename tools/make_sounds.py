@@ -14,20 +14,17 @@ import struct
 import sys
 import wave
 
-OUT_DIR = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "assets", "Sound")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import kit  # noqa: E402
+
+OUT_DIR = kit.asset_dir("Sound")
 SR = 44100
 MUSIC_SR = 22050
 TAU = 2.0 * math.pi
 
-SOUNDS = {}
-
-
-def sound(name):
-    def register(fn):
-        SOUNDS[name] = fn
-        return fn
-
-    return register
+SOUNDS = kit.Makers()
+sound = SOUNDS.register
 
 
 def midi_hz(n):
@@ -387,11 +384,8 @@ def music():
 
 
 def main(argv):
-    names = argv or sorted(SOUNDS)
-    unknown = [n for n in names if n not in SOUNDS]
-    if unknown:
-        print("unknown sound(s): " + ", ".join(unknown), file=sys.stderr)
-        print("known: " + ", ".join(sorted(SOUNDS)), file=sys.stderr)
+    names = kit.chosen_names(argv, SOUNDS, "sound")
+    if names is None:
         return 2
     os.makedirs(OUT_DIR, exist_ok=True)
     for name in names:

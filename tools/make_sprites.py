@@ -13,21 +13,15 @@ from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import kit  # noqa: E402
 from sdf2d import (WHITE, Arc, Canvas, Circle, Ellipse, Frame, HalfPlane,  # noqa: E402
                    Polygon, RoundRect, Segment, lgrad, mix, polyline, radial, regular_star, rgb,
                    shade, smoothstep, vgrad, vgrad3, with_alpha)
 
-OUT_DIR = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "assets", "Sprite")
+OUT_DIR = kit.asset_dir("Sprite")
 
-SPRITES = {}
-
-
-def sprite(name):
-    def register(fn):
-        SPRITES[name] = fn
-        return fn
-
-    return register
+SPRITES = kit.Makers()
+sprite = SPRITES.register
 
 
 INK = rgb("#26314A")          # outline colour of icons
@@ -827,11 +821,8 @@ def build(name):
 
 
 def main(argv):
-    names = argv or sorted(SPRITES)
-    unknown = [n for n in names if n not in SPRITES]
-    if unknown:
-        print("unknown sprite(s): " + ", ".join(unknown), file=sys.stderr)
-        print("known: " + ", ".join(sorted(SPRITES)), file=sys.stderr)
+    names = kit.chosen_names(argv, SPRITES, "sprite")
+    if names is None:
         return 2
     os.makedirs(OUT_DIR, exist_ok=True)
     workers = min(len(names), os.cpu_count() or 1)

@@ -32,37 +32,12 @@
 #include "engine/platform/haptics.h"
 #include "game/install.h"
 #include "game/run_hooks.h"
+#include "tests/engine/core/temp_assets.h"
 
 namespace game_test {
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sc-game-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string Read(const std::string& relative) const {
-    std::ifstream in(std::filesystem::path(path_) / relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  void Write(const std::string& relative, const std::string& text) const {
-    std::filesystem::path p = std::filesystem::path(path_) / relative;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-  }
-  bool Exists(const std::string& relative) const { return std::filesystem::exists(std::filesystem::path(path_) / relative); }
-
- private:
-  std::string path_;
-};
+// The run's data folder (preference store, analytics outboxes), fresh for every test.
+using TempFolder = testing_support::TempDir;
 
 class GameFixture : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 #pragma once
-// A throw-away assets/data folder for tests that need files (scenes, templates, preferences).
+// A throw-away assets/data folder for tests that need files (scenes, templates, preferences), removed
+// with everything in it when the test ends. The engine and game tests share it.
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,6 +32,7 @@ class TempDir {
     std::ifstream in(std::filesystem::path(path_) / relative, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  bool Exists(const std::string& relative) const { return std::filesystem::exists(std::filesystem::path(path_) / relative); }
 
  private:
   std::string path_;

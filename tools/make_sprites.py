@@ -449,30 +449,26 @@ def icon_hand():
 # Effects (white so that a particle or image colour can tint them).
 
 
-@sprite("glow")
-def glow():
-    c = Canvas(128, 128)
+def white_falloff(size, alpha_at):
+    """A white square sprite whose alpha is alpha_at(distance from the centre in pixels)."""
+    c = Canvas(size, size)
+    centre = size / 2
 
     def f(x, y):
-        d = math.hypot(x - 64, y - 64) / 64.0
-        a = 0.0 if d >= 1.0 else (1.0 - d) ** 2.2
-        return (1.0, 1.0, 1.0, a)
+        return (1.0, 1.0, 1.0, alpha_at(math.hypot(x - centre, y - centre)))
 
     c.fill_alpha(f)
     return c
+
+
+@sprite("glow")
+def glow():
+    return white_falloff(128, lambda d: 0.0 if d / 64.0 >= 1.0 else (1.0 - d / 64.0) ** 2.2)
 
 
 @sprite("circle_soft")
 def circle_soft():
-    c = Canvas(64, 64)
-
-    def f(x, y):
-        d = math.hypot(x - 32, y - 32)
-        a = math.exp(-(d / 13.0) ** 2) * (1.0 - smoothstep(26.0, 32.0, d))
-        return (1.0, 1.0, 1.0, a)
-
-    c.fill_alpha(f)
-    return c
+    return white_falloff(64, lambda d: math.exp(-(d / 13.0) ** 2) * (1.0 - smoothstep(26.0, 32.0, d)))
 
 
 @sprite("spark")

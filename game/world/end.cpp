@@ -14,6 +14,18 @@
 
 namespace game {
 
+int ChooseForceIndex(int& lastForce, const std::function<int()>& draw) {
+  int c = draw();
+  for (int redraw = 0; redraw < 10; ++redraw) {
+    if (c != lastForce) {
+      lastForce = c;
+      return c;
+    }
+    c = draw();
+  }
+  return c;
+}
+
 void End::StartCreateFruits() {
   // Thirteen fruit leave one segment at once, fifteen times: colliding with one another (and with
   // each other's slices) they would scatter before the blade comes and cost most of a frame.
@@ -66,9 +78,7 @@ void End::LaunchOne() {
   else
     body = fruit->AddComponent<engine::Rigidbody>();
 
-  int c = engine::Random::Range(0, 4);
-  for (int redraw = 0; c == lastForce_ && redraw < 10; ++redraw) c = engine::Random::Range(0, 4);
-  if (c != lastForce_) lastForce_ = c;
+  const int c = ChooseForceIndex(lastForce_, [] { return engine::Random::Range(0, 4); });
   const float k = std::max(1.0f, 0.02f / engine::Time::FixedDeltaTime());
   body->AddForce(engine::Vec3(0, static_cast<float>(forceUp_[c]), 0) * k);
   engine::Destroy(fruit, 10.0f);

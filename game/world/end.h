@@ -3,6 +3,7 @@
 // player stops). Once started it throws fifteen waves of thirteen fruit up in front of the player,
 // lowers gravity five seconds in, and six seconds after the last wave declares the level won.
 // The phase stays Play throughout, so the arm keeps cutting.
+#include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -35,5 +36,10 @@ class End : public engine::Component {
   int lastForce_ = 0;
   int launched_ = 0;
 };
+
+// The index of the next fruit's launch strength, given the index used last: a draw equal to it is
+// drawn again, at most ten times. The first draw that differs becomes the new last index; the tenth
+// redraw is used as it comes, unchecked and not remembered.
+int ChooseForceIndex(int& lastForce, const std::function<int()>& draw);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // The finale: fifteen waves of thirteen fruit thrown up, gravity lowered, the level won.
 #include <glm/geometric.hpp>
 #include <set>
+#include <vector>
 
 #include "engine/physics/rigidbody.h"
 #include "game/flow/constants.h"
@@ -103,6 +104,30 @@ TEST_F(Finale, LaunchIsNineHundredUpwardsScaledOnlyForShortSteps) {
     EXPECT_NEAR(launched, c.momentum, 0.25f) << "step " << c.step;
   }
   engine::Time::SetFixedDeltaTime(0.02f);
+}
+
+TEST(FinaleForce, AnIndexEqualToTheLastIsRedrawnTenTimesAtMostAndOnlyADifferentOneIsRemembered) {
+  struct Case {
+    const char* what;
+    int last;
+    std::vector<int> draws;
+    int chosen;
+    int lastAfter;
+  } cases[] = {
+      {"a first draw that differs", 0, {2}, 2, 2},
+      {"equal twice, then different", 1, {1, 1, 3}, 3, 3},
+      {"the ninth redraw is still checked", 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 1, 1},
+      {"the tenth redraw is used unchecked and not remembered", 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, 2, 0},
+      {"the tenth redraw may equal the last", 3, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, 3, 3},
+  };
+  for (const Case& c : cases) {
+    size_t used = 0;
+    int last = c.last;
+    const int chosen = game::ChooseForceIndex(last, [&] { return used < c.draws.size() ? c.draws[used++] : -1; });
+    EXPECT_EQ(chosen, c.chosen) << c.what;
+    EXPECT_EQ(last, c.lastAfter) << c.what;
+    EXPECT_EQ(used, c.draws.size()) << c.what << ": every scripted draw and no more";
+  }
 }
 
 }  // namespace

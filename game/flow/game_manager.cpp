@@ -196,8 +196,9 @@ engine::Routine GameManager::FLyCoins_(int amount, int count, engine::Vec3 start
     timer += engine::Time::DeltaTime();
     co_await engine::EndOfFrame{};
     const float t = engine::Clamp01(timer / duration);
+    // The slerp's own arithmetic ends a hair off its target; the clamped last step is the target.
     for (const auto& coin : flyCoins)
-      if (coin) coin->transform().SetPosition(engine::SlerpVec(coin->startPos, targetPos, t));
+      if (coin) coin->transform().SetPosition(t >= 1 ? targetPos : engine::SlerpVec(coin->startPos, targetPos, t));
   }
 
   if (playUI) playUI->BlowCoinText();

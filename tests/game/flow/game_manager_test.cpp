@@ -223,7 +223,8 @@ TEST_F(GameManagerTest, CoinFlightLandsInHalfASecondAndPaysAfterTheCounterPulse)
   EXPECT_GT(glm::distance(one->transform().position(), target), 1.0f) << "still flying";
   StepSeconds(0.26f);
   ASSERT_TRUE(one);
-  EXPECT_LT(glm::distance(one->transform().position(), target), 0.01f) << "landed exactly on the icon";
+  for (game::FlyCoin* c : engine::FindObjectsOfType<game::FlyCoin>())
+    EXPECT_EQ(c->transform().position(), target) << "every coin lands exactly on the icon";
   EXPECT_EQ(game::G::dc().GetMoney(), 0) << "paid only after the counter's pulse";
   StepSeconds(0.1f);
   EXPECT_EQ(game::G::dc().GetMoney(), 120);

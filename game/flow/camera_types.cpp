@@ -1,4 +1,5 @@
 #include "engine/core/registry.h"
+#include "engine/demolition/demolishable.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/flow/camera_depth_mode.h"
@@ -28,6 +29,7 @@ void RegisterCameraAndLevelTypes() {
   reg.Register<GameSceneManager>("GameSceneManager")
       .Field("plane", &GameSceneManager::plane)
       .Field("testSceneModel", &GameSceneManager::testSceneModel)
+      .Field("demolitionRigid", &GameSceneManager::demolitionRigid)
       .Field("path", &GameSceneManager::path)
       .Field("obstacles", &GameSceneManager::obstacles)
       .Field("skyBox", &GameSceneManager::skyBox)

@@ -15,6 +15,7 @@
 #include "engine/render/material.h"
 
 namespace engine {
+class Demolishable;
 class MeshRenderer;
 }  // namespace engine
 
@@ -26,6 +27,7 @@ class GameSceneManager : public SingleInstance<GameSceneManager>, public LevelSc
  public:
   engine::Ref<engine::GameObject> plane;           // parent of the level object
   engine::Ref<engine::GameObject> testSceneModel;  // an editing leftover; destroyed at creation
+  engine::Ref<engine::Demolishable> demolitionRigid;  // declared; nothing reads it
   engine::Ref<engine::GameObject> path;            // the level object, set by InitSceneModel
   std::vector<engine::TemplatePtr> obstacles;      // obstacle templates by resource path
   engine::Ref<engine::MeshRenderer> skyBox;

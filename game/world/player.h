@@ -21,6 +21,7 @@ namespace engine {
 class Animator;
 class Collider;
 class Material;
+class PathFollower;
 }  // namespace engine
 
 namespace game {
@@ -29,7 +30,9 @@ class BladeMaterial;
 
 class Player : public PlayerLink {
  public:
+  engine::Ref<engine::GameObject> self;    // the player's own object, cached at start-up
   engine::Ref<engine::GameObject> target;  // placed rotationRatio ahead of the player at creation
+  engine::Ref<engine::PathFollower> pathFollower;  // on the player's own object, cached at start-up
   float verticalSpeed = 10;
   float curVerticalSpeed = 10;
   float horizontalSpeed = 0.5f;  // declared tuning; nothing reads it
@@ -100,8 +103,6 @@ class Player : public PlayerLink {
 
   std::unique_ptr<BladeMaterial> blade_;
   engine::RoutineHandle twinkle_;
-  struct Road;
-  std::unique_ptr<Road> road_;
 };
 
 }  // namespace game

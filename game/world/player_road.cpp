@@ -13,22 +13,18 @@
 
 namespace game {
 
-struct Player::Road {
-  engine::Ref<engine::PathFollower> follower;
-};
-
 Player::Player() = default;
 Player::~Player() = default;
 
 void Player::CacheRoad() {
-  if (!road_) road_ = std::make_unique<Road>();
-  road_->follower = gameObject().GetComponent<engine::PathFollower>();
-  if (!road_->follower) engine::LogErrorF("Player \"{}\": no PathFollower on the player's object", gameObject().name);
+  self = &gameObject();
+  pathFollower = gameObject().GetComponent<engine::PathFollower>();
+  if (!pathFollower) engine::LogErrorF("Player \"{}\": no PathFollower on the player's object", gameObject().name);
 }
 
 void Player::InitPlayer() {
-  if (!road_) CacheRoad();
-  engine::PathFollower* follower = road_->follower.get();
+  if (!pathFollower) CacheRoad();
+  engine::PathFollower* follower = pathFollower.get();
   GameSceneManager* scene = GameSceneManager::TryInstance();
   engine::GameObject* level = scene ? scene->path.get() : nullptr;
   engine::Transform* road = level ? level->transform().Find("plane/PathCreate") : nullptr;
@@ -51,8 +47,8 @@ void Player::InitPlayer() {
 }
 
 void Player::ForwardStep() {
-  if (!isForward || !road_) return;
-  engine::PathFollower* follower = road_->follower.get();
+  if (!isForward) return;
+  engine::PathFollower* follower = pathFollower.get();
   if (!follower || !follower->path()) return;
   follower->distanceTravelled += engine::Time::DeltaTime() * curVerticalSpeed;
   const float d = follower->distanceTravelled;
@@ -64,17 +60,17 @@ void Player::ForwardStep() {
 }
 
 float Player::DistanceTravelled() const {
-  const engine::PathFollower* f = road_ ? road_->follower.get() : nullptr;
+  const engine::PathFollower* f = pathFollower.get();
   return f ? f->distanceTravelled : 0;
 }
 
 float Player::RoadLength() const {
-  const engine::PathFollower* f = road_ ? road_->follower.get() : nullptr;
+  const engine::PathFollower* f = pathFollower.get();
   return f && f->path() ? f->path()->length() : 0;
 }
 
 engine::Vec3 Player::RoadPoint(float distance) const {
-  const engine::PathFollower* f = road_ ? road_->follower.get() : nullptr;
+  const engine::PathFollower* f = pathFollower.get();
   return f && f->path() ? f->PositionAtDistance(distance) : transform().position();
 }
 

@@ -53,11 +53,22 @@ def rv(v, d=4):
 
 
 def write_json(rel, doc):
+    # The game reads level and obstacle templates when a level starts, so a run going on while this
+    # tool runs must never see a half-written file: the text goes to a file beside it that then
+    # replaces it in one step, and an unchanged file is left alone.
     path = os.path.join(ASSETS, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    text = json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
+    try:
+        with open(path, encoding="utf-8", newline="\n") as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    part = "%s.%d.part" % (path, os.getpid())
+    with open(part, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+    os.replace(part, path)
 
 
 def colour_text(c):

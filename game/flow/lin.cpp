@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/ui/font.h"
 #include "engine/ui/text.h"
 
 namespace game {
@@ -16,7 +17,13 @@ void lin_detail::LogMiss(const std::string& keyText) {
 int Lin::CalculateLengthOfText(const std::string& message, engine::Text& label) {
   engine::Font* font = label.ResolvedFont();
   if (!font) return 0;
-  return static_cast<int>(engine::TextWidth(*font, message, static_cast<float>(label.fontSize)));
+  // The advances of the text's UTF-16 units: a character beyond U+FFFF is two surrogate halves,
+  // neither of which is a character of the font, so it adds no width.
+  const float size = static_cast<float>(label.fontSize);
+  float width = 0;
+  for (char32_t c : engine::DecodeUtf8(message))
+    if (c <= 0xFFFF) width += font->Advance(c, size);
+  return static_cast<int>(width);
 }
 
 bool Lin::IsInViewport(const engine::Transform& target) {

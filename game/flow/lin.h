@@ -26,7 +26,8 @@ struct Lin {
   template <class Map, class K, class V> static bool CheckDictionary(const Map& dict, const K& key, V& value);
 
   // The width of `message` on one line in `label`'s font and size, in canvas units: the sum of
-  // the characters' advances (no kerning), as the label lays it out.
+  // the advances of its UTF-16 units (no kerning). A character beyond U+FFFF (two surrogate
+  // halves, no character of the font) adds nothing.
   static int CalculateLengthOfText(const std::string& message, engine::Text& label);
   // Moves `obj` to min(index, last) among its siblings.
   static void SetChildOrder(engine::Transform& obj, int index);

@@ -105,6 +105,10 @@ TEST_F(LinTest, TextLengthIsTheWidthTheLabelLaysOut) {
     EXPECT_NEAR(width, label->preferredWidth(), 1.0f) << message;
   }
   EXPECT_EQ(Lin::CalculateLengthOfText("", *label), 0);
+  // Measured by UTF-16 units: the emoji is two surrogate halves, and neither has an advance.
+  EXPECT_EQ(Lin::CalculateLengthOfText("A\U0001F600B", *label), Lin::CalculateLengthOfText("AB", *label));
+  EXPECT_GT(Lin::CalculateLengthOfText("A\u00e9B", *label), Lin::CalculateLengthOfText("AB", *label))
+      << "a character of the basic plane is one unit with its own advance";
 }
 
 TEST_F(LinTest, ASingletonIsFoundAgainAfterItsSceneWasReplaced) {

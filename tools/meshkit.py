@@ -11,6 +11,7 @@ output is the same bytes on every run.
 import base64
 import json
 import math
+import os
 import struct
 
 # ----------------------------------------------------------------------------------------------------
@@ -569,5 +570,9 @@ def gltf_text(model):
 
 
 def write_gltf(path, model):
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
+    # Written beside and then put in place in one step: a game run loading a level's terrain while
+    # this runs never reads half a file.
+    part = "%s.%d.part" % (path, os.getpid())
+    with open(part, "w", encoding="utf-8", newline="\n") as f:
         f.write(gltf_text(model))
+    os.replace(part, path)

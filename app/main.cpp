@@ -134,9 +134,11 @@ int main(int argc, char** argv) {
   else if (offscreen && offscreen->MakeCurrent())
     engine::AttachRenderer(application, offscreen->width(), offscreen->height());
 
-  const char* startScene = fs::exists(cfg.assetsDir + "/Scenes/Launch.json") ? "Launch" : "Sample";
+  const std::string startScene = !opt.scene.empty()                                   ? opt.scene
+                                 : fs::exists(cfg.assetsDir + "/Scenes/Launch.json") ? "Launch"
+                                                                                     : "Sample";
   if (!application.LoadSceneNow(startScene)) {
-    std::fprintf(stderr, "swingcut: the start scene %s could not be loaded (see the log above)\n", startScene);
+    std::fprintf(stderr, "swingcut: the start scene %s could not be loaded (see the log above)\n", startScene.c_str());
     return 1;
   }
 

@@ -25,6 +25,7 @@ cxxopts::Options Describe() {
     ("record", "write the input of the run", cxxopts::value<std::string>())
     ("replay", "play recorded input back", cxxopts::value<std::string>())
     ("report", "write a JSON report of the run (- for standard output)", cxxopts::value<std::string>())
+    ("scene", "start from this scene instead of the launch scene", cxxopts::value<std::string>())
     ("quiet", "no development log on standard error")
     ("h,help", "this help");
   return o;
@@ -61,12 +62,21 @@ float ParsePositive(const std::string& name, const std::string& text) {
   return static_cast<float>(v);
 }
 
+bool IsSceneName(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string UsageLine() {
   return "usage: swingcut [--headless] [--autoplay] [--levels N] [--frames N] [--fixed-dt S] [--seed N] "
          "[--level N] [--size WxH] [--safe-area-top PX] [--screenshot FILE] [--record FILE] [--replay FILE] "
-         "[--report FILE|-] [--data-dir DIR] [--assets DIR] [--quiet]";
+         "[--report FILE|-] [--scene NAME] [--data-dir DIR] [--assets DIR] [--quiet]";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -109,6 +119,11 @@ ParseResult ParseOptions(int argc, char** argv) {
     o.report = str("report");
     if (p.count("screenshot") && o.screenshot.empty()) throw Bad{"--screenshot wants a file name"};
     if (p.count("report") && o.report.empty()) throw Bad{"--report wants a file name or -"};
+    if (p.count("scene")) {
+      o.scene = str("scene");
+      if (!IsSceneName(o.scene))
+        throw Bad{"--scene wants a scene name of letters, digits and _ (such as Sample), got \"" + o.scene + "\""};
+    }
     if (!o.record.empty() && !o.replay.empty()) throw Bad{"--record and --replay cannot be used together"};
     if (o.fixedDt == 0 && o.headless) o.fixedDt = 1.0f / 60.0f;
   } catch (const Bad& b) {

@@ -25,6 +25,7 @@ struct Options {
   std::string record;
   std::string replay;
   std::string report;      // "-" for standard output
+  std::string scene;       // empty: the launch scene; else a scene name ([A-Za-z0-9_]+)
   bool quiet = false;
 };
 

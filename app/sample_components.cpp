@@ -1,10 +1,13 @@
 #include "app/sample_components.h"
 
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
+#include "engine/ui/text.h"
 
 namespace app {
 
@@ -44,6 +47,24 @@ class Spawner : public Component {
   void OnDestroy() override { LogInfoF("sample spawner made {} orbs", spawned); }
 };
 
+// The target of the sample button's onClick: counts the presses, logs each one and shows the count
+// on `label` when one is set.
+class PressCounter : public Component {
+ public:
+  Ref<Text> label;
+  std::string format = "Pressed {}";  // the label's text; {} is the count
+  int presses = 0;
+
+  void Press() {
+    ++presses;
+    LogInfoF("sample: button pressed {}", presses);
+    if (!label) return;
+    std::string text = format;
+    if (size_t at = text.find("{}"); at != std::string::npos) text.replace(at, 2, std::to_string(presses));
+    label->SetText(text);
+  }
+};
+
 }  // namespace
 
 void RegisterSampleTypes() {
@@ -54,6 +75,11 @@ void RegisterSampleTypes() {
       .Field("interval", &Spawner::interval)
       .Field("lifetime", &Spawner::lifetime)
       .Field("holder", &Spawner::holder);
+  reg.Register<PressCounter>("PressCounter")
+      .Field("label", &PressCounter::label)
+      .Field("format", &PressCounter::format)
+      .Field("presses", &PressCounter::presses)
+      .Method("Press", &PressCounter::Press);
 }
 
 }  // namespace app

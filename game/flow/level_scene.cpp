@@ -25,8 +25,9 @@ void GameSceneManager::InitSceneModel(const LevelData& levelData) {
   const std::string resource = "Level/Level_" + std::to_string(levelData.mapId);
   engine::TemplatePtr templ = engine::App::Current().resources().Load<engine::Template>(resource);
   if (!templ || !templ->root) {
-    engine::LogErrorF("GameSceneManager: {} not found in assets/ (check game_data's mapId {} for level {})", resource,
-                      levelData.mapId, curLevel);
+    // Missing or unreadable (the line above says which); the level is not built.
+    engine::LogErrorF("GameSceneManager: no level template {} (game_data's mapId {} for level {}); the level is not built",
+                      resource, levelData.mapId, curLevel);
     return;
   }
   if (!plane) {

@@ -44,4 +44,22 @@ TEST_F(LevelScene, TheLevelSitsUnderTheGroundWithItsFinale) {
   EXPECT_EQ(game::RunRecord::Current().mapId, 3);
 }
 
+TEST_F(LevelScene, ALevelWhoseObstacleChildHasNoPlacesStillBuildsAndRuns) {
+  engine::TemplatePtr level = app().resources().Load<engine::Template>("Level/Level_1");
+  ASSERT_TRUE(level && level->root);
+  engine::Transform* places = level->root->transform().Find("Obstacle");
+  engine::Transform* aside = level->root->transform().Find("plane");
+  ASSERT_TRUE(places && aside);
+  while (places->childCount() > 0) places->GetChild(0)->SetParent(aside, false);
+  StartLevel(1);
+  game::GameSceneManager& scene = *game::GameSceneManager::TryInstance();
+  EXPECT_TRUE(scene.placed().empty());
+  EXPECT_EQ(game::RunRecord::Current().obstaclesTotal, 0);
+  ASSERT_TRUE(scene.end) << "the finale is still found";
+  const float before = player()->DistanceTravelled();
+  Step(30);
+  EXPECT_NEAR(player()->DistanceTravelled() - before, 30 * kDt * player()->curVerticalSpeed, 1e-3f)
+      << "the road is built and the run goes on";
+}
+
 }  // namespace

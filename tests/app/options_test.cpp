@@ -1,0 +1,74 @@
+// The command line's --scene option: a scene name of letters, digits and '_' is taken as given;
+// anything else is a usage error (status 2) that names the option, and the usage text lists it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace {
+
+app::ParseResult Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "swingcut");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return app::ParseOptions(static_cast<int>(args.size()), argv.data());
+}
+
+struct SceneCase {
+  std::vector<std::string> args;
+  int exitCode;        // -1: parsed, the run goes on
+  std::string scene;   // when parsed
+};
+
+TEST(SceneOption, NamesAreCheckedAndKept) {
+  const std::vector<SceneCase> cases = {
+      {{}, -1, ""},
+      {{"--scene", "Sample"}, -1, "Sample"},
+      {{"--scene=Sample"}, -1, "Sample"},
+      {{"--scene", "Play_Scene2"}, -1, "Play_Scene2"},
+      {{"--headless", "--scene", "x", "--frames", "3"}, -1, "x"},
+      {{"--scene", ""}, 2, ""},
+      {{"--scene", "Sample.json"}, 2, ""},
+      {{"--scene", "../Sample"}, 2, ""},
+      {{"--scene", "Scenes/Sample"}, 2, ""},
+      {{"--scene", "two words"}, 2, ""},
+      {{"--scene", "Sample-1"}, 2, ""},
+      {{"--scene", "S\xc3\xa4mple"}, 2, ""},
+      {{"--scene"}, 2, ""},
+  };
+  for (const SceneCase& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += "[" + a + "] ";
+    SCOPED_TRACE(shown);
+    app::ParseResult r = Parse(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.message;
+    if (c.exitCode < 0) {
+      EXPECT_EQ(r.options.scene, c.scene);
+    } else {
+      EXPECT_NE(r.message.find("--scene"), std::string::npos) << r.message;
+      EXPECT_NE(r.message.find(app::UsageLine()), std::string::npos) << r.message;
+    }
+  }
+}
+
+TEST(SceneOption, UsageAndHelpShowIt) {
+  EXPECT_NE(app::UsageLine().find("[--scene NAME]"), std::string::npos) << app::UsageLine();
+  app::ParseResult help = Parse({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.message.find("--scene"), std::string::npos) << help.message;
+  EXPECT_NE(help.message.find("start from this scene"), std::string::npos);
+}
+
+TEST(SceneOption, OtherOptionsParseAsBefore) {
+  app::ParseResult r = Parse({"--scene", "Sample", "--headless", "--size", "90x160"});
+  ASSERT_EQ(r.exitCode, -1) << r.message;
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.width, 90);
+  EXPECT_EQ(r.options.height, 160);
+  EXPECT_FLOAT_EQ(r.options.fixedDt, 1.0f / 60.0f);
+}
+
+}  // namespace

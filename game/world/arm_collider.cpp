@@ -21,7 +21,7 @@ engine::Vec3 ArmCollider::ShiftedTip() const {
   return tip.position() - tip.right() * 0.1f;
 }
 
-void ArmCollider::Start() {
+void ArmCollider::Awake() {
   auto* mc = gameObject().GetComponent<engine::MeshCollider>();
   if (!mc) {
     mc = gameObject().AddComponent<engine::MeshCollider>();

@@ -36,7 +36,11 @@ class ArmCollider : public engine::Component {
   std::array<uint32_t, 24> triangles{};
   engine::Vec3 height{0, 0.02f, 0};
 
-  void Start() override;
+  // The start-up of the wedge, run at creation: every component's creation comes before any
+  // start-up, so the wedge's first previous tip is where the blade stood before the game manager's
+  // start-up put the player on the road, whatever the order of start-ups. (Its per-frame step must
+  // come after the steering, so its execution order cannot put its start-up first.)
+  void Awake() override;
   void Update() override;
 
   // Rebuilds the wedge from the tip where it is now (what each Play frame does).

@@ -109,12 +109,13 @@ void Player::HitObstacle(engine::Collider& other) {
     return;
   }
   // The effect is placed even when the obstacle has already reacted: a second collider of it still
-  // shows a cut.
-  if (engine::GameObject* effect = obstacle->GetExp()) {
-    engine::Transform* holder = BladeHolder();
-    const Vec3 from = holder ? holder->position() : transform().position();
-    effect->transform().SetPosition(other.ClosestPoint(from));
-  }
+  // shows a cut. Without an effect (its template is not assigned, as the manager's line says) the
+  // contact stops here, and the obstacle is left as it was.
+  engine::GameObject* effect = obstacle->GetExp();
+  if (!effect) return;
+  engine::Transform* holder = BladeHolder();
+  const Vec3 from = holder ? holder->position() : transform().position();
+  effect->transform().SetPosition(other.ClosestPoint(from));
   obstacle->Effect();
   if (auto* first = o.GetComponent<engine::Collider>()) first->SetEnabled(false);
 }

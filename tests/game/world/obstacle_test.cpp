@@ -1,6 +1,7 @@
 // Obstacles: how each kind's halves fly when the arm touches it, and when it disappears.
 #include <glm/geometric.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -168,6 +169,21 @@ TEST_F(Obstacles, EveryTouchShowsACutEvenWhenTheObstacleHasAlreadyReacted) {
     const Vec3 p = e->transform().position();
     EXPECT_LT(glm::length(p - o->transform().position()), 3.0f) << "placed on the obstacle, where the blade met it";
   }
+}
+
+TEST_F(Obstacles, AContactWhoseEffectCannotBeMadeStopsBeforeTheCut) {
+  LoadLevel(1);
+  game::EffectManager& effects = game::EffectManager::Instance();
+  Step();
+  effects.knifePool.template_ = nullptr;  // as if the knife effect were never assigned
+  engine::GameObject* o = Place("Bomb");
+  Step();
+  engine::LogCapture log;
+  Touch(*o);
+  EXPECT_EQ(log.Count("EffectManager: the effect template \"knife\" is not assigned; no cut effect is shown"), 1);
+  EXPECT_TRUE(o->GetComponent<game::Obstacle>()->enbled) << "the obstacle has not reacted";
+  EXPECT_TRUE(o->GetComponent<engine::Collider>()->enabled()) << "its collider stays on";
+  EXPECT_TRUE(Body(*o, 0).isKinematic);
 }
 
 TEST_F(Obstacles, AGainSpinsUntilCollectedThenVanishesAndIsGoneASecondLater) {

@@ -4,6 +4,7 @@
 // button over the world, and a press and release on the button runs the sample's counter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -153,8 +154,7 @@ TEST_F(SampleScene, HoldsEverythingItShows) {
     if (!f || !f->mesh || !r->sharedMaterial()) continue;
     const Material& m = *r->sharedMaterial();
     if (m.shader == "Standard") ++lit;
-    if (m.HasProperty("_FresnelColor") && ToRgb(m.GetColor("_FresnelColor")).r + ToRgb(m.GetColor("_FresnelColor")).g > 0)
-      ++rimmed;
+    if (m.HasProperty("_FresnelColor") && Distance(ToRgb(m.GetColor("_FresnelColor")), Rgb{}) > 0) ++rimmed;
     if (std::find(builtins.begin(), builtins.end(), f->mesh) == builtins.end()) ++models;
   }
   EXPECT_GE(lit, 3);

@@ -1,5 +1,7 @@
 #include "game/flow/level_scene.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
@@ -22,7 +24,7 @@ void GameSceneManager::Awake() {
 void GameSceneManager::InitSceneModel(const LevelData& levelData) {
   const int curLevel = CurrentLevel();
   LevelEntry& record = RunRecord::BeginLevel(curLevel, levelData.mapId);
-  const std::string resource = "Level/Level_" + std::to_string(levelData.mapId);
+  const std::string resource = fmt::format("Level/Level_{}", levelData.mapId);
   engine::TemplatePtr templ = engine::App::Current().resources().Load<engine::Template>(resource);
   if (!templ || !templ->root) {
     // Missing or unreadable (the line above says which); the level is not built.

@@ -1,4 +1,6 @@
 // One whole level played by the built-in player through touches alone, as --autoplay runs it.
+#include <fmt/format.h>
+
 #include "game/flow/constants.h"
 #include "game/flow/data_center.h"
 #include "game/world/autopilot.h"
@@ -29,7 +31,7 @@ TEST_F(Autopilot, PlaysLevelOneToTheTripledReward) {
   EXPECT_LT(e.reward, range[1]);
   EXPECT_EQ(e.moneyAfter, 3 * e.reward);
   EXPECT_EQ(game::G::dc().GetMoney(), e.moneyAfter);
-  EXPECT_EQ(prefs().GetString("data_center"), "{\"keys\":[\"Money\"],\"values\":[" + std::to_string(e.moneyAfter) + "]}");
+  EXPECT_EQ(prefs().GetString("data_center"), fmt::format("{{\"keys\":[\"Money\"],\"values\":[{}]}}", e.moneyAfter));
   EXPECT_EQ(prefs().GetInt("Level", 1), 2) << "the triple button moved on to the next level";
 }
 

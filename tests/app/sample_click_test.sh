@@ -11,23 +11,9 @@ ASSETS=${2:?the assets folder}
 HERE=$(cd "$(dirname "$0")" && pwd)
 TOOLS="$HERE/../../tools"
 
-for tool in Xvfb xdotool python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-
-WORK=$(mktemp -d)
-XVFB_PID=""
-GAME_PID=""
-cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+# shellcheck source=../support/xvfb_session.sh
+source "$HERE/../support/xvfb_session.sh"
+xvfb_session 150 200
 
 # Window pixels (origin top left) of the button's centre: the scene's root canvas laid out as the
 # root of an interface file.
@@ -44,22 +30,6 @@ print("%d %d" % (x, y))
 PY
 ) || { echo "FAIL: no button position"; exit 1; }
 
-# A display number nobody uses; -nolisten tcp keeps it off the network.
-DISPLAY_NUM=""
-for n in $(seq 150 200); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY_NUM=$n; break; fi
-done
-[ -n "$DISPLAY_NUM" ] || { echo "FAIL: no free display number"; exit 1; }
-Xvfb ":$DISPLAY_NUM" -screen 0 800x1400x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-export DISPLAY=":$DISPLAY_NUM"
-for _ in $(seq 1 100); do
-  xdotool getmouselocation >/dev/null 2>&1 && break
-  sleep 0.1
-done
-if ! xdotool getmouselocation >/dev/null 2>&1; then
-  echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1
-fi
 
 mkdir -p "$WORK/data"
 SDL_AUDIODRIVER=dummy "$SWINGCUT" --scene Sample --assets "$ASSETS" --data-dir "$WORK/data" --seed 1 \

@@ -12,38 +12,9 @@ SWINGCUT=${1:?the swingcut executable}
 ASSETS=${2:?the assets folder}
 HERE=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-
-WORK=$(mktemp -d)
-XVFB_PID=""
-GAME_PID=""
-cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# A display number nobody uses; -nolisten tcp keeps it off the network.
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY_NUM=$n; break; fi
-done
-Xvfb ":$DISPLAY_NUM" -screen 0 800x1400x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-export DISPLAY=":$DISPLAY_NUM"
-for _ in $(seq 1 100); do
-  xdotool getmouselocation >/dev/null 2>&1 && break
-  sleep 0.1
-done
-if ! xdotool getmouselocation >/dev/null 2>&1; then
-  echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1
-fi
+# shellcheck source=../support/xvfb_session.sh
+source "$HERE/../../support/xvfb_session.sh"
+xvfb_session 90 140
 
 # Window pixels (origin top left) of a button's centre, from the play screen's layout file.
 centre() { python3 "$HERE/../../../tools/ui_layout.py" "$ASSETS/UI/PlayUI.json" "$1"; }

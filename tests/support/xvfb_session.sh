@@ -1,0 +1,43 @@
+# Sourced by the window tests: one private Xvfb display per test.
+#
+#   xvfb_session FIRST LAST
+#
+# Skips the test (exit 77) when Xvfb, xdotool or python3 is missing; makes a scratch folder $WORK;
+# starts Xvfb on the first free display number in FIRST..LAST (each test keeps its own range, so
+# tests running at once never share a display) and exports DISPLAY. The caller sets GAME_PID to the
+# game it starts; on exit the game and Xvfb are stopped and $WORK is removed.
+
+XVFB_PID=""
+GAME_PID=""
+
+xvfb_cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  [ -n "${WORK:-}" ] && rm -rf "$WORK"
+}
+
+xvfb_session() {
+  local first=$1 last=$2 tool n display_num=""
+  for tool in Xvfb xdotool python3; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed"
+      exit 77
+    fi
+  done
+  WORK=$(mktemp -d)
+  trap xvfb_cleanup EXIT
+  for n in $(seq "$first" "$last"); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display_num=$n; break; fi
+  done
+  [ -n "$display_num" ] || { echo "FAIL: no free display number in $first..$last"; exit 1; }
+  # -nolisten tcp keeps the display off the network.
+  Xvfb ":$display_num" -screen 0 800x1400x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$display_num"
+  for _ in $(seq 1 100); do
+    xdotool getmouselocation >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1
+}

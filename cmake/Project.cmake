@@ -17,6 +17,10 @@ function(sc_library name)
   target_link_libraries(${name} PUBLIC sc_options ${ARG_DEPS})
 endfunction()
 
+# What every test runs under: offscreen video, dummy audio, two software-renderer threads, and no
+# leak report at exit (Mesa and the desktop libraries under SDL keep small allocations of their own).
+set(SC_TEST_ENV SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 ASAN_OPTIONS=detect_leaks=0)
+
 # sc_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
 # Tests run headless: offscreen video, dummy audio, the repo's assets.
 function(sc_test name)
@@ -27,12 +31,26 @@ function(sc_test name)
                                                SC_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   # The environment goes in through the test's launcher: the discovered tests' ENVIRONMENT property
   # keeps only the first entry of a list, and the launcher also covers the discovery run.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2;ASAN_OPTIONS=detect_leaks=0")
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${SC_TEST_ENV}")
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()
+
+# sc_window_test(name SCRIPT file LABELS ...): a shell test that drives the swingcut executable in a
+# real window (Xvfb); the script gets the executable and the assets folder and exits 77 to skip.
+function(sc_window_test name)
+  cmake_parse_arguments(ARG "" "SCRIPT" "LABELS" ${ARGN})
+  if(NOT TARGET swingcut)
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${ARG_SCRIPT} $<TARGET_FILE:swingcut> ${PROJECT_SOURCE_DIR}/assets)
+  # The window tests need a display of their own, so the offscreen driver stays out of their list.
+  set(env ${SC_TEST_ENV})
+  list(FILTER env EXCLUDE REGEX "^SDL_VIDEODRIVER=")
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS "${ARG_LABELS};window" TIMEOUT 300
+                       ENVIRONMENT "${env}")
 endfunction()
 
 function(sc_bench name)

@@ -3,9 +3,10 @@
 # display, otherwise headless with the autopilot, printing the run's report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+# Set-up and build talk on standard error, so standard output carries only the game's report.
+bash scripts/setup.sh >&2
 cmake --preset release >/dev/null
-cmake --build --preset release --target swingcut
+cmake --build --preset release --target swingcut >&2
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/release/app/swingcut "$@"
 else

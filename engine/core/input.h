@@ -62,7 +62,7 @@ class InputState {
   bool mouseUp_ = false;
 };
 
-// Static access to the current frame's input (Unity-style, for game code).
+// Static access to the current frame's input, so game code needs no handle to the app.
 class Input {
  public:
   static int touchCount();

@@ -84,7 +84,7 @@ GameObject* FindObject(std::string_view nameOrPath) {
       if (!root->activeInHierarchy()) continue;
       if (slash == std::string_view::npos) {
         if (root->name == first) return root.get();
-        // Unity-style: a plain name also matches active objects deeper in the tree.
+        // A plain name also matches active objects deeper in the tree, not only roots.
         continue;
       }
       if (root->name != first) continue;

@@ -44,7 +44,7 @@ class PrefStore {
   bool dirty_ = false;
 };
 
-// Static access to the running app's store (Unity-style, for game code).
+// Static access to the running app's store, so game code needs no handle to the app.
 class Prefs {
  public:
   static int GetInt(std::string_view key, int fallback = 0);

@@ -12,6 +12,7 @@
 #include "game/world/obstacle.h"
 #include "game/world/player.h"
 #include "game/world/rewind_particles_system.h"
+#include "game/world/run_progress.h"
 #include "game/world/trail_offset.h"
 
 namespace game {
@@ -86,6 +87,7 @@ void RegisterWorldTypes() {
       .Field("createPoint2", &End::createPoint2)
       .Field("fruits", &End::fruits);
 
+  reg.Register<RunProgress>("RunProgress");
   reg.Register<CheckView>("CheckView")
       .Field("checkObj", &CheckView::checkObj)
       .Field("angle", &CheckView::angle)

@@ -36,15 +36,23 @@ uniform vec4 u_skyTop;
 uniform vec4 u_skyHorizon;
 uniform vec4 u_skyBottom;
 uniform float u_skyHasHorizon;
+// What varies over a triangle and is linear in it is worked out here and interpolated, so the
+// fragment stage does no more than it must: every interpolated value and every operation there is
+// paid per pixel in software.
+#ifdef TEXTURED
 out vec2 v_uv;
-out vec4 v_color;   // everything that multiplies the texture
-out vec3 v_add;     // rim light, added after the multiply
-out float v_depth;  // distance in front of the camera, for fog
+out vec3 v_add;     // rim light, added after the texture multiply
+#endif
+out vec4 v_color;   // everything that multiplies the texture (untextured: rim light included)
+#ifndef SKY
+out float v_fog;    // fog amount before the clamp to [0, 1]; 0 with fog off
+#endif
 void main() {
   vec4 world = a_model * vec4(a_position, 1.0);
+  vec3 add = vec3(0.0);
+#ifdef TEXTURED
   v_uv = a_uv * u_tiling + u_offset;
-  v_add = vec3(0.0);
-  v_depth = 0.0;
+#endif
 #ifdef SKY
   float t = clamp((a_position.y - u_skyRange.x) * u_skyRange.y, 0.0, 1.0);
   vec4 grad;
@@ -53,6 +61,9 @@ void main() {
   else
     grad = mix(u_skyBottom, u_skyTop, t);
   v_color = grad * u_color * a_color;
+#ifdef TEXTURED
+  v_add = add;
+#endif
   // On the far plane: the sky is behind everything, and drawn after the opaque pass only where
   // nothing covers it.
   gl_Position = (u_viewProj * world).xyww;
@@ -68,12 +79,21 @@ void main() {
   float diffuse = max(dot(n, -u_lightDir), 0.0);
   base.rgb *= u_ambient + u_lightColor * diffuse;
   float rim = 1.0 - max(dot(n, toEye), 0.0);
-  v_add = u_fresnel * (rim * rim * rim);
+  add = u_fresnel * (rim * rim * rim);
 #endif
+#ifdef TEXTURED
   v_color = base;
-  // Depth along the view axis is linear in the triangle, so interpolating it is exact even over a
-  // large ground triangle (a fog factor per vertex would not be).
-  v_depth = dot(world.xyz - u_cameraPos, u_cameraForward);
+  v_add = add;
+#else
+  // Without a texture the rim light adds straight to the colour; both are interpolated linearly,
+  // so their sum interpolates to the same value.
+  v_color = vec4(base.rgb + add, base.a);
+#endif
+  // Depth along the view axis is linear in the triangle, and so is the fog amount before its
+  // clamp: interpolating it is exact even over a large ground triangle (a clamped fog factor per
+  // vertex would not be).
+  float depth = dot(world.xyz - u_cameraPos, u_cameraForward);
+  v_fog = u_fog.z * (depth - u_fog.x) * u_fog.y;
   gl_Position = u_viewProj * world;
 #endif
 }
@@ -81,25 +101,28 @@ void main() {
 
 const char* kSceneFragment = R"(
 precision highp float;
+#ifdef TEXTURED
 in vec2 v_uv;
-in vec4 v_color;
 in vec3 v_add;
-in float v_depth;
+#endif
+in vec4 v_color;
+#ifndef SKY
+in float v_fog;
+#endif
 uniform sampler2D u_mainTex;
 uniform vec3 u_fogColor;
-uniform vec4 u_fog;  // start distance, 1 / (end − start), on (1) or off (0), unused
 out vec4 o_color;
 void main() {
 #ifdef TEXTURED
   vec4 c = texture(u_mainTex, v_uv) * v_color;
+  c.rgb += v_add;
 #else
   vec4 c = v_color;
 #endif
 #ifdef SKY
   o_color = c;
 #else
-  float fog = u_fog.z * clamp((v_depth - u_fog.x) * u_fog.y, 0.0, 1.0);
-  o_color = vec4(mix(c.rgb + v_add, u_fogColor, fog), c.a);
+  o_color = vec4(mix(c.rgb, u_fogColor, clamp(v_fog, 0.0, 1.0)), c.a);
 #endif
 }
 )";

@@ -80,3 +80,19 @@ function(sc_module name)
     target_link_libraries(${name} INTERFACE sc_options ${ARG_DEPS})
   endif()
 endfunction()
+
+# sc_add_sub_folders(): adds every sub-folder of the calling folder that has a CMakeLists.txt, so
+# tests/, bench/ and samples/ pick up a module's set without being edited. Only direct owners: a
+# folder whose parent also has a CMakeLists.txt is added by that parent.
+function(sc_add_sub_folders)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(list_file IN LISTS lists)
+    get_filename_component(dir ${list_file} DIRECTORY)
+    get_filename_component(parent ${dir} DIRECTORY)
+    if(NOT EXISTS ${parent}/CMakeLists.txt OR parent STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+      file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${dir})
+      add_subdirectory(${rel})
+    endif()
+  endforeach()
+endfunction()

@@ -29,16 +29,16 @@ bool EndsWith(const std::string& s, const char* suffix) {
 
 // Length and format from the bytes alone, without an audio device.
 bool ProbeWav(const std::vector<uint8_t>& bytes, float& length, int& channels, int& frequency) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buffer = nullptr;
   Uint32 size = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &size)) return false;
-  const int bytesPerFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  channels = spec.channels;
-  frequency = spec.freq;
-  length = bytesPerFrame > 0 && spec.freq > 0 ? static_cast<float>(size / static_cast<Uint32>(bytesPerFrame)) /
-                                                    static_cast<float>(spec.freq)
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &size)) return false;
+  const int bytesPerFrame = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+  channels = wav.channels;
+  frequency = wav.freq;
+  length = bytesPerFrame > 0 && wav.freq > 0 ? static_cast<float>(size / static_cast<Uint32>(bytesPerFrame)) /
+                                                    static_cast<float>(wav.freq)
                                               : 0;
   SDL_FreeWAV(buffer);
   return true;

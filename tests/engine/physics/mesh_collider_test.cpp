@@ -19,20 +19,32 @@ void FillWedge(Mesh& m, float fromDegrees, float toDegrees, float reach) {
   m.MarkChanged();
 }
 
+// The runner as these tests need it: a contact log, a kinematic body and a convex trigger wedge
+// from `fromDegrees` to `toDegrees`; the mesh is the wedge's own, for editing in place.
+struct WedgeRunner {
+  GameObject* player;
+  MeshCollider* wedge;
+  MeshPtr mesh;
+};
+WedgeRunner MakeWedgeRunner(float fromDegrees, float toDegrees) {
+  GameObject* player = CreateObject("Player");
+  player->AddComponent<ContactLog>();
+  player->AddComponent<Rigidbody>()->isKinematic = true;
+  auto* wedge = player->AddComponent<MeshCollider>();
+  wedge->convex = true;
+  wedge->isTrigger = true;
+  auto mesh = std::make_shared<Mesh>();
+  FillWedge(*mesh, fromDegrees, toDegrees, 3);
+  wedge->SetMesh(mesh);
+  return {player, wedge, mesh};
+}
+
 enum class Assign { SetMeshInPlace, SetMeshNew, FieldNew };
 
 class WedgeTrigger : public PhysicsTest, public ::testing::WithParamInterface<Assign> {};
 
 TEST_P(WedgeTrigger, NewWedgeCountsInItsFirstStepAndTheOldOneNoLonger) {
-  GameObject* player = CreateObject("Player");
-  player->AddComponent<ContactLog>();
-  Body(player, true);
-  auto* wedge = player->AddComponent<MeshCollider>();
-  wedge->convex = true;
-  wedge->isTrigger = true;
-  auto mesh = std::make_shared<Mesh>();
-  FillWedge(*mesh, -40, -20, 3);
-  wedge->SetMesh(mesh);
+  auto [player, wedge, mesh] = MakeWedgeRunner(-40, -20);
   for (float deg : {-30.0f, 30.0f}) {
     GameObject* o = Box(deg < 0 ? "Left" : "Right", Heading(deg) * 2.0f, Vec3(0.3f));
     o->AddComponent<ContactLog>();
@@ -74,15 +86,7 @@ TEST(PhysicsSweep, WedgesOfFramesWithoutAStepStillCount) {
   InstallPhysics(app);
   app.NewScene("Sweep");
   Journal().clear();
-  GameObject* player = CreateObject("Player");
-  player->AddComponent<ContactLog>();
-  player->AddComponent<Rigidbody>()->isKinematic = true;
-  auto* wedge = player->AddComponent<MeshCollider>();
-  wedge->convex = true;
-  wedge->isTrigger = true;
-  auto mesh = std::make_shared<Mesh>();
-  FillWedge(*mesh, -80, -75, 3);
-  wedge->SetMesh(mesh);
+  auto [player, wedge, mesh] = MakeWedgeRunner(-80, -75);
   for (float deg : {-30.0f, 30.0f}) {
     GameObject* o = CreateObject(deg < 0 ? "Left" : "Right");
     o->transform().SetPosition(Heading(deg) * 2.0f);
@@ -106,15 +110,7 @@ TEST(PhysicsSweep, WedgesOfFramesWithoutAStepStillCount) {
 }
 
 TEST_F(PhysicsTest, WedgeRebuiltEveryStepReportsEachBoxOnceAsItSweeps) {
-  GameObject* player = CreateObject("Player");
-  player->AddComponent<ContactLog>();
-  Body(player, true);
-  auto* wedge = player->AddComponent<MeshCollider>();
-  wedge->convex = true;
-  wedge->isTrigger = true;
-  auto mesh = std::make_shared<Mesh>();
-  FillWedge(*mesh, -60, -59, 3);
-  wedge->SetMesh(mesh);
+  auto [player, wedge, mesh] = MakeWedgeRunner(-60, -59);
   for (int i = 0; i < 5; ++i) Box("Box" + std::to_string(i), Heading(-40.0f + 20.0f * static_cast<float>(i)) * 2.0f, Vec3(0.2f));
   // A 10° sweep per frame, from −60° to +60°: every box is inside the swept wedge for one frame
   // or two, never missed although the blade's own width is zero.

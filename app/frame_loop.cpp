@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <string>
 
 #include "engine/core/app.h"
 #include "engine/platform/frame_pacer.h"
@@ -22,19 +24,41 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// One frame with its timing.
-void StepFrame(engine::App& app, float dt, LoopResult& out) {
+int64_t UnixMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// One frame with its timing. `present` finishes the frame's GPU work (the window's swap, or a
+// finish offscreen): a software renderer does its real work there, so it belongs to the render
+// time.
+template <class Present>
+void StepFrame(engine::App& app, float dt, LoopResult& out, Present&& present) {
   Clock::time_point simEnd{};
   app.afterSimulation = [&] { simEnd = Clock::now(); };
   const auto start = Clock::now();
   app.Step(dt);
+  present();
   const auto end = Clock::now();
   if (simEnd < start) simEnd = end;
   game::RunRecord::CountFrame(dt);
-  out.times.simMs.push_back(Ms(simEnd - start));
-  out.times.renderMs.push_back(Ms(end - simEnd));
+  out.times.sim.Add(Ms(simEnd - start));
+  out.times.render.Add(Ms(end - simEnd));
+  out.times.frame.Add(Ms(end - start));
+  if (game::RunRecord::InFinale()) {
+    out.times.finaleSim.Add(Ms(simEnd - start));
+    out.times.finaleFrame.Add(Ms(end - start));
+  }
   ++out.frames;
   app.afterSimulation = nullptr;
+}
+
+// The first frame shown of the first scene after the one the loop started in: the launch scene
+// hands over to the play screen, and that is when a player can first act.
+void NoteInteractive(engine::App& app, const std::string& startScene, LoopResult& out) {
+  if (out.times.interactiveUnixMs != 0) return;
+  const engine::Scene* scene = app.ActiveScene();
+  if (!scene) return;
+  if (scene->name() != startScene || startScene.empty()) out.times.interactiveUnixMs = UnixMs();
 }
 
 bool Done(engine::App& app, long long frames, int limit) {
@@ -48,9 +72,16 @@ LoopResult RunHeadlessLoop(engine::App& app, const LoopSettings& s) {
   const float dt = s.fixedDt > 0 ? s.fixedDt : 1.0f / 60.0f;
   // A headless run always has a limit, so a stuck run still ends.
   const int limit = s.frames > 0 ? s.frames : 60 * 60 * 30;
-  engine::SetRenderingEnabled(app, false);
+  engine::SetRenderingEnabled(app, s.drawEveryFrame && engine::HasRenderer(app));
+  const bool draw = engine::RenderingEnabled(app);
   const auto wallStart = Clock::now();
-  while (!Done(app, out.frames, limit)) StepFrame(app, dt, out);
+  const std::string startScene = app.ActiveScene() ? app.ActiveScene()->name() : std::string();
+  while (!Done(app, out.frames, limit)) {
+    StepFrame(app, dt, out, [&] {
+      if (draw) engine::WaitForRenderer(app);
+    });
+    if (draw) NoteInteractive(app, startScene, out);
+  }
   out.wallSeconds = Seconds(Clock::now() - wallStart);
   return out;
 }
@@ -63,6 +94,7 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
   const auto wallStart = Clock::now();
   auto last = Clock::now();
   auto now = [&] { return Seconds(Clock::now() - wallStart); };
+  const std::string startScene = app.ActiveScene() ? app.ActiveScene()->name() : std::string();
   while (!Done(app, out.frames, s.frames)) {
     const engine::WindowEventState& st = events.Pump();
     if (st.quit) break;
@@ -77,8 +109,8 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
     const auto frameStart = Clock::now();
     const float realDt = static_cast<float>(Seconds(frameStart - last));
     last = frameStart;
-    StepFrame(app, s.fixedDt > 0 ? s.fixedDt : realDt, out);
-    window.SwapBuffers();
+    StepFrame(app, s.fixedDt > 0 ? s.fixedDt : realDt, out, [&] { window.SwapBuffers(); });
+    NoteInteractive(app, startScene, out);
     // Vsync already paces active frames on a real display; the pacer covers displays without it
     // and the slow rate of a screen at rest.
     // At rest when the game says so, or when the last frames drew exactly the same picture.

@@ -4,9 +4,10 @@
 //   - window: real time (or --fixed-dt), SDL events, every frame drawn and shown, paced by vsync and
 //     the frame pacer (slower when the screen is at rest), paused in the background;
 //   - headless: fixed time, replayed input only (record and replay are systems of the app, so
-//     both loops get them), and nothing drawn during the run — the
+//     both loops get them), and by default nothing drawn during the run — the
 //     one frame a screenshot needs is drawn again at the end (engine::RenderNow), which gives the
-//     same image at none of the per-frame cost.
+//     same image at none of the per-frame cost. With `drawEveryFrame` every frame is drawn
+//     offscreen and finished, so its render time is the real cost.
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ namespace app {
 struct LoopSettings {
   int frames = 0;          // 0: until the game is done or the window closes
   float fixedDt = 0;       // 0: real time (window) or 1/60 (headless)
+  // Headless: draw every frame offscreen and wait for it (render cost without a display).
+  bool drawEveryFrame = false;
 };
 
 struct LoopResult {

@@ -99,12 +99,14 @@ int main(int argc, char** argv) {
   }
 
   bool headless = opt.headless;
-  // A headless run draws only for a screenshot: without one it never needs a GL context.
+  // A headless run draws only for a screenshot or when asked to draw every frame: otherwise it
+  // never needs a GL context.
+  const bool wantsGl = !opt.screenshot.empty() || opt.drawOffscreen;
   std::unique_ptr<engine::SdlWindow> window;
-  if (!headless || !opt.screenshot.empty()) window = OpenWindow(headless, opt.width, opt.height);
-  // Where SDL cannot start video at all, a bare EGL context still renders the screenshot.
+  if (!headless || wantsGl) window = OpenWindow(headless, opt.width, opt.height);
+  // Where SDL cannot start video at all, a bare EGL context still renders.
   std::unique_ptr<engine::EglOffscreenContext> offscreen;
-  if (!window && !opt.screenshot.empty()) {
+  if (!window && wantsGl) {
     offscreen = std::make_unique<engine::EglOffscreenContext>(opt.width, opt.height);
     if (!offscreen->ok()) offscreen.reset();
   }
@@ -149,6 +151,7 @@ int main(int argc, char** argv) {
     // Without a frame limit a headless run stops when the game says it is done (autoplay won its
     // levels), or after a default.
     loop.frames = opt.frames > 0 ? opt.frames : (opt.levels > 0 ? 60 * 60 * 30 : 600);
+    loop.drawEveryFrame = opt.drawOffscreen;
     result = app::RunHeadlessLoop(application, loop);
   } else {
     loop.frames = opt.frames;

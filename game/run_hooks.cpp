@@ -44,6 +44,8 @@ LevelEntry& RunRecord::Current() {
 
 bool RunRecord::HasCurrent() { return S().hasCurrent; }
 
+bool RunRecord::InFinale() { return S().hasCurrent && Current().finale && !Current().won; }
+
 void RunRecord::WinLevel() {
   if (HasCurrent()) Current().won = true;
 }

@@ -85,7 +85,9 @@ void RegisterWorldTypes() {
   reg.Register<End>("End")
       .Field("createPoint1", &End::createPoint1)
       .Field("createPoint2", &End::createPoint2)
-      .Field("fruits", &End::fruits);
+      .Field("fruits", &End::fruits)
+      .Field("waves", &End::waves)
+      .Field("fruitsPerWave", &End::fruitsPerWave);
 
   reg.Register<RunProgress>("RunProgress");
   reg.Register<CheckView>("CheckView")

@@ -1,7 +1,8 @@
 // The floor of the finale's simulation: plain Bullet with the finale's bodies and nothing else.
 // Waves of spheres (the fruit, radius 0.34 m, 1 kg) leave a segment 0.08 s apart with an upward
-// impulse of 18 N·s; seven in ten are later split into two half-sphere hulls (the cut pieces); a
-// static box is the stage; fruit and pieces never collide with each other, as in the game. Steps of
+// impulse of 18 N·s, colliding with nothing (in the game they carry only a trigger); seven in ten
+// are later split into two half-sphere hulls (the cut pieces), which land on a static box, the
+// stage; pieces never collide with each other, as in the game. Steps of
 // 0.02 s for the finale's 12.5 s; every body lives 10 s. Prints one JSON object:
 //   {"fruits": N, "stepMs": {"median": …, "p99": …}, "steps": S}
 // Usage: floor_bullet [WAVES] [PER_WAVE]   (15 × 13 by default)
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   halfShape.recalcLocalAabb();
 
   std::vector<Body> bodies;
+  // Whole fruit carry only a trigger in the game: in the world, meeting nothing.
   auto add = [&](btCollisionShape* shape, const btVector3& at, const btVector3& velocity, double now) -> Body& {
     Body b;
     btTransform t = btTransform::getIdentity();
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
     shape->calculateLocalInertia(1, inertia);
     b.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, b.motion.get(), shape, inertia));
     b.body->setLinearVelocity(velocity);
-    world.addRigidBody(b.body.get(), kCut, kStage);
+    world.addRigidBody(b.body.get(), kCut, 0);
     b.born = now;
     bodies.push_back(std::move(b));
     return bodies.back();

@@ -9,7 +9,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 mesa-utils
   libbullet-dev libglm-dev nlohmann-json3-dev libtinygltf-dev libstb-dev
   libfmt-dev libcxxopts-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core python3 xvfb xdotool xauth
+  fonts-dejavu-core python3 xvfb xdotool xauth vorbis-tools
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -91,6 +92,7 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
   engine::SdlWindowEvents events(app, window);
   engine::FramePacer pacer;
   engine::SetRenderingEnabled(app, true);
+  out.times.framesDrawn = 0;
   const auto wallStart = Clock::now();
   auto last = Clock::now();
   auto now = [&] { return Seconds(Clock::now() - wallStart); };
@@ -106,18 +108,29 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
       continue;
     }
     if (st.resized) engine::ResizeRenderer(app, st.width, st.height);
+    // At rest (no run in progress) a frame that would show the same picture is not drawn, and
+    // then not swapped either: the window keeps showing the last one.
+    const bool atRest = engine::WindowScreenStatic();
+    pacer.SetAtRest(atRest);
+    engine::SetSkipUnchangedFrames(app, atRest);
     const auto frameStart = Clock::now();
     const float realDt = static_cast<float>(Seconds(frameStart - last));
     last = frameStart;
-    StepFrame(app, s.fixedDt > 0 ? s.fixedDt : realDt, out, [&] { window.SwapBuffers(); });
+    const int64_t drawnBefore = engine::GetRendererStats(app).framesRendered;
+    bool drew = false;
+    StepFrame(app, s.fixedDt > 0 ? s.fixedDt : realDt, out, [&] {
+      drew = engine::GetRendererStats(app).framesRendered != drawnBefore;
+      if (drew) window.SwapBuffers();
+    });
+    if (drew) ++out.times.framesDrawn;
     NoteInteractive(app, startScene, out);
-    // Vsync already paces active frames on a real display; the pacer covers displays without it
-    // and the slow rate of a screen at rest.
-    // At rest when the game says so, or when the last frames drew exactly the same picture.
-    pacer.SetScreenStatic(engine::WindowScreenStatic() || engine::GetRendererStats(app).unchangedFrames >= 2);
+    // Vsync already paces active frames on a real display; the pacer covers displays without it,
+    // the rest rate and the idle checks of an unchanged screen.
+    pacer.SetScreenStatic(engine::GetRendererStats(app).unchangedFrames >= 2);
     const double interval = pacer.FrameInterval(now());
     const double spent = Seconds(Clock::now() - frameStart);
-    if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+    // Waiting on the event queue, so input wakes the loop at once.
+    if (spent < interval) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil((interval - spent) * 1000.0)));
   }
   out.wallSeconds = Seconds(Clock::now() - wallStart);
   return out;

@@ -1,8 +1,9 @@
 #pragma once
 // The executable's frame loops. Both run the same App::Step; they differ in where time and input
 // come from and in what is drawn:
-//   - window: real time (or --fixed-dt), SDL events, every frame drawn and shown, paced by vsync and
-//     the frame pacer (slower when the screen is at rest), paused in the background;
+//   - window: real time (or --fixed-dt), SDL events, frames drawn and shown, paced by vsync and
+//     the frame pacer (at most 30 a second with no run in progress, and none drawn while the
+//     picture would not change), paused in the background;
 //   - headless: fixed time, replayed input only (record and replay are systems of the app, so
 //     both loops get them), and by default nothing drawn during the run — the
 //     one frame a screenshot needs is drawn again at the end (engine::RenderNow), which gives the

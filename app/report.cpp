@@ -21,6 +21,7 @@ std::string BuildReport(long long frames, double wallSeconds, const FrameTimes& 
       for (auto it = g.begin(); it != g.end(); ++it) r[it.key()] = it.value();
   }
   r["frames"] = frames;
+  if (times.framesDrawn >= 0) r["framesDrawn"] = times.framesDrawn;
   r["wallSeconds"] = wallSeconds;
   auto sum = [](const engine::FrameStats& s) {
     return json{{"median", s.median()}, {"p99", s.p99()}, {"worst", s.worst()}};

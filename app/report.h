@@ -20,6 +20,8 @@ struct FrameTimes {
   // Wall-clock time (ms since the Unix epoch) at which the first frame of the first scene after the
   // launch scene had been shown; 0 when none was. Benchmarks subtract their own exec time.
   int64_t interactiveUnixMs = 0;
+  // Window: frames that drew and were shown (a screen at rest skips unchanged ones); -1 headless.
+  int64_t framesDrawn = -1;
 };
 
 // `gameJson` is the game's own part ("levels", "events") as JSON text of an object; may be empty.

@@ -87,6 +87,7 @@ struct FrameHash {
 struct GlRenderer::State {
   FrameHash hash;
   uint64_t lastHash = 0;
+  bool drewAny = false;
   // Two variants per shader: without and with "_MainTex".
   gl::SceneProgram programs[static_cast<int>(SceneShader::Count) * 2];
   gl::OverlayProgram overlay;
@@ -124,7 +125,59 @@ struct GlRenderer::State {
                RendererStats& stats);
   void DrawList(std::vector<DrawItem>& list, RendererStats& stats, bool transparent);
   void DrawOverlay(int width, int height, RendererStats& stats);
+  // What decides the picture, added to `h` the same way whether the frame is drawn or only looked at.
+  void HashCamera(FrameHash& h, const Camera& cam, const RenderEnvironment& env) const;
+  static void HashOverlay(FrameHash& h);
+  static bool ViewportEmpty(const Camera& cam, int width, int height);
 };
+
+bool GlRenderer::State::ViewportEmpty(const Camera& cam, int width, int height) {
+  return static_cast<int>(cam.rect.z * static_cast<float>(width)) <= 0 ||
+         static_cast<int>(cam.rect.w * static_cast<float>(height)) <= 0;
+}
+
+void GlRenderer::State::HashCamera(FrameHash& h, const Camera& cam, const RenderEnvironment& env) const {
+  h.Add(cam.viewProjectionMatrix());
+  h.Add(cam.backgroundColor);
+  h.Add(env.ambientLight);
+  h.Add(env.fogColor);
+  for (const auto* list : {&background, &opaque, &transparent})
+    for (const DrawItem& it : *list) {
+      h.Add(it.material);
+      h.Add(it.material->Version());
+      if (it.textured) h.Add(it.material->mainTexture()->Version());
+      h.Add(it.mesh->get());
+      h.Add((*it.mesh)->Version());
+      h.Add(*it.world);
+    }
+}
+
+void GlRenderer::State::HashOverlay(FrameHash& h) {
+  OverlayList& list = Overlay();
+  h.Bytes(list.vertices.data(), list.vertices.size() * sizeof(OverlayVertex));
+  for (const OverlayDraw& d : list.draws) {
+    h.Add(d.texture);
+    if (d.texture) h.Add(d.texture->Version());
+    h.Add(d.clip);
+  }
+}
+
+bool GlRenderer::WouldRepeat(const std::vector<QueuedDraw>& queued) {
+  State& s = *state_;
+  if (!s.drewAny) return false;
+  FrameHash h;
+  h.Add(width_);
+  h.Add(height_);
+  RendererStats scratch;
+  for (Camera* cam : Camera::allCameras()) {
+    if (State::ViewportEmpty(*cam, width_, height_)) continue;
+    const RenderEnvironment env = RenderSettings::Current();
+    s.Collect(*cam, queued, env, scratch);
+    s.HashCamera(h, *cam, env);
+  }
+  State::HashOverlay(h);
+  return h.value == s.lastHash;
+}
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(int width, int height) {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -206,6 +259,7 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   stats.unchangedFrames = s.hash.value == s.lastHash ? stats.unchangedFrames + 1 : 0;
   s.lastHash = s.hash.value;
+  s.drewAny = true;
   stats.meshUploads = s.meshes.uploads;
   stats.textureUploads = s.textures.uploads;
   stats.residentMeshes = static_cast<int>(s.meshes.size());
@@ -316,19 +370,7 @@ void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<Queued
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
   Collect(cam, queued, env, stats);
-  hash.Add(cam.viewProjectionMatrix());
-  hash.Add(cam.backgroundColor);
-  hash.Add(env.ambientLight);
-  hash.Add(env.fogColor);
-  for (const auto* list : {&background, &opaque, &transparent})
-    for (const DrawItem& it : *list) {
-      hash.Add(it.material);
-      hash.Add(it.material->Version());
-      if (it.textured) hash.Add(it.material->mainTexture()->Version());
-      hash.Add(it.mesh->get());
-      hash.Add((*it.mesh)->Version());
-      hash.Add(*it.world);
-    }
+  HashCamera(hash, cam, env);
 
   // Per-camera uniforms, once per program.
   const Mat4 vp = cam.viewProjectionMatrix();
@@ -457,12 +499,7 @@ void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& sta
 
 void GlRenderer::State::DrawOverlay(int width, int height, RendererStats& stats) {
   OverlayList& list = Overlay();
-  hash.Bytes(list.vertices.data(), list.vertices.size() * sizeof(OverlayVertex));
-  for (const OverlayDraw& d : list.draws) {
-    hash.Add(d.texture);
-    if (d.texture) hash.Add(d.texture->Version());
-    hash.Add(d.clip);
-  }
+  HashOverlay(hash);
   if (list.draws.empty() || list.vertices.empty()) return;
   const size_t quads = list.vertices.size() / 4;
   glBindVertexArray(overlayVao.get());

@@ -24,6 +24,9 @@ class GlRenderer {
 
   // Every camera in depth order, then the overlay.
   void RenderFrame(const std::vector<QueuedDraw>& queued, RendererStats& stats);
+  // Whether RenderFrame would now draw exactly the picture it drew last (same cameras, objects,
+  // materials, meshes and overlay). Issues no GL call.
+  bool WouldRepeat(const std::vector<QueuedDraw>& queued);
   // The default framebuffer as bottom-up RGBA rows.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
 

@@ -38,6 +38,7 @@ struct RendererStats {
   // meshes and overlay): a screen at rest, where a window can lower its frame rate.
   int unchangedFrames = 0;
   int64_t framesRendered = 0;
+  int64_t framesSkipped = 0;  // render phases that drew nothing, the picture being unchanged
 };
 
 // The render system of `app` (added by InstallRender), or null.
@@ -56,6 +57,10 @@ void ResizeRenderer(App& app, int width, int height);
 // the frames they need, so simulation-only frames cost nothing on the GPU side.
 void SetRenderingEnabled(App& app, bool enabled);
 bool RenderingEnabled(App& app);
+// While set, a render phase whose picture would equal the last one drawn draws nothing (and issues
+// no GL call): the default framebuffer keeps the last picture, so a window must then not swap
+// (framesRendered tells whether the phase drew). For screens at rest; off by default.
+void SetSkipUnchangedFrames(App& app, bool skip);
 const RendererStats& GetRendererStats(App& app);
 // Waits until every GL command issued so far has finished (timing; GL otherwise runs behind).
 void WaitForRenderer(App& app);

@@ -32,7 +32,14 @@ void RenderSystem::OnFrameStart() {
 }
 
 void RenderSystem::OnRender() {
-  if (enabled) Draw();
+  if (enabled) {
+    if (skipUnchanged && renderer && drewFrame && renderer->WouldRepeat(queued)) {
+      ++stats.unchangedFrames;
+      ++stats.framesSkipped;
+    } else {
+      Draw();
+    }
+  }
   consumed = queued.size();
 }
 
@@ -57,6 +64,10 @@ bool HasRenderer(App& app) {
 
 void SetRenderingEnabled(App& app, bool enabled) {
   if (RenderSystem* s = GetRenderSystem(app)) s->enabled = enabled;
+}
+
+void SetSkipUnchangedFrames(App& app, bool skip) {
+  if (RenderSystem* s = GetRenderSystem(app)) s->skipUnchanged = skip;
 }
 
 bool RenderingEnabled(App& app) {

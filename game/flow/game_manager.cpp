@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/window_pacing.h"
 #include "game/flow/constants.h"
 #include "game/flow/data_center.h"
 #include "game/flow/fly_coin.h"
@@ -73,8 +74,14 @@ void GameManager::InitGameData() {
 }
 
 void GameManager::Update() {
-  if ((gp == GamePhase::Play || gp == GamePhase::DrawCut) && userInput) userInput->UserControl();
+  const bool running = gp == GamePhase::Play || gp == GamePhase::DrawCut;
+  if (running && userInput) userInput->UserControl();
+  // Menus and result views are a resting screen: the window draws them at a lower rate, and not
+  // at all while nothing on them moves.
+  engine::SetWindowScreenStatic(!running);
 }
+
+void GameManager::OnDestroy() { engine::SetWindowScreenStatic(false); }
 
 // The stick follows the finger in every routed phase; the two phase tests each read gp afresh, as
 // a callback of the player may change it.

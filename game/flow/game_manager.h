@@ -51,6 +51,7 @@ class GameManager : public SingleInstance<GameManager> {
   // Creation: G::dc().Load() — configuration and saved items are read again at every scene load.
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
   void Update() override;
 
   void GameStartClick();

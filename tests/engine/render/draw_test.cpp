@@ -196,6 +196,54 @@ TEST_F(DrawTest, IdenticalFramesAreCountedAndAnyChangeResetsTheCount) {
   }
 }
 
+// A screen at rest skips the frames that would repeat the last picture: no GL work, the
+// framebuffer keeps the picture, and any change of what decides it draws again at once.
+TEST_F(DrawTest, SkippingUnchangedFramesDrawsOnlyWhenThePictureChanges) {
+  AddCamera();
+  GameObject* cube = AddMesh("cube", primitives::Cube(), Unlit(Color(0, 1, 0, 1)));
+  SetSkipUnchangedFrames(*app, true);
+  auto drawn = [&] { return GetRendererStats(*app).framesRendered; };
+  Frame();
+  const int64_t first = drawn();
+  EXPECT_GT(first, 0);
+  Frame();
+  Frame();
+  EXPECT_EQ(drawn(), first);
+  EXPECT_EQ(GetRendererStats(*app).framesSkipped, 2);
+  EXPECT_TRUE(Near(Centre(), 0, 255, 0)) << Centre();  // still the last picture
+  struct Change {
+    std::function<void()> apply;
+    bool queuedEachFrame;  // an overlay quad: its going away is a change too
+  };
+  const Change changes[] = {
+      {[&] { cube->transform().Translate(Vec3(0.01f, 0, 0)); }, false},
+      {[&] { cube->GetComponent<MeshRenderer>()->sharedMaterial()->SetColor("_Color", Color(0, 0, 1, 1)); }, false},
+      {[&] {
+         app->afterSimulation = [] {
+           const Vec2 q[4] = {Vec2(0, 0), Vec2(0, 4), Vec2(4, 4), Vec2(4, 0)};
+           Overlay().AddQuad(nullptr, q, q, Color(1));
+         };
+       },
+       true},
+  };
+  int64_t expected = first;
+  for (const Change& c : changes) {
+    c.apply();
+    Frame();
+    EXPECT_EQ(drawn(), ++expected);
+    Frame();
+    EXPECT_EQ(drawn(), expected);
+    app->afterSimulation = nullptr;
+    Frame();
+    if (c.queuedEachFrame) ++expected;
+    EXPECT_EQ(drawn(), expected);
+  }
+  EXPECT_TRUE(Near(Centre(), 0, 0, 255)) << Centre();
+  SetSkipUnchangedFrames(*app, false);
+  Frame();
+  EXPECT_EQ(drawn(), expected + 1);  // off: every frame draws
+}
+
 TEST_F(DrawTest, OverlaySamplesItsTexture) {
   AddCamera();
   TexturePtr t = Checker(Color(1, 0, 0, 1), Color(0, 1, 0, 1));

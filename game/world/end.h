@@ -16,8 +16,10 @@ namespace game {
 
 class End : public engine::Component {
  public:
+  static void Describe();
   int waves = 15;
   int fruitsPerWave = 13;
+
   engine::Ref<engine::GameObject> createPoint1;  // the two ends of the launch segment
   engine::Ref<engine::GameObject> createPoint2;
   std::vector<engine::TemplatePtr> fruits;       // fruit templates by resource path, without a Rigidbody

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/render/gl_shaders.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_merge.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/overlay.h"
 #include "engine/render/render_settings.h"
@@ -103,6 +105,11 @@ struct GlRenderer::State {
   MeshPtr skyMesh;
   Mat4 skyWorld{1};
   std::vector<DrawItem> background, opaque, transparent;
+  // This frame's merged meshes (a deque: draw items point at its elements) and how many are in use.
+  std::deque<MeshPtr> merged;
+  size_t mergedUsed = 0;
+  Mat4 identity{1};
+  std::vector<uint32_t> mergeScratch;
   std::vector<Batch> batches;
   std::set<std::string> reportedShaders;
   int64_t frame = 0;
@@ -124,6 +131,8 @@ struct GlRenderer::State {
   void Collect(const Camera& cam, const std::vector<QueuedDraw>& queued, const RenderEnvironment& env,
                RendererStats& stats);
   void DrawList(std::vector<DrawItem>& list, RendererStats& stats, bool transparent);
+  // Runs of small single-use meshes of one material in a sorted opaque list become one item each.
+  void MergeSmallMeshes(std::vector<DrawItem>& list);
   void DrawOverlay(int width, int height, RendererStats& stats);
   // What decides the picture, added to `h` the same way whether the frame is drawn or only looked at.
   void HashCamera(FrameHash& h, const Camera& cam, const RenderEnvironment& env) const;
@@ -245,6 +254,7 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
   std::vector<Camera*> cameras = Camera::allCameras();
+  s.mergedUsed = 0;
   s.hash = FrameHash{};
   s.hash.Add(width_);
   s.hash.Add(height_);
@@ -260,6 +270,7 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
   stats.unchangedFrames = s.hash.value == s.lastHash ? stats.unchangedFrames + 1 : 0;
   s.lastHash = s.hash.value;
   s.drewAny = true;
+  s.merged.resize(s.mergedUsed);  // merges no longer needed let their meshes (and GPU copies) go
   stats.meshUploads = s.meshes.uploads;
   stats.textureUploads = s.textures.uploads;
   stats.residentMeshes = static_cast<int>(s.meshes.size());
@@ -371,6 +382,8 @@ void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<Queued
 
   Collect(cam, queued, env, stats);
   HashCamera(hash, cam, env);
+  // After the hash: the merged meshes are new every frame, the picture they make is not.
+  MergeSmallMeshes(opaque);
 
   // Per-camera uniforms, once per program.
   const Mat4 vp = cam.viewProjectionMatrix();
@@ -409,6 +422,53 @@ void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<Queued
   glDepthMask(GL_TRUE);
 }
 
+void GlRenderer::State::MergeSmallMeshes(std::vector<DrawItem>& list) {
+  // Small enough that moving it on the CPU costs less than the draw call it saves.
+  constexpr size_t kMaxVertices = 600;
+  const size_t n = list.size();
+  // A mesh (submesh) drawn once in this list: an instanced draw is already one call.
+  auto single = [&](size_t i) {
+    const DrawItem& it = list[i];
+    return (*it.mesh)->positions.size() <= kMaxVertices && (i == 0 || !SameBatch(list[i - 1], it)) &&
+           (i + 1 == n || !SameBatch(list[i + 1], it));
+  };
+  auto compatible = [](const DrawItem& a, const DrawItem& b) {
+    return a.shader == b.shader && a.textured == b.textured && a.material == b.material;
+  };
+  std::vector<DrawItem> out;
+  out.reserve(n);
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    if (single(i))
+      while (j < n && compatible(list[i], list[j]) && single(j)) ++j;
+    if (j - i < 2) {
+      out.insert(out.end(), list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(j));
+      i = j;
+      continue;
+    }
+    if (mergedUsed == merged.size()) merged.push_back(std::make_shared<Mesh>());
+    MeshPtr& slot = merged[mergedUsed++];
+    Mesh& m = *slot;
+    m.positions.clear();
+    m.normals.clear();
+    m.uvs.clear();
+    m.colors.clear();
+    m.indices.clear();
+    DrawItem d = list[i];
+    for (size_t k = i; k < j; ++k) {
+      render_detail::AppendPlaced(m, **list[k].mesh, list[k].submesh, *list[k].world, mergeScratch);
+      d.worldSize = std::max(d.worldSize, list[k].worldSize);
+    }
+    m.MarkChanged();
+    d.mesh = &slot;
+    d.submesh = 0;
+    d.world = &identity;
+    out.push_back(d);
+    i = j;
+  }
+  list.swap(out);
+}
+
 void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& stats, bool transparent) {
   if (list.empty()) return;
   // Instance matrices for the whole list go up in one buffer; each batch points into it.
@@ -434,6 +494,9 @@ void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& sta
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
+  // New and edited meshes go up before the first draw of the list: an upload between draws makes a
+  // software driver finish the draws queued before it.
+  for (const Batch& b : batches) meshes.Get(*b.item->mesh, instances.get());
 
   const gl::SceneProgram* bound = nullptr;
   for (const Batch& b : batches) {

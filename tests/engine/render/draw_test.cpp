@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/render/graphics.h"
+#include "engine/render/light.h"
 #include "engine/render/overlay.h"
 #include "engine/render/texture.h"
 #include "tests/engine/render/render_fixture.h"
@@ -242,6 +243,58 @@ TEST_F(DrawTest, SkippingUnchangedFramesDrawsOnlyWhenThePictureChanges) {
   SetSkipUnchangedFrames(*app, false);
   Frame();
   EXPECT_EQ(drawn(), expected + 1);  // off: every frame draws
+}
+
+// Small meshes of one material, each drawn once, become one draw merged on the CPU: the picture
+// is the one the same shapes give as one instanced mesh, lighting of turned and stretched
+// placements and the second submesh of a two-material mesh included.
+TEST_F(DrawTest, SmallMeshesOfOneMaterialMergeIntoOneDrawWithTheSamePicture) {
+  GameObject* sun = CreateObject("Sun");
+  sun->transform().SetEulerAngles(Vec3(40, 30, 0));
+  sun->AddComponent<Light>();
+  AddCamera();
+  MaterialPtr skin = Material::Create("Standard");
+  skin->SetColor(Color(0.9f, 0.5f, 0.2f, 1));
+  MaterialPtr flesh = Material::Create("Standard");
+  flesh->SetColor(Color(0.3f, 0.8f, 0.4f, 1));
+  // Two submeshes: the first half of the triangles, then the rest.
+  auto twoPart = [] {
+    MeshPtr m = primitives::Sphere(0.45f, 10, 8);  // slanted normals: a stretch turns them
+    const uint32_t half = static_cast<uint32_t>(m->indices.size() / 6 * 3);
+    m->submeshes = {{0, half}, {half, static_cast<uint32_t>(m->indices.size()) - half}};
+    return m;
+  };
+  const MeshPtr shared = twoPart();
+  std::vector<GameObject*> pieces;
+  auto picture = [&](bool ownMeshes) {
+    for (GameObject* o : pieces) o->SetActive(false);
+    pieces.clear();
+    for (int i = 0; i < 6; ++i) {
+      GameObject* o = AddMesh("piece", ownMeshes ? twoPart() : shared, skin,
+                              Vec3(-1.6f + 0.65f * static_cast<float>(i), 0.4f * static_cast<float>(i % 2), 0));
+      o->GetComponent<MeshRenderer>()->materials = {skin, flesh};
+      o->transform().SetEulerAngles(Vec3(25.0f * static_cast<float>(i), 40, 10));
+      o->transform().SetLocalScale(Vec3(0.5f, 0.9f, 0.7f));
+      pieces.push_back(o);
+    }
+    Frame();
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(ReadFramePixels(*app, px, w, h));
+    return px;
+  };
+  const std::vector<uint8_t> instanced = picture(false);
+  EXPECT_EQ(GetRendererStats(*app).drawCalls, 2);  // one instanced draw per submesh
+  const std::vector<uint8_t> merged = picture(true);
+  EXPECT_EQ(GetRendererStats(*app).drawCalls, 2);  // one merged draw per material
+  ASSERT_EQ(instanced.size(), merged.size());
+  int worst = 0, lit = 0;
+  for (size_t i = 0; i < merged.size(); ++i) {
+    worst = std::max(worst, std::abs(static_cast<int>(merged[i]) - static_cast<int>(instanced[i])));
+    lit += i % 4 == 0 && merged[i] > 0 ? 1 : 0;
+  }
+  EXPECT_LE(worst, 2);
+  EXPECT_GT(lit, 200);  // the pieces cover a good part of the picture
 }
 
 TEST_F(DrawTest, OverlaySamplesItsTexture) {

@@ -25,6 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The 3D scene's default resolution scale (the interface is always at full resolution).
+constexpr float kDefaultRenderScale = 1.0f;
+
 std::string DefaultAssets(const char* argv0) {
   // Beside the binary first (an installed game), then the source tree the binary was built from.
   std::error_code ec;
@@ -135,6 +138,9 @@ int main(int argc, char** argv) {
     engine::AttachRenderer(application, window->drawableWidth(), window->drawableHeight());
   else if (offscreen && offscreen->MakeCurrent())
     engine::AttachRenderer(application, offscreen->width(), offscreen->height());
+  // The 3D scene's resolution: this run's choice, else the player's stored one, else the default.
+  engine::SetRenderScale(application, opt.renderScale ? *opt.renderScale
+                                                      : application.prefs().GetFloat("RenderScale", kDefaultRenderScale));
 
   const std::string startScene = !opt.scene.empty()                                   ? opt.scene
                                  : fs::exists(cfg.assetsDir + "/Scenes/Launch.json") ? "Launch"

@@ -27,6 +27,7 @@ cxxopts::Options Describe() {
     ("report", "write a JSON report of the run (- for standard output)", cxxopts::value<std::string>())
     ("scene", "start from this scene instead of the launch scene", cxxopts::value<std::string>())
     ("quiet", "no development log on standard error")
+    ("render-scale", "the 3D scene's resolution, 0.25 to 1 of the screen's (kept as the RenderScale preference)", cxxopts::value<std::string>())
     ("draw-offscreen", "headless: draw every frame offscreen, so the report's render time is real")
     ("h,help", "this help");
   return o;
@@ -63,6 +64,19 @@ float ParsePositive(const std::string& name, const std::string& text) {
   return static_cast<float>(v);
 }
 
+float ParseScale(const std::string& name, const std::string& text) {
+  size_t used = 0;
+  double v = 0;
+  try {
+    v = std::stod(text, &used);
+  } catch (...) {
+    used = 0;
+  }
+  if (used != text.size() || !(v >= 0.25) || v > 1.0)
+    throw Bad{"--" + name + " wants a fraction between 0.25 and 1, got \"" + text + "\""};
+  return static_cast<float>(v);
+}
+
 bool IsSceneName(const std::string& s) {
   if (s.empty()) return false;
   for (char c : s) {
@@ -77,7 +91,7 @@ bool IsSceneName(const std::string& s) {
 std::string UsageLine() {
   return "usage: swingcut [--headless] [--autoplay] [--levels N] [--frames N] [--fixed-dt S] [--seed N] "
          "[--level N] [--size WxH] [--safe-area-top PX] [--screenshot FILE] [--record FILE] [--replay FILE] "
-         "[--report FILE|-] [--scene NAME] [--data-dir DIR] [--assets DIR] [--quiet] [--draw-offscreen]";
+         "[--report FILE|-] [--scene NAME] [--data-dir DIR] [--assets DIR] [--quiet] [--draw-offscreen] [--render-scale S]";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -99,6 +113,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     o.autoplay = p.count("autoplay") > 0;
     o.quiet = p.count("quiet") > 0;
     o.drawOffscreen = p.count("draw-offscreen") > 0;
+    if (p.count("render-scale")) o.renderScale = ParseScale("render-scale", str("render-scale"));
     constexpr long long kIntMax = std::numeric_limits<int>::max();
     if (p.count("levels")) o.levels = static_cast<int>(ParseInteger("levels", str("levels"), 1, kIntMax));
     if (p.count("frames")) o.frames = static_cast<int>(ParseInteger("frames", str("frames"), 1, kIntMax));

@@ -27,7 +27,8 @@ struct Options {
   std::string report;      // "-" for standard output
   std::string scene;       // empty: the launch scene; else a scene name ([A-Za-z0-9_]+)
   bool quiet = false;
-  bool drawOffscreen = false;  // headless: draw every frame offscreen (render timing without a display)
+  bool drawOffscreen = false;
+  std::optional<float> renderScale;  // the 3D scene's resolution scale; stored as a preference  // headless: draw every frame offscreen (render timing without a display)
 };
 
 struct ParseResult {

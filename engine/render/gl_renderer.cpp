@@ -21,6 +21,7 @@
 #include "engine/render/overlay.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/render/scene_target.h"
 
 namespace engine {
 
@@ -110,6 +111,7 @@ struct GlRenderer::State {
   size_t mergedUsed = 0;
   Mat4 identity{1};
   std::vector<uint32_t> mergeScratch;
+  gl::SceneTarget sceneTarget;
   std::vector<Batch> batches;
   std::set<std::string> reportedShaders;
   int64_t frame = 0;
@@ -177,9 +179,12 @@ bool GlRenderer::WouldRepeat(const std::vector<QueuedDraw>& queued) {
   FrameHash h;
   h.Add(width_);
   h.Add(height_);
+  h.Add(renderScale_);
+  const int sceneW = renderScale_ < 1 ? gl::SceneTarget::Scaled(width_, renderScale_) : width_;
+  const int sceneH = renderScale_ < 1 ? gl::SceneTarget::Scaled(height_, renderScale_) : height_;
   RendererStats scratch;
   for (Camera* cam : Camera::allCameras()) {
-    if (State::ViewportEmpty(*cam, width_, height_)) continue;
+    if (State::ViewportEmpty(*cam, sceneW, sceneH)) continue;
     const RenderEnvironment env = RenderSettings::Current();
     s.Collect(*cam, queued, env, scratch);
     s.HashCamera(h, *cam, env);
@@ -248,7 +253,12 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
     s.textures.Collect(600);
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // The scene at the render scale (into its own target, stretched over the screen afterwards);
+  // the interface always at full resolution.
+  const bool scaled = renderScale_ < 1 && s.sceneTarget.Begin(width_, height_, renderScale_);
+  if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const int sceneW = scaled ? s.sceneTarget.width() : width_;
+  const int sceneH = scaled ? s.sceneTarget.height() : height_;
   glFrontFace(GL_CW);  // the engine's meshes wind clockwise seen from outside
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -258,13 +268,15 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
   s.hash = FrameHash{};
   s.hash.Add(width_);
   s.hash.Add(height_);
+  s.hash.Add(renderScale_);
   if (cameras.empty()) {
     // Nothing looks at the scene: show black rather than last frame's leftovers.
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, sceneW, sceneH);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (Camera* cam : cameras) s.RenderCamera(*cam, queued, width_, height_, stats);
+  for (Camera* cam : cameras) s.RenderCamera(*cam, queued, sceneW, sceneH, stats);
+  if (scaled) s.sceneTarget.End(width_, height_);
   s.DrawOverlay(width_, height_, stats);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   stats.unchangedFrames = s.hash.value == s.lastHash ? stats.unchangedFrames + 1 : 0;

@@ -21,6 +21,10 @@ class GlRenderer {
   void Resize(int width, int height);
   int width() const { return width_; }
   int height() const { return height_; }
+  // The 3D scene is drawn at `scale` × the size (0.25 … 1; 1 draws straight to the screen) and
+  // stretched over it; the overlay always at full size.
+  void SetRenderScale(float scale) { renderScale_ = scale >= 0.25f && scale <= 1 ? scale : (scale < 0.25f ? 0.25f : 1.0f); }
+  float renderScale() const { return renderScale_; }
 
   // Every camera in depth order, then the overlay.
   void RenderFrame(const std::vector<QueuedDraw>& queued, RendererStats& stats);
@@ -36,6 +40,7 @@ class GlRenderer {
   std::unique_ptr<State> state_;
   int width_ = 0;
   int height_ = 0;
+  float renderScale_ = 1;
 };
 
 }  // namespace engine

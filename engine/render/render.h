@@ -61,6 +61,12 @@ bool RenderingEnabled(App& app);
 // no GL call): the default framebuffer keeps the last picture, so a window must then not swap
 // (framesRendered tells whether the phase drew). For screens at rest; off by default.
 void SetSkipUnchangedFrames(App& app, bool skip);
+// The 3D scene's resolution as a fraction of the screen's (0.25 … 1, default 1): below 1 the
+// cameras draw into a smaller target that is stretched over the screen with linear filtering; the
+// overlay (the interface) is always drawn at full resolution. A software renderer's cost is per
+// pixel, so the scene then costs about scale² as much.
+void SetRenderScale(App& app, float scale);
+float RenderScale(App& app);
 const RendererStats& GetRendererStats(App& app);
 // Waits until every GL command issued so far has finished (timing; GL otherwise runs behind).
 void WaitForRenderer(App& app);

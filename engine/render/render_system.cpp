@@ -33,6 +33,7 @@ void RenderSystem::OnFrameStart() {
 
 void RenderSystem::OnRender() {
   if (enabled) {
+    if (renderer) renderer->SetRenderScale(renderScale);  // before the look: a new scale is a new picture
     if (skipUnchanged && renderer && drewFrame && renderer->WouldRepeat(queued)) {
       ++stats.unchangedFrames;
       ++stats.framesSkipped;
@@ -45,6 +46,7 @@ void RenderSystem::OnRender() {
 
 bool RenderSystem::Draw() {
   if (!renderer) return false;
+  renderer->SetRenderScale(renderScale);
   renderer->RenderFrame(queued, stats);
   drewFrame = true;
   return true;
@@ -64,6 +66,15 @@ bool HasRenderer(App& app) {
 
 void SetRenderingEnabled(App& app, bool enabled) {
   if (RenderSystem* s = GetRenderSystem(app)) s->enabled = enabled;
+}
+
+void SetRenderScale(App& app, float scale) {
+  if (RenderSystem* s = GetRenderSystem(app)) s->renderScale = scale;
+}
+
+float RenderScale(App& app) {
+  RenderSystem* s = GetRenderSystem(app);
+  return s ? s->renderScale : 1.0f;
 }
 
 void SetSkipUnchangedFrames(App& app, bool skip) {

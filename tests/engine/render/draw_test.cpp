@@ -297,6 +297,29 @@ TEST_F(DrawTest, SmallMeshesOfOneMaterialMergeIntoOneDrawWithTheSamePicture) {
   EXPECT_GT(lit, 200);  // the pieces cover a good part of the picture
 }
 
+// Below a render scale of 1 the scene is drawn smaller and stretched over the whole screen; the
+// interface stays at full resolution (a one-pixel quad covers exactly one pixel), and a change of
+// scale is a change of picture.
+TEST_F(DrawTest, RenderScaleShrinksTheSceneButNotTheInterface) {
+  AddCamera(Color(0, 0, 1, 1));
+  AddMesh("cube", primitives::Cube(), Unlit(Color(0, 1, 0, 1)));
+  app->afterSimulation = [] {
+    const Vec2 q[4] = {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)};
+    Overlay().AddQuad(nullptr, q, q, Color(1, 0, 0, 1));
+  };
+  SetSkipUnchangedFrames(*app, true);
+  Frame();
+  const int64_t drawn = GetRendererStats(*app).framesRendered;
+  SetRenderScale(*app, 0.5f);
+  Frame();
+  EXPECT_EQ(GetRendererStats(*app).framesRendered, drawn + 1);
+  EXPECT_TRUE(Near(Centre(), 0, 255, 0)) << Centre();                         // the cube, centred
+  EXPECT_TRUE(Near(Pixel(kSize - 1, kSize - 1), 0, 0, 255)) << Pixel(kSize - 1, kSize - 1);  // sky to the corner
+  EXPECT_TRUE(Near(Pixel(0, 0), 255, 0, 0)) << Pixel(0, 0);                    // the interface pixel
+  EXPECT_TRUE(Near(Pixel(1, 1), 0, 0, 255)) << Pixel(1, 1);                    // and only that one
+  app->afterSimulation = nullptr;
+}
+
 TEST_F(DrawTest, OverlaySamplesItsTexture) {
   AddCamera();
   TexturePtr t = Checker(Color(1, 0, 0, 1), Color(0, 1, 0, 1));

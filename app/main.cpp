@@ -6,10 +6,13 @@
 #include <iostream>
 #include <memory>
 
+#include "app/assets_location.h"
+#include "app/data_folder.h"
 #include "app/frame_loop.h"
 #include "app/options.h"
 #include "app/report.h"
 #include "app/sample_components.h"
+#include "app/version.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/platform/gl_context.h"
@@ -24,22 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string DefaultAssets(const char* argv0) {
-  // Beside the binary first (an installed game), then the source tree the binary was built from.
-  std::error_code ec;
-  fs::path exe = fs::canonical("/proc/self/exe", ec);
-  if (ec) exe = fs::absolute(argv0);
-  for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-    if (fs::is_directory(dir / "assets" / "Scenes")) return (dir / "assets").string();
-  return SC_SOURCE_ASSETS;
-}
-
-std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/swingcut";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/swingcut";
-  return "swingcut-data";
-}
 
 bool HasDisplay() {
   for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
@@ -78,9 +65,37 @@ int main(int argc, char** argv) {
   const app::Options& opt = parsed.options;
   engine::SetLogEcho(!opt.quiet);
 
+  engine::LogInfoF("{}", app::VersionLine());
+
   engine::AppConfig cfg;
-  cfg.assetsDir = opt.assetsDir.empty() ? DefaultAssets(argv[0]) : opt.assetsDir;
-  cfg.dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+  if (!opt.assetsDir.empty()) {
+    cfg.assetsDir = opt.assetsDir;
+  } else {
+    app::AssetsChoice assets = app::FindAssets(app::ExecutableDir(argv[0]), SC_SOURCE_ASSETS);
+    if (assets.dir.empty()) {
+      std::string tried;
+      for (const std::string& t : assets.tried) tried += (tried.empty() ? "" : ", then ") + t;
+      std::fprintf(stderr, "swingcut: the game's assets (a folder with Scenes/) were not found; looked in %s (use --assets DIR)\n",
+                   tried.c_str());
+      return 2;
+    }
+    cfg.assetsDir = assets.dir;
+    engine::LogInfoF("swingcut: assets from {}", cfg.assetsDir);
+  }
+  if (!opt.dataDir.empty()) {
+    cfg.dataDir = opt.dataDir;
+  } else {
+    app::DataFolderChoice data = app::ChooseDataFolder();
+    if (data.dir.empty()) {
+      std::fprintf(stderr, "swingcut: no data folder for the player's progress: %s (set HOME, or use --data-dir DIR)\n",
+                   data.error.c_str());
+      return 2;
+    }
+    if (data.move.outcome == app::MoveOutcome::Moved) engine::LogInfoF("swingcut: {}", data.move.message);
+    else if (!data.move.message.empty()) engine::LogErrorF("swingcut: {}", data.move.message);
+    cfg.dataDir = data.dir;
+  }
+  engine::LogInfoF("swingcut: data folder {}", cfg.dataDir);
   cfg.fixedFrameTime = opt.fixedDt;
   if (opt.seed) {
     cfg.seed = *opt.seed;

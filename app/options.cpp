@@ -3,6 +3,8 @@
 #include <cxxopts.hpp>
 #include <limits>
 
+#include "app/version.h"
+
 namespace app {
 
 namespace {
@@ -27,6 +29,7 @@ cxxopts::Options Describe() {
     ("report", "write a JSON report of the run (- for standard output)", cxxopts::value<std::string>())
     ("scene", "start from this scene instead of the launch scene", cxxopts::value<std::string>())
     ("quiet", "no development log on standard error")
+    ("version", "print the version and the build type")
     ("h,help", "this help");
   return o;
 }
@@ -76,7 +79,7 @@ bool IsSceneName(const std::string& s) {
 std::string UsageLine() {
   return "usage: swingcut [--headless] [--autoplay] [--levels N] [--frames N] [--fixed-dt S] [--seed N] "
          "[--level N] [--size WxH] [--safe-area-top PX] [--screenshot FILE] [--record FILE] [--replay FILE] "
-         "[--report FILE|-] [--scene NAME] [--data-dir DIR] [--assets DIR] [--quiet]";
+         "[--report FILE|-] [--scene NAME] [--data-dir DIR] [--assets DIR] [--quiet] [--version] [--help]";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -88,6 +91,11 @@ ParseResult ParseOptions(int argc, char** argv) {
     if (p.count("help")) {
       r.exitCode = 0;
       r.message = desc.help();
+      return r;
+    }
+    if (p.count("version")) {
+      r.exitCode = 0;
+      r.message = VersionLine();
       return r;
     }
     Options& o = r.options;

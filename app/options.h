@@ -31,7 +31,7 @@ struct Options {
 
 struct ParseResult {
   Options options;
-  int exitCode = -1;       // >= 0: exit now with this status (help, usage error)
+  int exitCode = -1;       // >= 0: exit now with this status (help, version, usage error)
   std::string message;     // printed before exiting
 };
 

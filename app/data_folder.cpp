@@ -44,19 +44,20 @@ std::error_code SyncTree(const fs::path& root) {
   return ec;
 }
 
+fs::path StagingFor(const fs::path& to) {
+  fs::path staging = to;
+  staging += ".moving";
+  return staging;
+}
+
 std::string Quote(const fs::path& p) { return "\"" + p.string() + "\""; }
 
 // Copy into a staging folder, sync it, rename it over the (empty or missing) new folder, then
 // remove the old one. The new folder never holds a partial copy.
 MoveResult CopyAcross(const fs::path& from, const fs::path& to) {
   MoveResult r;
-  fs::path staging = to;
-  staging += ".moving";
+  const fs::path staging = StagingFor(to);
   std::error_code ec;
-  // A staging folder is only ever left by a move that stopped half-way; the old folder is still
-  // complete, so the partial copy goes.
-  fs::remove_all(staging, ec);
-  ec.clear();
   fs::copy(from, staging, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
   if (!ec) ec = SyncTree(staging);
   if (!ec) {
@@ -120,6 +121,9 @@ MoveResult MoveDataFolder(const fs::path& from, const fs::path& to, MoveMethod m
                 "files over by hand to play on from there)";
     return r;
   }
+  // A staging folder is only ever left by a copy that stopped half-way; the old folder is still
+  // complete, so the partial copy goes, whichever way this move goes.
+  fs::remove_all(StagingFor(to), ec);
   fs::create_directories(to.parent_path(), ec);
   if (method == MoveMethod::RenameFirst) {
     if (std::rename(from.c_str(), to.c_str()) == 0) {

@@ -50,7 +50,13 @@ fs::path StagingFor(const fs::path& to) {
   return staging;
 }
 
-std::string Quote(const fs::path& p) { return "\"" + p.string() + "\""; }
+std::string Quote(const fs::path& p) {
+  // Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict on "\"" + string + "\"".
+  std::string q(1, '"');
+  q += p.native();
+  q += '"';
+  return q;
+}
 
 // Copy into a staging folder, sync it, rename it over the (empty or missing) new folder, then
 // remove the old one. The new folder never holds a partial copy.

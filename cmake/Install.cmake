@@ -62,9 +62,10 @@ set(CPACK_PACKAGE_VENDOR "The Swing Cut developers")
 set(CPACK_PACKAGE_CONTACT "The Swing Cut developers <games@swingcut.example.com>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://swingcut.example.com")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-finger 3D game: swing a long blade and cut everything on the road")
-set(CPACK_PACKAGE_DESCRIPTION "A runner carries a long blade on its arm along a curved road. Slide a finger
-or the mouse sideways to swing the arm: everything the blade sweeps is cut in two. Pickups grow
-the blade, a finale of fruit ends each level, and the coins won unlock blades and outfits.")
+set(CPACK_PACKAGE_DESCRIPTION "A runner carries a long blade on its arm along a curved road. Slide a
+finger or the mouse sideways to swing the arm: everything the blade sweeps
+is cut in two. Pickups grow the blade, a finale of fruit ends each level,
+and the coins won unlock blades and outfits in the shop.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,14 +25,41 @@ app::ParseResult Parse(std::vector<std::string> args) {
   return app::ParseOptions(static_cast<int>(args.size()), argv.data());
 }
 
-// Every "--name" in a text ("\-\-name" in troff).
+// Every "--name" in a text ("\-\-name" in troff). Scanned by hand: std::regex trips g++ 12's
+// maybe-uninitialized warning under the sanitizers.
 std::set<std::string> LongOptions(std::string text) {
-  text = std::regex_replace(text, std::regex(R"(\\-)"), "-");
+  for (size_t at; (at = text.find("\\-")) != std::string::npos;) text.erase(at, 1);
+  auto nameChar = [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; };
   std::set<std::string> names;
-  const std::regex option(R"(--([a-z][a-z-]*[a-z]))");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
-    names.insert((*it)[1].str());
+  for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+    size_t end = at + 2;
+    while (end < text.size() && nameChar(text[end])) ++end;
+    while (end > at + 2 && text[end - 1] == '-') --end;
+    if (end > at + 2 && text[at + 2] != '-') names.insert(text.substr(at + 2, end - at - 2));
+  }
   return names;
+}
+
+// "swingcut 1.2.3 (Something)"
+bool LooksLikeVersionLine(const std::string& line) {
+  const std::string head = "swingcut ";
+  if (line.rfind(head, 0) != 0 || line.size() < head.size() + 8 || line.back() != ')') return false;
+  const size_t open = line.find(" (", head.size());
+  if (open == std::string::npos || open + 3 > line.size()) return false;
+  int dots = 0;
+  bool digit = false;
+  for (size_t i = head.size(); i < open; ++i) {
+    if (line[i] == '.') {
+      if (!digit) return false;
+      ++dots;
+      digit = false;
+    } else if (line[i] >= '0' && line[i] <= '9') {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  return dots == 2 && digit;
 }
 
 std::string ManPageOptions() {
@@ -55,7 +81,7 @@ TEST(Version, VersionPrintsTheVersionAndBuildTypeAndStops) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.message, app::VersionLine());
   }
-  EXPECT_TRUE(std::regex_match(app::VersionLine(), std::regex(R"(swingcut \d+\.\d+\.\d+ \(.+\))"))) << app::VersionLine();
+  EXPECT_TRUE(LooksLikeVersionLine(app::VersionLine())) << app::VersionLine();
   EXPECT_NE(app::VersionLine().find(std::string(app::Version())), std::string::npos);
   EXPECT_NE(app::VersionLine().find(app::BuildType()), std::string::npos);
   // An unknown option beside it is still a usage error, not a version line.

@@ -1,6 +1,6 @@
 #pragma once
 // The render module. InstallRender registers the component types (MeshFilter, MeshRenderer,
-// Camera, Light, RenderSettings), the resource loaders (.mat materials; .gltf/.glb models as Mesh
+// Camera, Light, RenderSettings, PlanarReflection), the resource loaders (.mat materials; .gltf/.glb models as Mesh
 // resources and as templates, see gltf_template.h; .png textures and sprites) and the built-in
 // meshes ("Builtin/Cube" …), and adds the render system to the app. It needs no GL context, so
 // tests and headless runs that never draw can load every scene.
@@ -30,6 +30,7 @@ struct RendererStats {
   int instancedDraws = 0;  // of which drew more than one copy of a mesh
   int objects = 0;         // mesh draws submitted (renderers and queued draws) × cameras
   int triangles = 0;
+  int reflections = 0;     // mirrored views drawn for planar reflections
   int meshUploads = 0;     // meshes sent to GL this frame (new or edited)
   int textureUploads = 0;  // textures sent to GL this frame (new or MarkChanged)
   int residentMeshes = 0;    // GPU copies held after the frame

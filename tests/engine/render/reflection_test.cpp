@@ -237,3 +237,66 @@ TEST_F(ReflectionScene, BlurSoftensTheImageAndKeepsItInPlace) {
 
 }  // namespace
 }  // namespace render_test
+
+namespace render_test {
+namespace {
+
+// The shipped test scene: a sphere and a cube over a reflecting floor, as a content author writes
+// it, and a copy of the floor that reflects on its own.
+class ReflectionSceneFile : public RenderFixture {
+ protected:
+  void SetUp() override {
+    SdlWindow& w = SharedWindow(kSize);
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(w.MakeCurrent());
+    app = std::make_unique<App>(AppConfig{.assetsDir = SC_ASSETS_DIR, .fixedFrameTime = 1.0f / 60.0f});
+    InstallRender(*app);
+    ASSERT_TRUE(AttachRenderer(*app, kSize, kSize));
+    ASSERT_TRUE(app->LoadSceneNow("Reflection"));
+  }
+};
+
+TEST_F(ReflectionSceneFile, FieldsLoadByNameAndTheSphereShowsInTheFloor) {
+  GameObject* floor = FindObject("Floor");
+  ASSERT_TRUE(floor);
+  PlanarReflection* mirror = floor->GetComponent<PlanarReflection>();
+  ASSERT_TRUE(mirror);
+  EXPECT_EQ(mirror->textureScale, 0.5f);
+  EXPECT_EQ(mirror->strength, 0.7f);
+  EXPECT_FALSE(mirror->blur);
+  EXPECT_EQ(mirror->cullingMask, -1);
+  EXPECT_EQ(mirror->clipOffset, 0.01f);
+
+  Frame();
+  EXPECT_EQ(GetRendererStats(*app).reflections, 1);
+  Camera* cam = Camera::main();
+  const Vec3 sphere = FindObject("Sphere")->transform().position();
+  const Vec3 s = cam->WorldToScreenPoint(Vec3(sphere.x, -sphere.y, sphere.z));
+  const Rgba withMirror = Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+  mirror->SetEnabled(false);
+  Frame();
+  const Rgba plain = Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+  EXPECT_GT(withMirror.r, plain.r + 30) << withMirror << " vs " << plain;
+  EXPECT_LT(withMirror.b, plain.b) << withMirror << " vs " << plain;
+}
+
+TEST_F(ReflectionSceneFile, ACopyOfTheSurfaceKeepsTheFieldsAndReflectsIntoItsOwnTexture) {
+  GameObject* floor = FindObject("Floor");
+  ASSERT_TRUE(floor);
+  floor->GetComponent<PlanarReflection>()->blurStrength = 2.5f;
+  Frame();
+  GameObject* copy = Instantiate(*floor);
+  const PlanarReflection* a = floor->GetComponent<PlanarReflection>();
+  const PlanarReflection* b = copy->GetComponent<PlanarReflection>();
+  EXPECT_EQ(b->blurStrength, 2.5f);
+  EXPECT_EQ(b->strength, a->strength);
+  EXPECT_NE(a->texture(), b->texture());
+  Frame();
+  EXPECT_EQ(GetRendererStats(*app).reflections, 2);
+  // Each renderer's own material carries its own reflection.
+  EXPECT_EQ(floor->GetComponent<MeshRenderer>()->sharedMaterial()->GetTexture("_ReflectionTex"), a->texture());
+  EXPECT_EQ(copy->GetComponent<MeshRenderer>()->sharedMaterial()->GetTexture("_ReflectionTex"), b->texture());
+}
+
+}  // namespace
+}  // namespace render_test

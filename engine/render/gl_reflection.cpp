@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -103,7 +104,13 @@ struct ReflectionPass::Blur {
   VertexArray vao;
 };
 
-ReflectionPass::ReflectionPass() = default;
+ReflectionPass::ReflectionPass() {
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+              renderer.find("SwiftShader") != std::string::npos;
+  on_ = !software_;
+}
 ReflectionPass::~ReflectionPass() = default;
 
 GLuint ReflectionPass::Find(const engine::Texture* texture) const {
@@ -203,7 +210,7 @@ void ReflectionPass::RunBlur(Target& t, float strength) {
 void ReflectionPass::Render(const Camera& camera, const Vec4& viewport, const DrawView& draw, RendererStats& stats) {
   ++view_;
   const std::vector<PlanarReflection*>& active = PlanarReflection::Active();
-  if (active.empty() || viewport.z < 1 || viewport.w < 1) return;
+  if (!on_ || active.empty() || viewport.z < 1 || viewport.w < 1) return;
   const Mat4 cameraClip = camera.viewProjectionMatrix();
   const Vec3 eye = camera.transform().position();
   bool drew = false;
@@ -249,6 +256,8 @@ void ReflectionPass::Render(const Camera& camera, const Vec4& viewport, const Dr
     v.eye = Vec3(mirror * Vec4(eye, 1));
     v.forward = glm::normalize(Vec3(mirror * Vec4(v.forward, 0)));
     v.cullingMask = camera.cullingMask & p->cullingMask;
+    // What the mirror does not cover on screen need not be drawn: a far stage culls nearly all.
+    v.cullRect = rect;
     v.skip = surface;
     v.reflections = false;
     // The mirror turns every triangle's winding.
@@ -263,6 +272,12 @@ void ReflectionPass::Render(const Camera& camera, const Vec4& viewport, const Dr
   if (drew) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
+    // A software rasteriser that meets a draw sampling a texture still queued for drawing ends the
+    // frame's pass there and starts another, storing and reloading the whole framebuffer: about
+    // 2 ms at 720 × 1280 on two threads, more than the reflection itself. Waiting here, before the
+    // camera's pass has begun, costs only the reflection's own drawing. A GPU orders the two
+    // passes itself, and a wait would only stall it.
+    if (software_) glFinish();
   }
 }
 

@@ -3,6 +3,7 @@
 // reflections (planar_reflection.h) into their textures before the camera that shows them.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/core/math.h"
@@ -29,6 +30,9 @@ struct ViewSetup {
   const MeshRenderer* skip = nullptr;  // left out (a mirror in its own reflection)
   bool reflections = true;             // reflecting surfaces show their reflection (not inside one)
   Vec4 viewport{0, 0, 1, 1};           // x, y, width, height in pixels of what is drawn into
+  // The part of the picture that is needed, in normalised device coordinates (x0, y0, x1, y1):
+  // objects wholly outside it are not drawn.
+  Vec4 cullRect{-1, -1, 1, 1};
 
   static ViewSetup Of(const Camera& camera, const Vec4& viewport);
 };
@@ -52,6 +56,9 @@ class ReflectionPass {
   GLuint Find(const engine::Texture* texture) const;
   // Drops the targets of reflections that no longer exist. Called now and then.
   void Collect();
+  // Auto: on unless the context draws in software.
+  void SetMode(ReflectionMode mode) { on_ = mode == ReflectionMode::On || (mode == ReflectionMode::Auto && !software_); }
+  bool on() const { return on_; }
 
  private:
   struct Target;
@@ -62,6 +69,8 @@ class ReflectionPass {
   std::unordered_map<const engine::Texture*, std::unique_ptr<Target>> targets_;
   std::unique_ptr<Blur> blur_;
   int64_t view_ = 0;  // counts Render calls; a target drawn in the current one is valid
+  bool software_ = false;  // the context draws on the CPU (llvmpipe, SwiftShader)
+  bool on_ = true;
 };
 
 }  // namespace engine::gl

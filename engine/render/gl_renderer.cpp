@@ -57,10 +57,11 @@ bool SameBatch(const DrawItem& a, const DrawItem& b) {
 
 struct Frustum {
   Vec4 planes[6];
-  explicit Frustum(const Mat4& vp) {
+  // `rect`: the part of the picture kept, in normalised device coordinates (x0, y0, x1, y1).
+  explicit Frustum(const Mat4& vp, const Vec4& rect = Vec4(-1, -1, 1, 1)) {
     auto row = [&](int i) { return Vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]); };
     const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    const Vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    const Vec4 raw[6] = {r0 - rect.x * r3, rect.z * r3 - r0, r1 - rect.y * r3, rect.w * r3 - r1, r3 + r2, r3 - r2};
     for (int i = 0; i < 6; ++i) {
       float len = glm::length(Vec3(raw[i]));
       planes[i] = len > 0 ? raw[i] / len : raw[i];
@@ -181,6 +182,9 @@ void GlRenderer::Resize(int width, int height) {
   height_ = height;
 }
 
+void GlRenderer::SetReflectionMode(ReflectionMode mode) { state_->reflections.SetMode(mode); }
+bool GlRenderer::DrawsReflections() const { return state_->reflections.on(); }
+
 void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStats& stats) {
   State& s = *state_;
   stats.drawCalls = stats.instancedDraws = stats.objects = stats.triangles = stats.reflections = 0;
@@ -225,7 +229,7 @@ void GlRenderer::State::Collect(const gl::ViewSetup& v, const std::vector<Queued
   opaque.clear();
   transparent.clear();
   const Mat4& view = v.view;
-  const Frustum frustum(v.projection * view);
+  const Frustum frustum(v.projection * view, v.cullRect);
   auto draws = [&](int layer) {
     return layer >= 0 && layer < 32 && (static_cast<uint32_t>(v.cullingMask) >> layer & 1u) != 0;
   };

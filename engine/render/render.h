@@ -58,6 +58,16 @@ void ResizeRenderer(App& app, int width, int height);
 void SetRenderingEnabled(App& app, bool enabled);
 bool RenderingEnabled(App& app);
 const RendererStats& GetRendererStats(App& app);
+// Planar reflections (planar_reflection.h): Auto draws them on a GPU and leaves them off on a
+// software rasteriser (llvmpipe, SwiftShader), where a surface filling a third of the screen adds
+// 35–45 % to the frame even at a quarter-size texture (the screen-space look-up and the wait for
+// the mirrored view cost that alone). Off: every surface draws plain, no mirrored view is drawn.
+enum class ReflectionMode { Auto, On, Off };
+void SetReflectionMode(App& app, ReflectionMode mode);
+ReflectionMode GetReflectionMode(App& app);
+// Whether the attached renderer draws reflections now (Auto resolved); false without a renderer.
+bool ReflectionsDrawn(App& app);
+
 // Waits until every GL command issued so far has finished (timing; GL otherwise runs behind).
 void WaitForRenderer(App& app);
 

@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
   App app(AppConfig{.assetsDir = SC_ASSETS_DIR, .fixedFrameTime = 1.0f / 60.0f});
   InstallRender(app);
   if (!AttachRenderer(app, window.drawableWidth(), window.drawableHeight())) return 1;
+  // Auto leaves reflections off on a software renderer, like this machine's; the sample shows them.
+  SetReflectionMode(app, ReflectionMode::On);
   app.NewScene("reflection sample");
   Resources& res = app.resources();
 

@@ -103,6 +103,7 @@ class ReflectionScene : public RenderFixture {
  protected:
   void SetUp() override {
     RenderFixture::SetUp();
+    SetReflectionMode(*app, ReflectionMode::On);  // the test machine draws in software
     cam = LookingDownAt(Vec3(0, 3, -5), 30);
     auto floorMaterial = Material::Create("Standard");
     floorMaterial->SetColor(Color(0.1f, 0.1f, 0.4f, 1));
@@ -205,6 +206,8 @@ TEST_F(ReflectionScene, NoMirroredViewWhileTheSurfaceCannotShowOne) {
        [&] { cam->transform().SetPosition(Vec3(0, 3, -5)); }},
       {"layer not drawn", [&] { floor->layer = 4; cam->cullingMask = ~(1 << 4); },
        [&] { floor->layer = 0; cam->cullingMask = -1; }},
+      {"reflections off", [&] { SetReflectionMode(*app, ReflectionMode::Off); },
+       [&] { SetReflectionMode(*app, ReflectionMode::On); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -252,6 +255,7 @@ class ReflectionSceneFile : public RenderFixture {
     app = std::make_unique<App>(AppConfig{.assetsDir = SC_ASSETS_DIR, .fixedFrameTime = 1.0f / 60.0f});
     InstallRender(*app);
     ASSERT_TRUE(AttachRenderer(*app, kSize, kSize));
+    SetReflectionMode(*app, ReflectionMode::On);
     ASSERT_TRUE(app->LoadSceneNow("Reflection"));
   }
 };

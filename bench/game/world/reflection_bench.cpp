@@ -23,7 +23,7 @@
 #include "engine/render/planar_reflection.h"
 #include "engine/render/render.h"
 #include "game/install.h"
-#include "game/run_hooks.h"
+#include "game/run/run_hooks.h"
 
 namespace {
 

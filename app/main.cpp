@@ -149,6 +149,10 @@ int main(int argc, char** argv) {
   else if (offscreen && offscreen->MakeCurrent())
     engine::AttachRenderer(application, offscreen->width(), offscreen->height());
 
+  engine::SetReflectionMode(application, opt.reflections == "on"    ? engine::ReflectionMode::On
+                                         : opt.reflections == "off" ? engine::ReflectionMode::Off
+                                                                    : engine::ReflectionMode::Auto);
+
   const std::string startScene = !opt.scene.empty()                                   ? opt.scene
                                  : fs::exists(cfg.assetsDir + "/Scenes/Launch.json") ? "Launch"
                                                                                      : "Sample";

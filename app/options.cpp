@@ -29,6 +29,8 @@ cxxopts::Options Describe() {
     ("report", "write a JSON report of the run (- for standard output)", cxxopts::value<std::string>())
     ("scene", "start from this scene instead of the launch scene", cxxopts::value<std::string>())
     ("quiet", "no development log on standard error")
+    ("reflections", "planar reflections: auto (off on a software renderer), on or off",
+     cxxopts::value<std::string>())
     ("version", "print the version and the build type")
     ("h,help", "this help");
   return o;
@@ -79,7 +81,8 @@ bool IsSceneName(const std::string& s) {
 std::string UsageLine() {
   return "usage: swingcut [--headless] [--autoplay] [--levels N] [--frames N] [--fixed-dt S] [--seed N] "
          "[--level N] [--size WxH] [--safe-area-top PX] [--screenshot FILE] [--record FILE] [--replay FILE] "
-         "[--report FILE|-] [--scene NAME] [--data-dir DIR] [--assets DIR] [--quiet] [--version] [--help]";
+         "[--report FILE|-] [--scene NAME] [--data-dir DIR] [--assets DIR] [--quiet] [--reflections auto|on|off] "
+         "[--version] [--help]";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -131,6 +134,11 @@ ParseResult ParseOptions(int argc, char** argv) {
       o.scene = str("scene");
       if (!IsSceneName(o.scene))
         throw Bad{"--scene wants a scene name of letters, digits and _ (such as Sample), got \"" + o.scene + "\""};
+    }
+    if (p.count("reflections")) {
+      o.reflections = str("reflections");
+      if (o.reflections != "auto" && o.reflections != "on" && o.reflections != "off")
+        throw Bad{"--reflections wants auto, on or off, got \"" + o.reflections + "\""};
     }
     if (!o.record.empty() && !o.replay.empty()) throw Bad{"--record and --replay cannot be used together"};
     if (o.fixedDt == 0 && o.headless) o.fixedDt = 1.0f / 60.0f;

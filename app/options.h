@@ -27,6 +27,8 @@ struct Options {
   std::string report;      // "-" for standard output
   std::string scene;       // empty: the launch scene; else a scene name ([A-Za-z0-9_]+)
   bool quiet = false;
+  // Planar reflections: "auto" (on a GPU, off on a software renderer), "on" or "off".
+  std::string reflections = "auto";
 };
 
 struct ParseResult {

@@ -54,6 +54,27 @@ TEST(SceneOption, NamesAreCheckedAndKept) {
   }
 }
 
+TEST(ReflectionsOption, AutoUnlessOnOrOffIsAsked) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string value;
+  };
+  for (const Case& c : std::vector<Case>{{{}, -1, "auto"},
+                                         {{"--reflections", "on"}, -1, "on"},
+                                         {{"--reflections=off"}, -1, "off"},
+                                         {{"--reflections", "auto"}, -1, "auto"},
+                                         {{"--reflections", "yes"}, 2, ""},
+                                         {{"--reflections", "ON"}, 2, ""},
+                                         {{"--reflections"}, 2, ""}}) {
+    SCOPED_TRACE(c.args.empty() ? std::string("none") : c.args.back());
+    app::ParseResult r = Parse(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.message;
+    if (c.exitCode < 0) EXPECT_EQ(r.options.reflections, c.value);
+    else EXPECT_NE(r.message.find("--reflections"), std::string::npos) << r.message;
+  }
+}
+
 TEST(SceneOption, UsageAndHelpShowIt) {
   EXPECT_NE(app::UsageLine().find("[--scene NAME]"), std::string::npos) << app::UsageLine();
   app::ParseResult help = Parse({"--help"});

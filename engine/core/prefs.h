@@ -5,7 +5,11 @@
 // Durability: Save writes "prefs.json.tmp", syncs it, renames it over "prefs.json" and syncs the
 // folder, so a crash at any moment leaves the old or the new content, never a mix. A file that
 // cannot be read is moved aside ("prefs.json.damaged-<stamp>"), an error line names both files, and
-// the store starts empty: a damaged file is never overwritten.
+// the store starts empty: a damaged file is never overwritten. A file whose entries are readable
+// but for a few (wrong kind, integer outside 32 bits, float outside float range) loads the others;
+// the file as it was is copied aside first, so the bad entries are kept there.
+//
+// Only what can be read back is stored: SetFloat refuses infinity and NaN with a log line.
 #include <map>
 #include <string>
 #include <string_view>
@@ -42,6 +46,7 @@ class PrefStore {
   std::string file_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
+  bool keepFile_ = false;  // bad entries that could not be copied aside: never save over them
 };
 
 // Static access to the running app's store, so game code needs no handle to the app.

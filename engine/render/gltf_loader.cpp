@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <string_view>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -32,10 +35,15 @@ struct AccessorReader {
     if (components <= 0 || componentSize <= 0) return;
     size_t elementSize = static_cast<size_t>(components * componentSize);
     stride = view.byteStride ? view.byteStride : elementSize;
-    size_t start = view.byteOffset + a.byteOffset;
-    // Every element must lie inside the buffer: a damaged file must never read past it.
-    if (a.count == 0 || start + stride * (a.count - 1) + elementSize > buffer.data.size()) return;
-    if (start + stride * (a.count - 1) + elementSize > view.byteOffset + view.byteLength) return;
+    // Every element must lie inside the view and the view inside the buffer: a damaged file must
+    // never read past it. The sums are checked by subtraction, so counts and offsets near 2^64
+    // cannot wrap round to a small number.
+    const size_t size = buffer.data.size();
+    if (view.byteOffset > size || view.byteLength > size - view.byteOffset) return;
+    if (a.byteOffset > view.byteLength || stride < elementSize) return;
+    const size_t room = view.byteLength - a.byteOffset;  // bytes of the view from the first element
+    if (a.count == 0 || elementSize > room || a.count - 1 > (room - elementSize) / stride) return;
+    const size_t start = view.byteOffset + a.byteOffset;
     base = buffer.data.data() + start;
     acc = &a;
   }
@@ -76,6 +84,15 @@ struct AccessorReader {
     return fallback;
   }
 };
+
+// The JSON chunk of a binary glTF (empty when the header is damaged: the library then reports it).
+std::string_view GlbJsonChunk(std::string_view bytes) {
+  if (bytes.size() < 20) return {};
+  uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + 12, 4);
+  if (length > bytes.size() - 20) return {};
+  return bytes.substr(20, length);
+}
 
 Mat4 NodeMatrix(const tinygltf::Node& n) {
   if (n.matrix.size() == 16) {
@@ -132,6 +149,10 @@ struct Builder {
     AccessorReader uv(model, attr("TEXCOORD_0"));
     AccessorReader col(model, attr("COLOR_0"));
     const size_t n = pos.count();
+    if (n > kMaxMeshVertices - mesh.positions.size()) {
+      LogErrorF("model {}: more than {} vertices; the rest of the model is skipped", path, kMaxMeshVertices);
+      return;
+    }
     const uint32_t first = static_cast<uint32_t>(mesh.positions.size());
     Mat4 normalMatrix = glm::transpose(glm::inverse(world));
     for (size_t i = 0; i < n; ++i) {
@@ -186,8 +207,29 @@ GltfModel LoadGltfModel(const std::string& file, const std::string& path) {
   tinygltf::Model model;
   std::string err, warn;
   bool binary = file.size() >= 4 && file.compare(file.size() - 4, 4, ".glb") == 0;
-  bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file)
-                   : loader.LoadASCIIFromFile(&model, &err, &warn, file);
+  // Read here rather than by the library, so the size is capped and the JSON's nesting is checked
+  // before the library's parser walks it recursively.
+  std::string bytes, problem;
+  if (!ReadTextFile(file, bytes, problem)) {
+    LogErrorF("model {}: {}: {}", path, file, problem);
+    return out;
+  }
+  problem = JsonDepthProblem(binary ? GlbJsonChunk(bytes) : std::string_view(bytes));
+  if (!problem.empty()) {
+    LogErrorF("model {}: {} is not usable glTF: its JSON is {}", path, file, problem);
+    return out;
+  }
+  const std::string baseDir = std::filesystem::path(file).parent_path().string();
+  bool ok = false;
+  try {
+    ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              static_cast<unsigned int>(bytes.size()), baseDir)
+                : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()),
+                                             baseDir);
+  } catch (const std::exception& e) {
+    err = e.what();
+    ok = false;
+  }
   if (!ok) {
     LogErrorF("model {}: {} is not valid glTF 2.0: {}", path, file, err.empty() ? warn : err);
     return out;

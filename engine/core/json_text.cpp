@@ -46,8 +46,12 @@ bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& erro
     return true;
   } catch (const nlohmann::json::parse_error& e) {
     error = fmt::format("not valid JSON (at byte {})", e.byte);
-  } catch (const nlohmann::json::out_of_range&) {
-    error = "a number is out of range (beyond what a double holds)";
+  } catch (const nlohmann::json::out_of_range& e) {
+    // The library's text names the number ("number overflow parsing '1e309'"); its code prefix
+    // means nothing to whoever fixes the file.
+    std::string what = e.what();
+    if (size_t close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+    error = "a number is out of range (" + what + ")";
   } catch (const std::exception& e) {
     error = fmt::format("not valid JSON ({})", e.what());
   }

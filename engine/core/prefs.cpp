@@ -210,6 +210,7 @@ bool PrefStore::Save() {
   if (keepFile_) {
     LogErrorF("preferences not saved: {} holds entries that could not be read or copied aside (see the log at start)",
               file_);
+    ++failedSaves_;
     return false;
   }
   json entries = json::object();
@@ -225,6 +226,7 @@ bool PrefStore::Save() {
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     LogErrorF("preferences not saved: cannot write {} ({}); check --data-dir", tmp, std::strerror(errno));
+    ++failedSaves_;
     return false;
   }
   bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
@@ -232,6 +234,7 @@ bool PrefStore::Save() {
   if (!ok || ::rename(tmp.c_str(), file_.c_str()) != 0) {
     LogErrorF("preferences not saved: writing {} failed ({})", tmp, std::strerror(errno));
     ::unlink(tmp.c_str());
+    ++failedSaves_;
     return false;
   }
   SyncFolder(folder_);

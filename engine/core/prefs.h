@@ -36,6 +36,8 @@ class PrefStore {
   // the folder cannot be written.
   bool Save();
   bool dirty() const { return dirty_; }
+  // Saves that failed since the store was made (a run that lost its progress must say so).
+  int failedSaves() const { return failedSaves_; }
   const std::string& file() const { return file_; }
   // Re-reads the file (tests; a second store on the same folder).
   void Reload();
@@ -46,7 +48,8 @@ class PrefStore {
   std::string file_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
-  bool keepFile_ = false;  // bad entries that could not be copied aside: never save over them
+  bool keepFile_ = false;
+  int failedSaves_ = 0;  // bad entries that could not be copied aside: never save over them
 };
 
 // Static access to the running app's store, so game code needs no handle to the app.

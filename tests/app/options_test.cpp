@@ -80,7 +80,9 @@ TEST(FixedDtOption, OnlySaneFrameTimesAreTaken) {
     SCOPED_TRACE(text);
     app::ParseResult r = Parse({"--fixed-dt", text});
     EXPECT_EQ(r.exitCode, code) << r.message;
-    if (code == 2) EXPECT_NE(r.message.find("--fixed-dt"), std::string::npos) << r.message;
+    if (code == 2) {
+      EXPECT_NE(r.message.find("--fixed-dt"), std::string::npos) << r.message;
+    }
   }
 }
 

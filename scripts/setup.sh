@@ -10,6 +10,7 @@ packages=(
   libbullet-dev libglm-dev nlohmann-json3-dev libtinygltf-dev libstb-dev
   libfmt-dev libcxxopts-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3 xvfb xdotool xauth
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )
 
 missing=()

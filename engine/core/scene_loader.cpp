@@ -235,9 +235,10 @@ std::unique_ptr<Scene> BuildScene(const json& doc, const std::string& file, cons
 
 }  // namespace
 
-std::shared_ptr<Template> LoadTemplateFile(const std::string& file, const std::string& path, Resources& resources) {
-  json doc;
-  if (!ReadJson(file, doc)) return nullptr;
+namespace {
+
+std::shared_ptr<Template> BuildTemplate(const json& doc, const std::string& file, const std::string& path,
+                                        Resources& resources) {
   LoadContext ctx(file, &resources);
   try {
     auto tpl = std::make_shared<Template>();
@@ -250,9 +251,29 @@ std::shared_ptr<Template> LoadTemplateFile(const std::string& file, const std::s
     LogErrorF("template \"{}\" not loaded: {}", path, e.what());
     return nullptr;
   } catch (const std::exception& e) {
+    // A check missed by the fields' codecs: still a load error of this file, never a crash.
     LogErrorF("template \"{}\" not loaded: {}: {}", path, file, e.what());
     return nullptr;
   }
+}
+
+}  // namespace
+
+std::shared_ptr<Template> LoadTemplateFile(const std::string& file, const std::string& path, Resources& resources) {
+  json doc;
+  if (!ReadJson(file, doc)) return nullptr;
+  return BuildTemplate(doc, file, path, resources);
+}
+
+std::shared_ptr<Template> LoadTemplateText(const std::string& text, const std::string& file, const std::string& path,
+                                           Resources& resources) {
+  json doc;
+  std::string error;
+  if (!ParseJsonText(text, doc, error)) {
+    LogErrorF("{}: {}", file, error);
+    return nullptr;
+  }
+  return BuildTemplate(doc, file, path, resources);
 }
 
 std::unique_ptr<Scene> LoadSceneFile(const std::string& file, const std::string& name, Resources& resources) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <string_view>
 
@@ -197,6 +198,18 @@ struct Builder {
 MeshPtr LoadGltfMesh(const std::string& file, const std::string& path) { return LoadGltfModel(file, path).mesh; }
 
 GltfModel LoadGltfModel(const std::string& file, const std::string& path) {
+  // Read here rather than by the library, so the size is capped before anything is parsed.
+  std::string bytes, problem;
+  if (!ReadTextFile(file, bytes, problem)) {
+    LogErrorF("model {}: {}: {}", path, file, problem);
+    return {};
+  }
+  const bool binary = file.size() >= 4 && file.compare(file.size() - 4, 4, ".glb") == 0;
+  return LoadGltfModelMemory(bytes, binary, std::filesystem::path(file).parent_path().string(), file, path);
+}
+
+GltfModel LoadGltfModelMemory(std::string_view bytes, bool binary, const std::string& baseDir, const std::string& file,
+                              const std::string& path) {
   GltfModel out;
   tinygltf::TinyGLTF loader;
   // Only geometry and base colours are read: images are never decoded, so a model whose texture
@@ -206,20 +219,15 @@ GltfModel LoadGltfModel(const std::string& file, const std::string& path) {
                         nullptr);
   tinygltf::Model model;
   std::string err, warn;
-  bool binary = file.size() >= 4 && file.compare(file.size() - 4, 4, ".glb") == 0;
-  // Read here rather than by the library, so the size is capped and the JSON's nesting is checked
-  // before the library's parser walks it recursively.
-  std::string bytes, problem;
-  if (!ReadTextFile(file, bytes, problem)) {
-    LogErrorF("model {}: {}: {}", path, file, problem);
-    return out;
-  }
-  problem = JsonDepthProblem(binary ? GlbJsonChunk(bytes) : std::string_view(bytes));
-  if (!problem.empty()) {
+  // The JSON's nesting is checked before the library's parser walks it recursively.
+  if (std::string problem = JsonDepthProblem(binary ? GlbJsonChunk(bytes) : bytes); !problem.empty()) {
     LogErrorF("model {}: {} is not usable glTF: its JSON is {}", path, file, problem);
     return out;
   }
-  const std::string baseDir = std::filesystem::path(file).parent_path().string();
+  if (bytes.size() > std::numeric_limits<unsigned int>::max()) {
+    LogErrorF("model {}: {} is too large", path, file);
+    return out;
+  }
   bool ok = false;
   try {
     ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),

@@ -176,6 +176,14 @@ struct Builder {
     if (prim.indices >= 0) {
       AccessorReader idx(model, prim.indices);
       if (!idx.ok()) return;
+      // Indices are unsigned integers by the format; any other kind (a float far out of range)
+      // has no defined conversion to a vertex number.
+      const int kind = idx.acc->componentType;
+      if (kind != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && kind != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+          kind != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {
+        LogErrorF("model {}: a primitive's indices are not unsigned integers; the primitive is skipped", path);
+        return;
+      }
       for (size_t i = 0; i < idx.count(); ++i) local.push_back(static_cast<uint32_t>(idx.Component(i, 0)));
     } else {
       for (size_t i = 0; i < n; ++i) local.push_back(static_cast<uint32_t>(i));

@@ -23,6 +23,10 @@ status=$?
 runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/log" | grep -o '[0-9]*$')
 if [ "$status" -ne 0 ]; then
   tail -n 60 "$work/log"
+  # The input that failed is kept where it can be replayed: TARGET FILE.
+  keep=${SC_FUZZ_ARTIFACTS:-$(dirname "$target")/artifacts}
+  mkdir -p "$keep" && cp "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* "$keep"/ 2>/dev/null
+  echo "failing inputs kept in $keep"
   echo "$(basename "$target"): FAILED (status $status) after ${runs:-?} executions"
   exit 1
 fi

@@ -113,6 +113,8 @@ TEST_F(GltfTest, BadFilesAreEmptyWithALogLineNamingThePath) {
 // read far past its 36-byte buffer; offsets past the buffer and views past their buffer likewise.
 TEST_F(GltfTest, CountsAndOffsetsNearTheTopOfTheRangeCannotReadPastTheBuffer) {
   std::filesystem::copy_file(SC_TEST_FIXTURES "/damaged/huge_count.gltf", dir.path() + "/Model/Huge.gltf");
+  // Found by the fuzzer: float indices far outside the unsigned range.
+  std::filesystem::copy_file(SC_TEST_FIXTURES "/damaged/gltf_float_indices.gltf", dir.path() + "/Model/FloatIndices.gltf");
   std::string farView = kModel;
   farView.replace(farView.find(R"("byteOffset": 72, "byteLength": 12)"), 34, R"("byteOffset": 18446744073709551610, "byteLength": 12)");
   dir.Write("Model/FarView.gltf", farView);
@@ -121,7 +123,7 @@ TEST_F(GltfTest, CountsAndOffsetsNearTheTopOfTheRangeCannotReadPastTheBuffer) {
   dir.Write("Model/FarAccessor.gltf", farAccessor);
   dir.Write("Model/Deep.gltf", "{\"asset\": {\"version\": \"2.0\"}, \"extras\": " + std::string(100000, '[') +
                                    std::string(100000, ']') + "}");
-  for (const char* path : {"Model/Huge", "Model/FarView", "Model/FarAccessor", "Model/Deep"}) {
+  for (const char* path : {"Model/Huge", "Model/FarView", "Model/FarAccessor", "Model/Deep", "Model/FloatIndices"}) {
     SCOPED_TRACE(path);
     LogCapture log;
     MeshPtr m = app->resources().Load<Mesh>(path);

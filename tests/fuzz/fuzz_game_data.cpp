@@ -1,8 +1,8 @@
 // The configuration document: any text is read into a record or refused with a message; a record
 // that was read is indexed (levels by id, items by order) and checked for playability.
 #include "engine/core/resources.h"
-#include "game/flow/data_manager.h"
-#include "game/flow/game_data.h"
+#include "game/common/data_manager.h"
+#include "game/common/game_data.h"
 #include "tests/fuzz/fuzz_app.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
-#include "game/flow/transform_dictionary.h"
+#include "game/common/transform_dictionary.h"
 #include "tests/fuzz/fuzz_app.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -18,9 +18,10 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
-#include "game/flow/transform_dictionary.h"
+#include "game/common/transform_dictionary.h"
 #include "game/install.h"
-#include "game/run_hooks.h"
+#include "game/common/run_record.h"
+#include "game/run/run_hooks.h"
 
 namespace kill_harness {
 
@@ -102,23 +103,25 @@ int TempFiles(const std::string& dir) {
 struct ChildReport {
   std::vector<std::pair<int, int64_t>> paid;
   int frames = 0;
+  bool inMessage = false;  // between a 'p' and its line end
   std::string pending;
   void Take(const char* data, size_t n) {
     for (size_t i = 0; i < n; ++i) {
       const char c = data[i];
-      if (!pending.empty()) {
-        if (c == '\n') {
-          int level = 0;
-          long long money = 0;
-          if (std::sscanf(pending.c_str(), "p%d %lld", &level, &money) == 2) paid.emplace_back(level, money);
-          pending.clear();
-        } else {
-          pending += c;
+      if (inMessage) {
+        if (c != '\n') {
+          pending.push_back(c);
+          continue;
         }
+        int level = 0;
+        long long money = 0;
+        if (std::sscanf(pending.c_str(), "%d %lld", &level, &money) == 2) paid.emplace_back(level, money);
+        pending.clear();
+        inMessage = false;
       } else if (c == 'f') {
         ++frames;
       } else if (c == 'p') {
-        pending = "p";
+        inMessage = true;
       }
     }
   }

@@ -12,6 +12,7 @@ packages=(
   libfmt-dev libcxxopts-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3 xvfb xdotool xauth
   dpkg-dev fakeroot file gzip appstream desktop-file-utils
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )
 
 missing=()

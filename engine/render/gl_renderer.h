@@ -19,6 +19,8 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   void Resize(int width, int height);
+  void SetReflectionMode(ReflectionMode mode);
+  bool DrawsReflections() const;
   int width() const { return width_; }
   int height() const { return height_; }
   // The 3D scene is drawn at `scale` × the size (0.25 … 1; 1 draws straight to the screen) and

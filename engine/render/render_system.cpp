@@ -34,7 +34,8 @@ void RenderSystem::OnFrameStart() {
 void RenderSystem::OnRender() {
   if (enabled) {
     if (renderer) renderer->SetRenderScale(renderScale);  // before the look: a new scale is a new picture
-    if (skipUnchanged && renderer && drewFrame && renderer->WouldRepeat(queued)) {
+    // The look runs even before the first draw, so that frame is what later looks compare with.
+    if (skipUnchanged && renderer && renderer->WouldRepeat(queued) && drewFrame) {
       ++stats.unchangedFrames;
       ++stats.framesSkipped;
     } else {
@@ -47,6 +48,7 @@ void RenderSystem::OnRender() {
 bool RenderSystem::Draw() {
   if (!renderer) return false;
   renderer->SetRenderScale(renderScale);
+  renderer->SetReflectionMode(reflections);
   renderer->RenderFrame(queued, stats);
   drewFrame = true;
   return true;
@@ -84,6 +86,22 @@ void SetSkipUnchangedFrames(App& app, bool skip) {
 bool RenderingEnabled(App& app) {
   RenderSystem* s = GetRenderSystem(app);
   return s && s->enabled;
+}
+
+void SetReflectionMode(App& app, ReflectionMode mode) {
+  if (RenderSystem* s = GetRenderSystem(app)) s->reflections = mode;
+}
+
+ReflectionMode GetReflectionMode(App& app) {
+  RenderSystem* s = GetRenderSystem(app);
+  return s ? s->reflections : ReflectionMode::Auto;
+}
+
+bool ReflectionsDrawn(App& app) {
+  RenderSystem* s = GetRenderSystem(app);
+  if (!s || !s->renderer) return false;
+  s->renderer->SetReflectionMode(s->reflections);
+  return s->renderer->DrawsReflections();
 }
 
 const RendererStats& GetRendererStats(App& app) {

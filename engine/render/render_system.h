@@ -42,6 +42,7 @@ class RenderSystem : public System {
   float renderScale = 1;  // the 3D scene's resolution, a fraction of the screen's  // a frame that would repeat the last picture is not drawn
   RendererStats stats;
   bool drewFrame = false;  // something was drawn since the renderer was attached
+  ReflectionMode reflections = ReflectionMode::Auto;
 
   // The system of the app being run, for Graphics::DrawMesh; null without one.
   static RenderSystem* Current();

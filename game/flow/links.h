@@ -12,6 +12,10 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
+namespace engine {
+class Button;
+}
+
 namespace game {
 
 struct LevelData;
@@ -61,5 +65,19 @@ class EmojiLink : public engine::Component {
 using ToastPresenter = void (*)(const std::string& text, float duration);
 void SetToastPresenter(ToastPresenter presenter);
 void ShowToast(const std::string& text, float duration);
+
+// A curve-driven show animation of an interface element (game/interface's UIAnimation): the shop's
+// cells appear one after another through it.
+class ShowAnimationLink : public engine::Component {
+ public:
+  virtual void ShowAnimation(float /*waitTime*/) {}
+};
+
+// A row of tab buttons (game/interface's ButtonSwitch).
+class TabsLink : public engine::Component {
+ public:
+  // The first tab's button; null when the row has none.
+  virtual engine::Button* FirstTab() const { return nullptr; }
+};
 
 }  // namespace game

@@ -22,6 +22,8 @@ std::vector<ButtonClickChangeImage*> ActivePictures(engine::Button& button) {
 
 void ButtonSwitch::Start() { UpdataButtons(); }
 
+engine::Button* ButtonSwitch::FirstTab() const { return buttons.empty() ? nullptr : buttons.front().get(); }
+
 void ButtonSwitch::UpdataButtons() {
   for (const engine::Ref<engine::Button>& ref : buttons) {
     engine::Button* b = ref.get();

@@ -14,6 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/render/texture.h"
+#include "game/flow/links.h"
 
 namespace engine {
 class Button;
@@ -22,9 +23,11 @@ class Image;
 
 namespace game {
 
-class ButtonSwitch : public engine::Component {
+class ButtonSwitch : public TabsLink {
  public:
   std::vector<engine::Ref<engine::Button>> buttons;
+
+  engine::Button* FirstTab() const override;
 
   void UpdataButtons();
   void ClickButton(engine::Button* button);

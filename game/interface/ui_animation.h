@@ -14,6 +14,7 @@
 #include "engine/anim/curve.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/flow/links.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ engine::Vec3 UiBlend(const engine::Vec3& initial, const engine::Vec3& target, fl
 // The alpha a blend factor gives: the factor clamped to 0 … 1, so overshoot lands on `target`.
 float UiBlendAlpha(float initial, float target, float a);
 
-class UIAnimation : public engine::Component {
+class UIAnimation : public ShowAnimationLink {
  public:
   // Forward plays that never reach their last key (PingPong, Loop) end after this long.
   static constexpr float kEndlessSeconds = 999.0f;
@@ -58,7 +59,7 @@ class UIAnimation : public engine::Component {
 
   // Plays forwards `waitTime` seconds from now, through a delayed call; nothing (and nothing
   // remembered) when the element's own active flag is off.
-  void ShowAnimation(float waitTime);
+  void ShowAnimation(float waitTime) override;
   // Plays backwards from the last key and then hides the element (Clamp curves only).
   void InvertedUIAnimation();
   // Hides the element one frame from now.

@@ -16,6 +16,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/play_ui.h"
 #include "game/run_hooks.h"
+#include "game/shop/unlock_plane.h"
 
 namespace game {
 
@@ -73,6 +74,9 @@ void SettlementPanel::ShowVictoryPanel() {
   money = DrawReward();
   if (RunRecord::HasCurrent()) RunRecord::Current().reward = money;
   SetSettlementMoney(money);
+  // The plane starts filling before the coins set off; both then run side by side.
+  if (UnlockPlane* plane = unlockPlane.get())
+    if (GameManager* gm = GameManager::TryInstance()) plane->ShowForLevel(gm->curLevel);
   CreateMoneyImage(10);
 }
 

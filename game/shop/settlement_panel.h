@@ -16,6 +16,8 @@ class Text;
 
 namespace game {
 
+class UnlockPlane;
+
 class SettlementPanel : public SettlementLink {
  public:
   engine::Ref<engine::GameObject> victoryPanel;
@@ -26,6 +28,8 @@ class SettlementPanel : public SettlementLink {
   engine::Ref<engine::Image> moneyImage;      // the coin template; copied, never moved
   int money = 0;
   int multiple = 3;
+  // The progress towards the next item, on the victory view; optional.
+  engine::Ref<UnlockPlane> unlockPlane;
 
   // Binds the triple button; runs when the panel is first activated.
   void Awake() override;

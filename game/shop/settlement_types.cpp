@@ -4,6 +4,7 @@
 #include "engine/ui/text.h"
 #include "game/shop/settlement_panel.h"
 #include "game/shop/settlement_types.h"
+#include "game/shop/unlock_plane.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void RegisterSettlementTypes() {
       .Field("moneyImage", &SettlementPanel::moneyImage)
       .Field("money", &SettlementPanel::money)
       .Field("multiple", &SettlementPanel::multiple)
+      .Field("unlockPlane", &SettlementPanel::unlockPlane)
       .Method("TripleMoneyButton", &SettlementPanel::TripleMoneyButton)
       .Method("NextLevel", &SettlementPanel::NextLevel)
       .Method("ReloadLevel", &SettlementPanel::ReloadLevel)

@@ -1,0 +1,84 @@
+#include "game/shop/page.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/objects.h"
+#include "engine/core/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/flow/links.h"
+#include "game/shop/shop_item.h"
+
+namespace game {
+
+Item* Page::AddItem(const UnlockData& record) {
+  engine::Transform& t = transform();
+  Item* item = count < t.childCount() ? t.GetChild(count)->gameObject().GetComponent<Item>() : nullptr;
+  if (!item) {
+    engine::LogErrorF("Page \"{}\": no shop cell at position {} for item {}", gameObject().name, count, record.id);
+    return nullptr;
+  }
+  items.emplace_back(item);
+  item->InitData(record);
+  ++count;
+  return item;
+}
+
+void Page::PlayItemAnimation() {
+  const float step = 3 * engine::Time::FixedDeltaTime();
+  engine::Transform& t = transform();
+  for (int i = 0; i < t.childCount(); ++i)
+    if (auto* show = t.GetChild(i)->gameObject().GetComponent<ShowAnimationLink>())
+      show->ShowAnimation(static_cast<float>(i) * step);
+}
+
+void PageSign::Awake() { Collect(); }
+
+void PageSign::Collect() {
+  if (collected_) return;
+  collected_ = true;
+  engine::Transform& t = transform();
+  for (int i = 0; i < t.childCount(); ++i) {
+    engine::Button* b = t.GetChild(i)->gameObject().GetComponentInChildren<engine::Button>(true);
+    buttons.emplace_back(b);
+    if (b) Bind(*b, i);
+  }
+}
+
+void PageSign::Bind(engine::Button& button, int index) {
+  button.onClick.AddListener([self = engine::Ref<PageSign>(this), index] {
+    if (PageSign* s = self.get()) s->ChangeImage(index);
+  });
+}
+
+int PageSign::SignCount() const { return transform().childCount(); }
+
+engine::GameObject* PageSign::AddPageSign() {
+  Collect();
+  engine::Transform& t = transform();
+  if (t.childCount() == 0) {
+    engine::LogErrorF("PageSign \"{}\": no sign to copy (the first child is the template)", gameObject().name);
+    return nullptr;
+  }
+  engine::GameObject* copy = engine::Instantiate(t.GetChild(0)->gameObject(), &t);
+  if (auto* image = copy->GetComponent<engine::Image>()) image->SetSprite(bgSprite);
+  engine::Button* b = copy->GetComponentInChildren<engine::Button>(true);
+  buttons.emplace_back(b);
+  if (b) Bind(*b, static_cast<int>(buttons.size()) - 1);
+  return copy;
+}
+
+void PageSign::ChangeImage(int index) {
+  Collect();
+  if (index < 0 || index == curPage) return;
+  engine::Transform& t = transform();
+  const int signs = t.childCount();
+  if (signs == 0) return;
+  if (index >= signs) index = signs - 1;
+  curPage = index;
+  for (int i = 0; i < signs; ++i)
+    if (auto* image = t.GetChild(i)->gameObject().GetComponent<engine::Image>())
+      image->SetSprite(i == curPage ? seletctedSprite : bgSprite);
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#include "game/shop/wardrobe.h"
+
+#include <string>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/core/mesh.h"
+#include "engine/core/resources.h"
+#include "engine/render/mesh_filter.h"
+#include "game/shop/chosen_items.h"
+#include "game/shop/unlock_manager.h"
+
+namespace game {
+
+namespace {
+void Wear(engine::MeshFilter* filter, const std::string& path) {
+  if (!filter) return;
+  engine::MeshPtr mesh = engine::App::Current().resources().Load<engine::Mesh>(path);
+  if (mesh)
+    filter->mesh = std::move(mesh);
+  else
+    engine::LogErrorF("Wardrobe: no model {}; the runner keeps its {}", path, filter->gameObject().name);
+}
+}  // namespace
+
+void Wardrobe::Start() { Dress(); }
+
+void Wardrobe::Dress() {
+  if (const auto worn = ChosenItems::Worn(UnlockManager::UNLOCK_TYPE_1))
+    Wear(blade.get(), "Model/" + UnlockManager::GetReadyUnlockModelName(worn->id));
+  if (const auto worn = ChosenItems::Worn(UnlockManager::UNLOCK_TYPE_2)) {
+    const std::string base = "Model/" + UnlockManager::GetReadyUnlockModelName(worn->id) + "_";
+    Wear(body.get(), base + "Body");
+    Wear(legL.get(), base + "LegL");
+    Wear(legR.get(), base + "LegR");
+    Wear(armL.get(), base + "ArmL");
+    Wear(forearm.get(), base + "Arm");
+  }
+}
+
+}  // namespace game

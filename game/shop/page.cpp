@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/flow/links.h"
 #include "game/shop/shop_item.h"
 
@@ -43,6 +44,15 @@ void PageSign::Collect() {
     buttons.emplace_back(b);
     if (b) Bind(*b, i);
   }
+  Arrange();
+}
+
+void PageSign::Arrange() {
+  engine::Transform& t = transform();
+  const int n = t.childCount();
+  for (int i = 0; i < n; ++i)
+    if (auto* r = t.GetChild(i)->gameObject().GetComponent<engine::RectTransform>())
+      r->SetAnchoredPosition({(static_cast<float>(i) - static_cast<float>(n - 1) / 2) * spacing, r->anchoredPosition().y});
 }
 
 void PageSign::Bind(engine::Button& button, int index) {
@@ -65,6 +75,7 @@ engine::GameObject* PageSign::AddPageSign() {
   engine::Button* b = copy->GetComponentInChildren<engine::Button>(true);
   buttons.emplace_back(b);
   if (b) Bind(*b, static_cast<int>(buttons.size()) - 1);
+  Arrange();
   return copy;
 }
 

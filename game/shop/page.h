@@ -42,6 +42,7 @@ class PageSign : public engine::Component {
   engine::SpritePtr seletctedSprite;
   std::vector<engine::Ref<engine::Button>> buttons;
   int curPage = 0;
+  float spacing = 44;  // centre to centre; the row is laid out centred on the row's own rectangle
 
   void Awake() override;
   // Copies the first sign to the end of the row; null when the row has no sign to copy.
@@ -53,6 +54,7 @@ class PageSign : public engine::Component {
 
  private:
   void Collect();
+  void Arrange();
   void Bind(engine::Button& button, int index);
   bool collected_ = false;
 };

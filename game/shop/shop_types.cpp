@@ -39,7 +39,8 @@ void RegisterShopSceneTypes() {
   reg.Register<PageSign>("PageSign")
       .Field("bgSprite", &PageSign::bgSprite)
       .Field("seletctedSprite", &PageSign::seletctedSprite)
-      .Field("curPage", &PageSign::curPage);
+      .Field("curPage", &PageSign::curPage)
+      .Field("spacing", &PageSign::spacing);
   reg.Register<UIBox>("UIBox")
       .Field("zeroPage", &UIBox::zeroPage)
       .Field("pageSign", &UIBox::pageSign)

@@ -9,7 +9,7 @@ The shop is laid out on the 720 x 1280 reference canvas like the play screen (sa
 buttons and font): the top bar with the back button and the money, the card with the two tabs, the
 box of cells (two rows of three per page), the page signs and the unlock and coin buttons, anchored
 to the bottom; the turntable shows through the gap between the bar and the card. The 3D model
-stands at the world origin; the main camera draws the backdrop and the podium, the shop camera
+stands at the world origin facing the cameras; the main camera draws the backdrop and the podium, the shop camera
 (depth 1) only the exhibition layer 8 over it, both from the same spot.
 """
 
@@ -23,7 +23,8 @@ EXHIBITION_LAYER = 8
 CELL = 160          # a cell's side
 PAGE = (540, 380)   # a page: three columns and two rows of cells
 CARD_H = 720        # the card at the bottom
-CAMERA = {"position": [0, 1.2, -9.4], "rotation": [11.8, 0, 0], "fov": 40}
+# In front of the model (models face +Z), looking back at it.
+CAMERA = {"position": [0, 1.2, 9.4], "rotation": [11.8, 180, 0], "fov": 40}
 TEXT_WHITE = {"color": "#ffffffff", "outlineWidth": 2, "outlineColor": "#00000080", "fontStyle": "Bold"}
 
 
@@ -256,8 +257,9 @@ def cameras():
 
 def scene():
     objects = [
-        # Lit like the play scene: the same sun and ambient (no fog: the backdrop is close).
-        node("Light", [{"type": "Light", "color": "#fff4e0ff", "intensity": 0.85}], rotation=[48, -35, 0]),
+        # Lit like the play scene: the same sun and ambient, turned with the view (the play camera
+        # looks along +Z, this one along -Z); no fog: the backdrop is close.
+        node("Light", [{"type": "Light", "color": "#fff4e0ff", "intensity": 0.85}], rotation=[48, 145, 0]),
         node("Environment", [{"type": "RenderSettings", "ambientLight": "#8a96b4ff", "fog": False}]),
         node("Sky", [{"type": "MeshFilter", "mesh": "Model/SkyDome"},
                      {"type": "MeshRenderer", "materials": ["Material/Sky_2"]}], scale=[60, 30, 60]),

@@ -21,8 +21,10 @@ void UIBox::Awake() {
 }
 
 void UIBox::OnEnable() {
-  if (!pages.empty())
-    if (Page* first = pages.front().get()) first->PlayItemAnimation();
+  // Every page, not only the first: the cells wait unseen (scale 0) until their animation runs,
+  // so a page never animated would stay empty when slid into view.
+  for (const engine::Ref<Page>& ref : pages)
+    if (Page* page = ref.get()) page->PlayItemAnimation();
 }
 
 void UIBox::Update() { PageSignUpdate(); }
@@ -77,6 +79,8 @@ engine::GameObject* UIBox::AddPage() {
     return nullptr;
   }
   pages.emplace_back(page);
+  // A page added to a box on show appears like the others (a hidden box plays it when shown).
+  if (gameObject().activeInHierarchy()) page->PlayItemAnimation();
   const float w = PageWidth();
   const int n = static_cast<int>(pages.size());
   // Pages stand side by side, one page step apart, the first where the template stands.

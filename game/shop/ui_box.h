@@ -43,7 +43,7 @@ class UIBox : public engine::Component {
   float offsetMin = 0;
 
   void Awake() override;
-  // Every showing starts the first page's cells appearing one after another.
+  // Every showing starts the cells of each page appearing one after another.
   void OnEnable() override;
   void Update() override;
 

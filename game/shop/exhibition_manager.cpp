@@ -40,6 +40,7 @@ bool ExhibitionManager::LoadModel(const std::string& path) {
   exhibit = copy;
   shownPath_ = path;
   MoveToExhibitionLayer(*copy);
+  engine::LogInfo("ExhibitionManager: " + path + " on the turntable");
   return true;
 }
 

@@ -26,16 +26,21 @@ void Wear(engine::MeshFilter* filter, const std::string& path) {
 void Wardrobe::Start() { Dress(); }
 
 void Wardrobe::Dress() {
-  if (const auto worn = ChosenItems::Worn(UnlockManager::UNLOCK_TYPE_1))
-    Wear(blade.get(), "Model/" + UnlockManager::GetReadyUnlockModelName(worn->id));
+  std::string bladeName = "no blade", outfitName = "no outfit";
+  if (const auto worn = ChosenItems::Worn(UnlockManager::UNLOCK_TYPE_1)) {
+    bladeName = UnlockManager::GetReadyUnlockModelName(worn->id);
+    Wear(blade.get(), "Model/" + bladeName);
+  }
   if (const auto worn = ChosenItems::Worn(UnlockManager::UNLOCK_TYPE_2)) {
-    const std::string base = "Model/" + UnlockManager::GetReadyUnlockModelName(worn->id) + "_";
+    outfitName = UnlockManager::GetReadyUnlockModelName(worn->id);
+    const std::string base = "Model/" + outfitName + "_";
     Wear(body.get(), base + "Body");
     Wear(legL.get(), base + "LegL");
     Wear(legR.get(), base + "LegR");
     Wear(armL.get(), base + "ArmL");
     Wear(forearm.get(), base + "Arm");
   }
+  engine::LogInfo("Wardrobe: the runner wears " + bladeName + " and " + outfitName);
 }
 
 }  // namespace game

@@ -143,14 +143,14 @@ def page_signs(index, active):
 
 def tab(index, label, icon, pressed):
     me = "%s/Tabs/Tab%d" % (PANEL, index)
-    method = "ShowBlades" if index == 0 else "ShowOutfits"
     return node("Tab%d" % index, [
         rect(pos=(-140 + 280 * index, 0), size=(264, 100)),
         image("Sprite/button_orange" if pressed else "Sprite/button_blue", sliced=True),
         {"type": "ButtonClickChangeImage", "initialImageSprite": "Sprite/button_blue",
          "clickImageSprite": "Sprite/button_orange"},
         {"type": "ButtonSound"},
-        {"type": "Button", "onClick": calls((me, "ButtonSound", "Tab"), (UI, "ShopPanel", method))},
+        {"type": "Button", "onClick": calls((me, "ButtonSound", "Tab")) + [
+            {"target": UI, "component": "ShopPanel", "method": "ShowBox", "intArg": index}]},
     ], [
         node("Icon", [rect((0, 0.5), pos=(52, 9), size=(64, 64)), image(icon, raycast=False, preserveAspect=True)]),
         node("Label", [rect((0, 0), (1, 1), pos=(34, 9), size=(-84, 0)), text(label, 30)]),

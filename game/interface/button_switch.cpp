@@ -22,8 +22,6 @@ std::vector<ButtonClickChangeImage*> ActivePictures(engine::Button& button) {
 
 void ButtonSwitch::Start() { UpdataButtons(); }
 
-engine::Button* ButtonSwitch::FirstTab() const { return buttons.empty() ? nullptr : buttons.front().get(); }
-
 void ButtonSwitch::UpdataButtons() {
   for (const engine::Ref<engine::Button>& ref : buttons) {
     engine::Button* b = ref.get();
@@ -71,10 +69,13 @@ void ButtonClickChangeImage::MoveToFront() { transform().SetSiblingIndex(1); }
 
 void ButtonClickChangeImage::MoveToBack() { transform().SetAsLastSibling(); }
 
-void RegisterButtonSwitchTypes() {
-  auto& reg = engine::ComponentRegistry::Get();
-  reg.Register<ButtonSwitch>("ButtonSwitch").Field("buttons", &ButtonSwitch::buttons);
-  reg.Register<ButtonClickChangeImage>("ButtonClickChangeImage")
+void ButtonSwitch::Describe() {
+  engine::ComponentRegistry::Get().Register<ButtonSwitch>("ButtonSwitch").Field("buttons", &ButtonSwitch::buttons);
+}
+
+void ButtonClickChangeImage::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<ButtonClickChangeImage>("ButtonClickChangeImage")
       .Field("initialImageSprite", &ButtonClickChangeImage::initialImageSprite)
       .Field("clickImageSprite", &ButtonClickChangeImage::clickImageSprite)
       .Method("ButtonDown", &ButtonClickChangeImage::ButtonDown)

@@ -14,7 +14,6 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/render/texture.h"
-#include "game/flow/links.h"
 
 namespace engine {
 class Button;
@@ -23,11 +22,10 @@ class Image;
 
 namespace game {
 
-class ButtonSwitch : public TabsLink {
+class ButtonSwitch : public engine::Component {
  public:
+  static void Describe();
   std::vector<engine::Ref<engine::Button>> buttons;
-
-  engine::Button* FirstTab() const override;
 
   void UpdataButtons();
   void ClickButton(engine::Button* button);
@@ -37,6 +35,7 @@ class ButtonSwitch : public TabsLink {
 
 class ButtonClickChangeImage : public engine::Component {
  public:
+  static void Describe();
   engine::Ref<engine::Image> image;  // the image on this object, found at start
   engine::SpritePtr initialImageSprite;
   engine::SpritePtr clickImageSprite;
@@ -52,6 +51,5 @@ class ButtonClickChangeImage : public engine::Component {
   void Start() override;
 };
 
-void RegisterButtonSwitchTypes();
 
 }  // namespace game

@@ -11,10 +11,12 @@
 //     property every frame;
 //   - a negative factor negates the whole interpolated vector (see UiBlend), which is a straight
 //     continuation below the initial value only when that value is zero.
+#include <array>
+#include <string_view>
+
 #include "engine/anim/curve.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "game/flow/links.h"
 
 namespace game {
 
@@ -25,12 +27,16 @@ enum class AnimationType : int32_t {
   LocalRotation = 3,  // written as world-space Euler degrees despite the name
   Alpha = 4,          // alpha of the image widget on the same element
 };
+// Names by value, as scene files write them.
+inline constexpr std::array<std::string_view, 5> kAnimationTypeNames = {"Position", "LocalPositon", "LocalScale",
+                                                                         "LocalRotation", "Alpha"};
 
 enum class AnimationMoveType : int32_t {
   Clamp = 0,     // forward play lasts until the last key
   PingPong = 1,  // forward play lasts 999 s, the curve running back and forth
   Loop = 2,      // forward play lasts 999 s, the curve repeating
 };
+inline constexpr std::array<std::string_view, 3> kAnimationMoveTypeNames = {"Clamp", "PingPong", "Loop"};
 
 // The vector a blend factor gives between `initial` and `target`: a straight line through both for
 // a ≥ 0 (unbounded above 1); for a < 0 the negation of the interpolation at |a| clamped to 1.
@@ -39,8 +45,9 @@ engine::Vec3 UiBlend(const engine::Vec3& initial, const engine::Vec3& target, fl
 // The alpha a blend factor gives: the factor clamped to 0 … 1, so overshoot lands on `target`.
 float UiBlendAlpha(float initial, float target, float a);
 
-class UIAnimation : public ShowAnimationLink {
+class UIAnimation : public engine::Component {
  public:
+  static void Describe();
   // Forward plays that never reach their last key (PingPong, Loop) end after this long.
   static constexpr float kEndlessSeconds = 999.0f;
 
@@ -59,7 +66,7 @@ class UIAnimation : public ShowAnimationLink {
 
   // Plays forwards `waitTime` seconds from now, through a delayed call; nothing (and nothing
   // remembered) when the element's own active flag is off.
-  void ShowAnimation(float waitTime) override;
+  void ShowAnimation(float waitTime);
   // Plays backwards from the last key and then hides the element (Clamp curves only).
   void InvertedUIAnimation();
   // Hides the element one frame from now.
@@ -84,6 +91,5 @@ class UIAnimation : public ShowAnimationLink {
   void Write(float factor);
 };
 
-void RegisterUiAnimationTypes();
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/flow/game_data.h"
+#include "game/common/game_data.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/registry.h"
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -9,8 +10,8 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/particles/particle_system.h"
-#include "game/flow/constants.h"
-#include "game/flow/lin.h"
+#include "game/common/constants.h"
+#include "game/common/lin.h"
 
 namespace game {
 
@@ -53,6 +54,14 @@ void ExhibitionManager::MoveToExhibitionLayer(engine::GameObject& root) {
     if (part.GetComponent<engine::ParticleSystem>()) continue;
     part.layer = Layer::EXHIBITION;
   }
+}
+
+void ExhibitionManager::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<ExhibitionManager>("ExhibitionManager")
+      .Field("exhibition", &ExhibitionManager::exhibition)
+      .Field("rotateSpeed", &ExhibitionManager::rotateSpeed)
+      .Field("angle", &ExhibitionManager::angle);
 }
 
 }  // namespace game

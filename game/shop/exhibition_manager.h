@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/handle.h"
-#include "game/flow/single_instance.h"
+#include "game/common/single_instance.h"
 
 namespace engine {
 class GameObject;
@@ -20,6 +20,7 @@ namespace game {
 
 class ExhibitionManager : public SingleInstance<ExhibitionManager> {
  public:
+  static void Describe();
   engine::Ref<engine::GameObject> exhibition;  // the turntable
   float rotateSpeed = 30;
   engine::Ref<engine::GameObject> exhibit;

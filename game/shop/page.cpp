@@ -7,7 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/flow/links.h"
+#include "engine/core/registry.h"
 #include "game/shop/shop_item.h"
 
 namespace game {
@@ -25,12 +25,26 @@ Item* Page::AddItem(const UnlockData& record) {
   return item;
 }
 
+namespace {
+// The cell's show animation is an interface component (UIAnimation), which this floor does not
+// include: it is reached through the method its type lists, "ShowAnimation" with the wait.
+void ShowAnimation(engine::GameObject& cell, float waitTime) {
+  for (engine::Component* c : cell.GetComponents<engine::Component>()) {
+    const engine::MethodInfo* m = c->type().FindMethod("ShowAnimation");
+    if (m && m->argument == "float") {
+      engine::MethodArgs args;
+      args.floatValue = waitTime;
+      m->invoke(*c, args);
+      return;
+    }
+  }
+}
+}  // namespace
+
 void Page::PlayItemAnimation() {
   const float step = 3 * engine::Time::FixedDeltaTime();
   engine::Transform& t = transform();
-  for (int i = 0; i < t.childCount(); ++i)
-    if (auto* show = t.GetChild(i)->gameObject().GetComponent<ShowAnimationLink>())
-      show->ShowAnimation(static_cast<float>(i) * step);
+  for (int i = 0; i < t.childCount(); ++i) ShowAnimation(t.GetChild(i)->gameObject(), static_cast<float>(i) * step);
 }
 
 void PageSign::Awake() { Collect(); }
@@ -90,6 +104,23 @@ void PageSign::ChangeImage(int index) {
   for (int i = 0; i < signs; ++i)
     if (auto* image = t.GetChild(i)->gameObject().GetComponent<engine::Image>())
       image->SetSprite(i == curPage ? seletctedSprite : bgSprite);
+}
+
+void Page::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<Page>("Page")
+      .Field("size", &Page::size)
+      .Method("PlayItemAnimation", &Page::PlayItemAnimation);
+}
+
+void PageSign::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<PageSign>("PageSign")
+      .Field("bgSprite", &PageSign::bgSprite)
+      .Field("seletctedSprite", &PageSign::seletctedSprite)
+      .Field("curPage", &PageSign::curPage)
+      .Field("spacing", &PageSign::spacing)
+      .Method("ChangeImage", &PageSign::ChangeImage);
 }
 
 }  // namespace game

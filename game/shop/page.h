@@ -14,7 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/render/texture.h"
-#include "game/flow/game_data.h"
+#include "game/common/game_data.h"
 
 namespace engine {
 class Button;
@@ -27,6 +27,7 @@ class Item;
 
 class Page : public engine::Component {
  public:
+  static void Describe();
   int size = 6;
   int count = 0;
   std::vector<engine::Ref<Item>> items;
@@ -38,6 +39,7 @@ class Page : public engine::Component {
 
 class PageSign : public engine::Component {
  public:
+  static void Describe();
   engine::SpritePtr bgSprite;
   engine::SpritePtr seletctedSprite;
   std::vector<engine::Ref<engine::Button>> buttons;

@@ -1,5 +1,6 @@
 #include "game/shop/shop_item.h"
 
+#include "engine/core/registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -78,6 +79,23 @@ void Item::Wear() {
     ex->LoadModelWithEffect("Model/" + model);
   else
     engine::LogError("Item: no ExhibitionManager in the scene to show " + model + " on");
+}
+
+void Item::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<Item>("Item")
+      .Field("bg", &Item::bg)
+      .Field("goodsImage", &Item::goodsImage)
+      .Field("selectedButton", &Item::selectedButton)
+      .Field("unlockBgSprite", &Item::unlockBgSprite)
+      .Field("selectedBgSprite", &Item::selectedBgSprite)
+      .Field("lockMark", &Item::lockMark)
+      .Field("isShow", &Item::isShow)
+      .Field("isUnlock", &Item::isUnlock)
+      .Method("Selected", &Item::Selected)
+      .Method("CancelSelected", &Item::CancelSelected)
+      .Method("ShowGoods", &Item::ShowGoods)
+      .Method("Tap", &Item::Tap);
 }
 
 }  // namespace game

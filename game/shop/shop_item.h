@@ -13,7 +13,7 @@
 #include "engine/core/handle.h"
 #include "engine/render/texture.h"
 #include "engine/core/component.h"
-#include "game/flow/game_data.h"
+#include "game/common/game_data.h"
 
 namespace engine {
 class Button;
@@ -25,6 +25,7 @@ namespace game {
 
 class Item : public engine::Component {
  public:
+  static void Describe();
   engine::Ref<engine::Image> bg;
   engine::Ref<engine::Image> goodsImage;
   engine::Ref<engine::Button> selectedButton;

@@ -7,9 +7,11 @@
 #include "engine/core/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/flow/constants.h"
-#include "game/flow/data_center.h"
-#include "game/flow/links.h"
+#include "game/common/constants.h"
+#include "game/common/data_center.h"
+#include "engine/core/game_object.h"
+#include "engine/core/registry.h"
+#include "game/common/play_session.h"
 #include "game/shop/chosen_items.h"
 #include "game/shop/exhibition_manager.h"
 #include "game/shop/shop_item.h"
@@ -113,10 +115,28 @@ void ShopPanel::ShowModel(const std::string& modelName) {
 }
 
 void ShopPanel::InitShowPanel() {
-  TabsLink* tabs = buttonSwitch.get();
-  if (engine::Button* first = tabs ? tabs->FirstTab() : nullptr) first->Click();
+  engine::GameObject* tabs = buttonSwitch.get();
+  if (engine::Button* first = tabs ? tabs->GetComponentInChildren<engine::Button>() : nullptr) first->Click();
 }
 
 void ShopPanel::GetMoney() { ShowToast(std::string(Messages::NO_ADS), kToastSeconds); }
+
+void ShopPanel::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<ShopPanel>("ShopPanel")
+      .Order(kShopPanelOrder)
+      .Field("buttonSwitch", &ShopPanel::buttonSwitch)
+      .Field("unlockButton", &ShopPanel::unlockButton)
+      .Field("getMoneyAdButton", &ShopPanel::getMoneyAdButton)
+      .Field("boxMask", &ShopPanel::boxMask)
+      .Field("moneyText", &ShopPanel::moneyText)
+      .Field("exhibitionManager", &ShopPanel::exhibitionManager)
+      .Method("ShowBox", &ShopPanel::ShowBox)
+      .Method("RandomUnlockSkin", &ShopPanel::RandomUnlockSkin)
+      .Method("RetruenButtonClick", &ShopPanel::RetruenButtonClick)
+      .Method("ShowModel", &ShopPanel::ShowModel)
+      .Method("InitShowPanel", &ShopPanel::InitShowPanel)
+      .Method("GetMoney", &ShopPanel::GetMoney);
+}
 
 }  // namespace game

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Button;
+class GameObject;
 class Text;
 }  // namespace engine
 
@@ -21,13 +22,13 @@ namespace game {
 
 class BoxMask;
 class ExhibitionManager;
-class TabsLink;
 
 constexpr int kShopPanelOrder = 50;
 
 class ShopPanel : public engine::Component {
  public:
-  engine::Ref<TabsLink> buttonSwitch;
+  static void Describe();
+  engine::Ref<engine::GameObject> buttonSwitch;  // the row of tabs (an interface ButtonSwitch)
   engine::Ref<engine::Button> unlockButton;
   engine::Ref<engine::Button> getMoneyAdButton;
   engine::Ref<BoxMask> boxMask;
@@ -39,12 +40,11 @@ class ShopPanel : public engine::Component {
   void Start() override;
 
   void ShowBox(int index);
-  void ShowBlades() { ShowBox(0); }
-  void ShowOutfits() { ShowBox(1); }
   // With no box shown, or nothing on offer left to unlock, only a log line.
   void RandomUnlockSkin();
   void RetruenButtonClick();
   void ShowModel(const std::string& modelName);
+  // Clicks the first tab's button (the first button in the tab row), as a player would.
   void InitShowPanel();
   void GetMoney();
 

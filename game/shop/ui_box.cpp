@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
@@ -251,6 +252,24 @@ void BoxMask::InitBox(const std::vector<UnlockData>& records, int index) {
     return;
   }
   boxs[static_cast<size_t>(index)]->InitBox(records);
+}
+
+void UIBox::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<UIBox>("UIBox")
+      .Field("zeroPage", &UIBox::zeroPage)
+      .Field("pageSign", &UIBox::pageSign)
+      .Method("TransferPage", &UIBox::TransferPage)
+      .Method("InitPageSignOnClick", &UIBox::InitPageSignOnClick)
+      .Method("RandomUnlockItem", &UIBox::RandomUnlockItem)
+      .Method("ChoiceFirst", &UIBox::ChoiceFirst)
+      .Method("CancelAllItem", &UIBox::CancelAllItem);
+}
+
+void BoxMask::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<BoxMask>("BoxMask")
+      .Method("ShowBox", &BoxMask::ShowBox);
 }
 
 }  // namespace game

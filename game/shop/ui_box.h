@@ -15,7 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
-#include "game/flow/game_data.h"
+#include "game/common/game_data.h"
 
 namespace engine {
 class GameObject;
@@ -31,6 +31,7 @@ class PageSign;
 
 class UIBox : public engine::Component {
  public:
+  static void Describe();
   static constexpr float kPageSpacing = 10;
   static constexpr float kTransferSeconds = 0.2f;
 
@@ -75,6 +76,7 @@ class UIBox : public engine::Component {
 
 class BoxMask : public engine::Component {
  public:
+  static void Describe();
   std::vector<engine::Ref<UIBox>> boxs;
   engine::Ref<engine::ScrollRect> scrollRect;
   engine::Ref<UIBox> uIBox;  // the box shown now

@@ -1,12 +1,13 @@
 #include "game/shop/unlock_plane.h"
 
+#include "engine/core/registry.h"
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/resources.h"
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
-#include "game/flow/game_data.h"
+#include "game/common/game_data.h"
 #include "game/shop/unlock_manager.h"
 
 namespace game {
@@ -63,6 +64,18 @@ engine::Routine UnlockPlane::Fill(float from, float aim) {
     if (engine::GameObject* l = lockUI.get()) l->SetActive(false);
     if (engine::GameObject* u = unlockUI.get()) u->SetActive(true);
   }
+}
+
+void UnlockPlane::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<UnlockPlane>("UnlockPlane")
+      .Field("plane", &UnlockPlane::plane)
+      .Field("lockUI", &UnlockPlane::lockUI)
+      .Field("unlockUI", &UnlockPlane::unlockUI)
+      .Field("unlockBgImage", &UnlockPlane::unlockBgImage)
+      .Field("unlockImage", &UnlockPlane::unlockImage)
+      .Method("ShowUnlockPlane", &UnlockPlane::ShowUnlockPlane)
+      .Method("HideUnlockPlane", &UnlockPlane::HideUnlockPlane);
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@ struct LevelData;
 
 class UnlockPlane : public engine::Component {
  public:
+  static void Describe();
   static constexpr float kFillSeconds = 1;
 
   engine::Ref<engine::GameObject> plane;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/registry.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"
@@ -41,6 +42,17 @@ void Wardrobe::Dress() {
     Wear(forearm.get(), base + "Arm");
   }
   engine::LogInfo("Wardrobe: the runner wears " + bladeName + " and " + outfitName);
+}
+
+void Wardrobe::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<Wardrobe>("Wardrobe")
+      .Field("blade", &Wardrobe::blade)
+      .Field("body", &Wardrobe::body)
+      .Field("legL", &Wardrobe::legL)
+      .Field("legR", &Wardrobe::legR)
+      .Field("armL", &Wardrobe::armL)
+      .Field("forearm", &Wardrobe::forearm);
 }
 
 }  // namespace game

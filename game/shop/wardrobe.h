@@ -15,6 +15,7 @@ namespace game {
 
 class Wardrobe : public engine::Component {
  public:
+  static void Describe();
   engine::Ref<engine::MeshFilter> blade;
   engine::Ref<engine::MeshFilter> body;
   engine::Ref<engine::MeshFilter> legL;

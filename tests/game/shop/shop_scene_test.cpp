@@ -17,8 +17,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
-#include "game/flow/constants.h"
-#include "game/flow/data_center.h"
+#include "game/common/constants.h"
+#include "game/common/data_center.h"
 #include "game/shop/chosen_items.h"
 #include "game/shop/exhibition_manager.h"
 #include "game/shop/page.h"
@@ -316,7 +316,7 @@ TEST_F(ShopScene, TheMoneyIsShownFormattedAndTheCoinButtonSaysThereAreNoAds) {
 
 TEST_F(ShopScene, TheOutfitTabShowsTheOutfitsAndTheWornOutfit) {
   Open(1);
-  Panel().ShowOutfits();
+  Panel().ShowBox(1);
   EXPECT_EQ(Mask().GetCurUIBox(), &Box(1));
   EXPECT_EQ(Box(1).count, 6);
   EXPECT_EQ(Find<game::ExhibitionManager>()->shownPath(), "Model/Outfit_1");

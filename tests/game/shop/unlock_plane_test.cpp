@@ -9,7 +9,7 @@
 #include "engine/core/objects.h"
 #include "engine/core/resources.h"
 #include "engine/ui/image.h"
-#include "game/flow/data_center.h"
+#include "game/common/data_center.h"
 #include "game/shop/settlement_panel.h"
 #include "game/shop/unlock_plane.h"
 #include "tests/game/game_fixture.h"

@@ -24,7 +24,7 @@ CELL = 160          # a cell's side
 PAGE = (540, 380)   # a page: three columns and two rows of cells
 CARD_H = 720        # the card at the bottom
 # In front of the model (models face +Z), looking back at it.
-CAMERA = {"position": [0, 1.2, 9.4], "rotation": [11.8, 180, 0], "fov": 40}
+CAMERA = {"position": [0, 1.2, 10.6], "rotation": [11.1, 180, 0], "fov": 40}
 TEXT_WHITE = {"color": "#ffffffff", "outlineWidth": 2, "outlineColor": "#00000080", "fontStyle": "Bold"}
 
 
@@ -208,7 +208,8 @@ def top_bar():
                                                 (UI, "ShopPanel", "RetruenButtonClick"))},
         ], [node("Icon", [rect(pos=(0, 5), size=(56, 56)), image("Sprite/icon_play", raycast=False)],
                  rotation=[0, 0, 180])]),
-        node("TitleGroup", [rect(size=(210, 76)), image("Sprite/panel_dark", sliced=True, colour="#000000a0")], [
+        # Narrower than the play screen's level label: a 720 x 1560 screen leaves 652 canvas units across.
+        node("TitleGroup", [rect(pos=(-14, 0), size=(170, 76)), image("Sprite/panel_dark", sliced=True, colour="#000000a0")], [
             node("Title", [stretch(), text("SHOP", 40)]),
         ]),
         node("MoneyUISpace", [

@@ -8,6 +8,8 @@ layout), replays it headless with a fixed frame time from the play scene and kee
 as DIR/NAME.png (default DIR: /tmp/shop-review). Never writes into assets/. Names:
   blades, outfits, page2, unlocked  the shop (level 9: two blades on offer), its outfit tab, its
                                     second page of blades, after the unlock button
+  cells                             blade 2 owned besides blade 1: a selected, an owned, an offered
+                                    and locked cells side by side
   worn                              back on the play screen wearing the unlocked blade and outfit
   filling, reached                  the victory view of level 2, the unlock plane filling, then reached
   tall, large                       the shop at 720 x 1560 with --safe-area-top 80, and at 1080 x 1920
@@ -28,6 +30,8 @@ import review_shots  # noqa: E402
 import ui_layout  # noqa: E402
 
 HEIGHT = 1280
+# Saved data a shot starts from (the store's own file format).
+PREFS = {"cells": {"unlock_3": {"string": "true"}}}
 
 
 def shop_at(path):
@@ -53,6 +57,7 @@ def shots():
     play = ["--level", "9"]
     return {
         "blades": (90, review_shots.taps((20, shop)), play),
+        "cells": (90, review_shots.taps((20, shop)), play),
         "outfits": (110, review_shots.taps((20, shop), (60, tab2)), play),
         "page2": (110, review_shots.taps((20, shop), (60, sign(1, 2))), play),
         "unlocked": (110, review_shots.taps((20, shop), (60, unlock)), play),
@@ -103,6 +108,10 @@ def main(argv):
                 for frame in sorted(events):
                     f.write(json.dumps({"frame": frame, "events": events[frame]}) + "\n")
             png = os.path.join(out, name + ".png")
+            if name in PREFS:
+                os.makedirs(os.path.join(work, "data"), exist_ok=True)
+                with open(os.path.join(work, "data", "prefs.json"), "w", encoding="utf-8") as f:
+                    json.dump({"entries": PREFS[name]}, f)
             cmd = [exe, "--headless", "--assets", ASSETS, "--data-dir", os.path.join(work, "data"), "--seed", "1",
                    "--frames", str(frames), "--screenshot", png, "--replay", rec] + extra
             env = dict(os.environ, SDL_AUDIODRIVER="dummy")

@@ -45,12 +45,13 @@ void Item::ShowGoods() {
   isShow = true;
   if (engine::Image* b = bg.get()) b->SetSprite(unlockBgSprite);
   if (engine::Image* goods = goodsImage.get()) goods->SetColor(engine::Color(1));
-  if (engine::GameObject* lock = lockMark.get()) lock->SetActive(false);
+  if (engine::GameObject* lock = lockMark.get()) lock->SetActive(!isUnlock);
 }
 
 void Item::Unlock() {
   isUnlock = true;
   UnlockManager::SetUnlockData(unlockData.id);
+  if (engine::GameObject* lock = lockMark.get()) lock->SetActive(false);
 }
 
 void Item::Selected() {

@@ -4,8 +4,9 @@
 // owned (isUnlock), and its background up to date:
 //   as authored (the locked look) → offered (ShowGoods: unlockBgSprite) → owned (Unlock: look
 //   unchanged) → selected (Selected: selectedBgSprite) / not selected (CancelSelected).
-// A cell that is not owned ignores Selected and CancelSelected. A cell not on offer shows its
-// goods picture darkened under `lockMark`, so owned, unlockable and later items read apart.
+// A cell that is not owned ignores Selected and CancelSelected. So that owned, unlockable and
+// later items read apart at a glance (offered and owned share a background), a cell not owned
+// shows `lockMark`, and one not on offer also has its goods picture darkened.
 //
 // A tap on the button selects the cell (without clearing other cells: that is the box's
 // business) and, for an owned item, wears it: the item becomes the runner's blade or outfit and
@@ -31,7 +32,7 @@ class Item : public engine::Component {
   engine::Ref<engine::Button> selectedButton;
   engine::SpritePtr unlockBgSprite;    // offered or owned, not selected
   engine::SpritePtr selectedBgSprite;  // owned and selected
-  engine::Ref<engine::GameObject> lockMark;  // shown while the item is not on offer
+  engine::Ref<engine::GameObject> lockMark;  // shown while the item is not owned
   bool isShow = false;
   bool isUnlock = false;
   UnlockData unlockData;

@@ -189,6 +189,7 @@ TEST_F(ShopScene, ARandomUnlockStoresTheItemSelectsItAndWearsIt) {
     ++unlocked;
     EXPECT_TRUE(cell.isUnlock);
     EXPECT_EQ(Background(cell), cell.selectedBgSprite) << "the unlocked cell shows selected";
+    EXPECT_FALSE(cell.lockMark->activeSelf()) << "and loses its lock";
     EXPECT_EQ(prefs().GetInt("chosen_blade"), cell.unlockData.id) << "and is worn";
     EXPECT_EQ(Find<game::ExhibitionManager>()->shownPath(),
               "Model/Blade_" + std::to_string(cell.unlockData.typeId));
@@ -232,12 +233,12 @@ TEST_F(ShopScene, CellsReadLockedOfferedOwnedAndSelected) {
   };
   // Blade 1 owned and worn, blade 2 owned, blade 3 offered (level 8 reached), blade 4 ahead.
   for (const Case c : {Case{0, true, true, true, false}, Case{1, true, true, false, false},
-                       Case{2, true, false, false, false}, Case{3, false, false, false, true}}) {
+                       Case{2, true, false, false, true}, Case{3, false, false, false, true}}) {
     Item& cell = Cell(0, c.cell);
     EXPECT_EQ(cell.isShow, c.offered) << c.cell;
     EXPECT_EQ(cell.isUnlock, c.owned) << c.cell;
     EXPECT_EQ(Background(cell), c.selected ? cell.selectedBgSprite : c.offered ? cell.unlockBgSprite : locked) << c.cell;
-    EXPECT_EQ(cell.lockMark->activeSelf(), c.lockShown) << c.cell;
+    EXPECT_EQ(cell.lockMark->activeSelf(), c.lockShown) << "a lock on every cell not owned: " << c.cell;
     EXPECT_EQ(cell.goodsImage->sprite, LoadSprite("Sprite/Blade_" + std::to_string(c.cell + 1))) << c.cell;
     EXPECT_EQ(cell.goodsImage->color == engine::Color(1), c.offered) << "a picture ahead is darkened: " << c.cell;
   }

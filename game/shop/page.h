@@ -53,9 +53,10 @@ class PageSign : public engine::Component {
   // current one changes nothing.
   void ChangeImage(int index);
   int SignCount() const;
+  // Takes the row's signs and binds them, once (creation does it; so does any earlier use).
+  void Collect();
 
  private:
-  void Collect();
   void Arrange();
   void Bind(engine::Button& button, int index);
   bool collected_ = false;

@@ -50,7 +50,7 @@ void ShopPanel::FillBoxes() {
     return;
   }
   const int level = std::max(1, engine::Prefs::GetInt(G::LEVEL, 1));
-  mask->Awake();  // collects the boxes even when the mask has not been active yet
+  mask->Collect();
   for (int box = 0; box < static_cast<int>(mask->boxs.size()) && box < 2; ++box) {
     std::vector<UnlockData> records;
     for (const UnlockData& u : G::dc().gd.unlockDataList)

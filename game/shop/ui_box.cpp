@@ -151,7 +151,7 @@ engine::Routine UIBox::Transfer(int index) {
 void UIBox::InitPageSignOnClick() {
   PageSign* signs = pageSign.get();
   if (!signs) return;
-  signs->Awake();  // collects the scene's signs if the row has not been active yet
+  signs->Collect();  // the scene's signs, also when the row has not been active yet
   for (size_t i = 0; i < signs->buttons.size(); ++i)
     if (engine::Button* b = signs->buttons[i].get())
       b->onClick.AddListener([self = engine::Ref<UIBox>(this), index = static_cast<int>(i)] {

@@ -85,9 +85,11 @@ class BoxMask : public engine::Component {
   void ShowBox(int index);
   UIBox* GetCurUIBox() const { return uIBox.get(); }
   void InitBox(const std::vector<UnlockData>& records, int index);
+  // Takes the scroll view and the boxes, once (creation does it; so does any earlier use, such as
+  // filling the boxes before the mask was first active).
+  void Collect();
 
  private:
-  void Collect();
   bool collected_ = false;
 };
 

@@ -11,6 +11,8 @@
 #include "engine/core/objects.h"
 #include "engine/core/resources.h"
 #include "engine/particles/particle_system.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -321,6 +323,46 @@ TEST_F(ShopScene, TheOutfitTabShowsTheOutfitsAndTheWornOutfit) {
   EXPECT_EQ(Mask().GetCurUIBox(), &Box(1));
   EXPECT_EQ(Box(1).count, 6);
   EXPECT_EQ(Find<game::ExhibitionManager>()->shownPath(), "Model/Outfit_1");
+}
+
+TEST_F(ShopScene, TheLayoutFitsTallAndLargeScreensAndTheModelShowsBetweenTheBarAndTheCard) {
+  struct Case {
+    int width, height, unsafeTop;
+  };
+  for (const Case c : {Case{720, 1280, 0}, Case{720, 1560, 80}, Case{1080, 1920, 0}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " unsafe " + std::to_string(c.unsafeTop));
+    engine::Screen::SetSize(c.width, c.height);
+    engine::Screen::SetUnsafeTop(c.unsafeTop);
+    Open(9);
+    StepSeconds(0.5f);
+    const float top = static_cast<float>(c.height - c.unsafeTop);
+    auto rectOf = [](const char* path) {
+      engine::GameObject* o = engine::FindObject(std::string("Canvas/ShopUI/") + path);
+      EXPECT_NE(o, nullptr) << path;
+      return o ? o->GetComponent<engine::RectTransform>()->WorldRect() : engine::Rect{};
+    };
+    const engine::Rect back = rectOf("TopBar/BackButton"), title = rectOf("TopBar/TitleGroup"),
+                       money = rectOf("TopBar/MoneyUISpace"), card = rectOf("Card");
+    for (const engine::Rect& r : {back, title, money, card}) {
+      EXPECT_GE(r.xMin(), 0.0f);
+      EXPECT_LE(r.xMax(), static_cast<float>(c.width));
+      EXPECT_GE(r.yMin(), 0.0f);
+      EXPECT_LE(r.yMax(), top + 0.5f) << "out of the unsafe strip";
+    }
+    EXPECT_FALSE(back.Overlaps(title));
+    EXPECT_FALSE(title.Overlaps(money)) << "the top bar's labels stand apart";
+    for (const auto& ref : Box(0).pages[0]->items) {  // the page in view
+      const engine::Rect r = ref->GetComponent<engine::RectTransform>()->WorldRect();
+      EXPECT_TRUE(card.Contains(r.min()) && card.Contains(r.max())) << "a cell inside the card";
+    }
+    // The model (feet at 0, at most 1.8 tall) stands between the bar and the card.
+    engine::Camera* shopCamera = engine::FindObject("ShopCamera")->GetComponent<engine::Camera>();
+    const float feet = shopCamera->WorldToScreenPoint({0, 0, 0}).y;
+    const float head = shopCamera->WorldToScreenPoint({0, 1.8f, 0}).y;
+    EXPECT_GT(feet, card.yMax()) << "the turntable shows above the card";
+    EXPECT_LT(head, std::min({back.yMin(), title.yMin(), money.yMin()})) << "and the model below the bar";
+  }
+  engine::Screen::Reset();
 }
 
 // The chosen blade and outfit outlast the shop and the run.

@@ -290,7 +290,7 @@ def shop_blade(n):
 # Outfits: (shirt, shirt shade, trim, pattern) from the pictures; pants, backpack and hair here.
 OUTFIT_EXTRAS = {  # pants, backpack, hair
     1: ("#2B3A67", "#FFC93C", "#5A3418"),
-    2: ("#1F2A44", "#FFFFFF", "#1A1A24"),
+    2: ("#1F2A44", "#1F6FE0", "#1A1A24"),
     3: ("#3A2A4A", "#FFE03A", "#8A4A22"),
     4: ("#3D4A8C", "#FF5A36", "#3A2A4A"),
     5: ("#2A1F4A", "#FF8AD8", "#FFD23F"),

@@ -31,7 +31,7 @@ DATA="$WORK/data"
 mkdir -p "$DATA"
 python3 "$CHECK" prefs "$DATA/prefs.json"
 SDL_AUDIODRIVER=dummy "$SWINGCUT" --assets "$ASSETS" --data-dir "$DATA" --seed 1 --fixed-dt 0.016666667 \
-  --frames 900 --screenshot "$WORK/last.png" --record "$WORK/input.rec" >"$WORK/run.log" 2>&1 &
+  --frames 100000 --screenshot "$WORK/last.png" --record "$WORK/input.rec" >"$WORK/run.log" 2>&1 &
 GAME_PID=$!
 win=""
 for _ in $(seq 1 200); do
@@ -40,10 +40,18 @@ for _ in $(seq 1 200); do
   sleep 0.1
 done
 [ -n "$win" ] || { echo "FAIL: no game window"; cat "$WORK/run.log"; exit 1; }
-for _ in $(seq 1 200); do
-  grep -q "the runner wears" "$WORK/run.log" 2>/dev/null && break
-  sleep 0.1
-done
+# wait_log TEXT [COUNT]: until the run's log holds TEXT (COUNT times), a minute at most; the steps
+# wait for what the game says instead of for fixed times, so a loaded machine only runs slower.
+wait_log() {
+  local n
+  for _ in $(seq 1 600); do
+    n=$(grep -c "$1" "$WORK/run.log" 2>/dev/null)
+    [ "${n:-0}" -ge "${2:-1}" ] && return 0
+    sleep 0.1
+  done
+  echo "FAIL: the game never logged \"$1\""; tail -20 "$WORK/run.log"; exit 1
+}
+wait_log "the runner wears"
 sleep 0.8
 
 # click X Y: a press and a release on one spot, as a finger would tap.
@@ -57,10 +65,7 @@ click() {
 
 # shellcheck disable=SC2086
 click $SHOP_AT
-for _ in $(seq 1 100); do
-  grep -q "on the turntable" "$WORK/run.log" 2>/dev/null && break
-  sleep 0.1
-done
+wait_log "Model/Blade_1 on the turntable"
 sleep 1.0
 # A drag of 280 pixels to the left over the box, in small steps.
 # shellcheck disable=SC2086
@@ -79,12 +84,19 @@ click $SIGN0_AT
 sleep 0.8
 # shellcheck disable=SC2086
 click $UNLOCK_AT
-sleep 0.6
+wait_log "Model/Blade_3 on the turntable"
+sleep 0.3
 # shellcheck disable=SC2086
 click $CELL1_AT
-sleep 0.6
+wait_log "Model/Blade_2 on the turntable"
+sleep 0.3
 # shellcheck disable=SC2086
 click $BACK_AT
+wait_log "the runner wears" 2
+sleep 1.0
+# SDL turns the termination signal into a quit: the game ends its run as a closed window would
+# (the store flushed, the last frame written).
+kill -TERM "$GAME_PID"
 wait "$GAME_PID"
 status=$?
 GAME_PID=""

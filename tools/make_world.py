@@ -138,6 +138,8 @@ def write_materials():
         "Terrain": {"shader": "Standard", "properties": {"_Color": "#ffffff"}},
         "Meadow": {"shader": "Standard", "properties": {"_Color": "#58b848"}},
         "Blade": {"shader": "Standard", "properties": {"_Color": "#ffffff", "_FresnelColor": "#5fd0ffff"}},
+        # The shop's turntable, under the model on show.
+        "Podium": {"shader": "Standard", "properties": {"_Color": "#e89a3cff", "_FresnelColor": "#ffe0a060"}},
         "Gain": {"shader": "Standard", "properties": {"_Color": "#ffffff", "_FresnelColor": "#ffffffff"}},
         "Road": {"shader": "Standard", "properties": {"_Color": "#ffffff", "_MainTex": "Material/Tex/road"}},
         "Trail": {"shader": "Standard", "renderQueue": "Transparent", "blend": "Additive", "doubleSided": True,
@@ -191,7 +193,9 @@ def player_template():
     blade_holder = {
         "name": "BladeHolder", "position": [0, 0, 0.3], "scale": 3,
         "children": [
-            mesh_object("Blade", "Blade", "Blade"),
+            # The worn blade's own model (the turntable's, standing tip up): laid back along the holder.
+            mesh_object("Blade", "Blade_1", "Blade", position=(0, 0, -make_models.SHOP_BLADE_LIFT / make_models.SHOP_BLADE_SCALE),
+                        rotation=(90, 0, 0), scale=r(1 / make_models.SHOP_BLADE_SCALE, 5)),
             {"name": "Tip", "position": [0, 0, 1.0]},
         ],
     }
@@ -223,6 +227,9 @@ def player_template():
             {"type": "PathFollower", "speed": 0, "distanceTravelled": 10, "endOfPathInstruction": "Stop"},
             {"type": "Player", "darwSpeed": 180, "target": "Target", "knife": "Knife", "trailing": "Trail",
              "animator": "ModelParent"},
+            {"type": "Wardrobe", "blade": "ArmParent/Arm/BladeHolder/Blade", "body": "ModelParent/Model",
+             "legL": "ModelParent/Model/LegL", "legR": "ModelParent/Model/LegR", "armL": "ModelParent/Model/ArmL",
+             "forearm": "ArmParent/Arm/Forearm"},
         ],
         "children": [
             {"name": "ModelParent", "components": [run_animator()], "children": [

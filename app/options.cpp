@@ -27,6 +27,7 @@ cxxopts::Options Describe() {
     ("report", "write a JSON report of the run (- for standard output)", cxxopts::value<std::string>())
     ("scene", "start from this scene instead of the launch scene", cxxopts::value<std::string>())
     ("quiet", "no development log on standard error")
+    ("testing", "show the testers' panel on the play screen")
     ("h,help", "this help");
   return o;
 }
@@ -76,7 +77,7 @@ bool IsSceneName(const std::string& s) {
 std::string UsageLine() {
   return "usage: swingcut [--headless] [--autoplay] [--levels N] [--frames N] [--fixed-dt S] [--seed N] "
          "[--level N] [--size WxH] [--safe-area-top PX] [--screenshot FILE] [--record FILE] [--replay FILE] "
-         "[--report FILE|-] [--scene NAME] [--data-dir DIR] [--assets DIR] [--quiet]";
+         "[--report FILE|-] [--scene NAME] [--data-dir DIR] [--assets DIR] [--quiet] [--testing]";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -97,6 +98,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     o.headless = p.count("headless") > 0;
     o.autoplay = p.count("autoplay") > 0;
     o.quiet = p.count("quiet") > 0;
+    o.testing = p.count("testing") > 0;
     constexpr long long kIntMax = std::numeric_limits<int>::max();
     if (p.count("levels")) o.levels = static_cast<int>(ParseInteger("levels", str("levels"), 1, kIntMax));
     if (p.count("frames")) o.frames = static_cast<int>(ParseInteger("frames", str("frames"), 1, kIntMax));

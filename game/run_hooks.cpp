@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "game/interface/game_settings.h"
 #include "game/world/autopilot.h"
 
 namespace game {
@@ -77,6 +78,7 @@ void RunRecord::Reset() {
 
 void ConfigureRun(engine::App& app, const RunSettings& settings) {
   S().settings = settings;
+  GameSettings::EnableTesting(settings.testing);
   if (settings.autoplay) InstallAutopilot(app);
   if (settings.level) {
     engine::Prefs::SetInt("Level", *settings.level);

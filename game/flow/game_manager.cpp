@@ -73,7 +73,22 @@ void GameManager::InitGameData() {
 }
 
 void GameManager::Update() {
+  if (heldBySettings_) {
+    const SettingsLink* s = settingsUI.get();
+    if (s && s->IsShown()) return;  // no steering under the panel either
+    ReleaseHold();
+  }
   if ((gp == GamePhase::Play || gp == GamePhase::DrawCut) && userInput) userInput->UserControl();
+}
+
+// The time scale is the app's, not the scene's: a reload while held must not leave the next level
+// frozen.
+void GameManager::OnDestroy() { ReleaseHold(); }
+
+void GameManager::ReleaseHold() {
+  if (!heldBySettings_) return;
+  heldBySettings_ = false;
+  engine::Time::SetTimeScale(heldTimeScale_);
 }
 
 // The stick follows the finger in every routed phase; the two phase tests each read gp afresh, as
@@ -118,10 +133,12 @@ void GameManager::GameEnd(bool isVictory) {
 }
 
 void GameManager::VictoryGame() {
+  if (playUI) playUI->ResultLayout();
   if (SettlementLink* s = playUI ? playUI->settlementPanel.get() : nullptr) s->ShowVictoryPanel();
 }
 
 void GameManager::FailGame() {
+  if (playUI) playUI->ResultLayout();
   if (SettlementLink* s = playUI ? playUI->settlementPanel.get() : nullptr) s->ShowFailPanel();
 }
 
@@ -149,7 +166,14 @@ void GameManager::ReloadLevel() { engine::LoadScene(engine::ActiveSceneName()); 
 
 void GameManager::ShowSettings() {
   TapSound();
-  if (SettingsLink* s = settingsUI.get()) s->Show();
+  SettingsLink* s = settingsUI.get();
+  if (!s) return;
+  s->Show();
+  if (gp == GamePhase::Play && !heldBySettings_ && s->IsShown()) {
+    heldBySettings_ = true;
+    heldTimeScale_ = engine::Time::TimeScale();
+    engine::Time::SetTimeScale(0);
+  }
 }
 
 void GameManager::GoToShopScene() {
@@ -159,6 +183,7 @@ void GameManager::GoToShopScene() {
 
 void GameManager::ShowResult() {
   TapSound();
+  if (playUI) playUI->ResultLayout();
   if (ResultUI* r = resultUI.get()) r->ShowResult();
 }
 

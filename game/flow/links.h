@@ -48,6 +48,8 @@ class SettlementLink : public engine::Component {
 class SettingsLink : public engine::Component {
  public:
   virtual void Show() {}
+  // Whether the panel is up (the game manager holds the run still until it is closed).
+  virtual bool IsShown() const { return false; }
 };
 
 // The emoji panel of the play screen.

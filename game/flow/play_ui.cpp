@@ -15,6 +15,7 @@
 #include "game/flow/data_center.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/links.h"
+#include "game/flow/rocker_panel.h"
 #include "game/interface/audio_manager.h"
 #include "game/interface/haptics.h"
 
@@ -41,8 +42,16 @@ engine::Text* LabelOn(engine::Transform& child) {
 }  // namespace
 
 void PlayUI::Start() {
-  if (engine::GameObject* icon = ObjectOf(moneyIcon); icon && moneyUISpace)
-    icon->transform().SetParent(&moneyUISpace->transform(), true);
+  engine::GameObject* icon = ObjectOf(moneyIcon);
+  if (!icon || !moneyUISpace) return;
+  // moneyUISpace draws in front of the result views' dimmed backdrop, where the reward's coins fly
+  // into the counter: the counter's pill goes along (under the icon), so the whole counter stays
+  // lit over the dim rather than a bright icon on a dimmed pill.
+  engine::GameObject* pill = ObjectOf(coinText);
+  engine::Transform* pillParent = pill ? pill->transform().parent() : nullptr;
+  if (pillParent && pillParent != &transform() && pillParent->parent())
+    pillParent->SetParent(&moneyUISpace->transform(), true);
+  icon->transform().SetParent(&moneyUISpace->transform(), true);
 }
 
 void PlayUI::UpdateUI(int curLevel) {
@@ -52,6 +61,9 @@ void PlayUI::UpdateUI(int curLevel) {
 
 void PlayUI::GameStartUI() {
   SetStartButton(true);
+  // The bar names this level and the next from the first frame: the template's own text would
+  // otherwise show until start is pressed.
+  ShowLevelLabels();
   // "topUi" 0 is the testing panel's clean-screen switch (screenshots without the top bar).
   if (engine::Prefs::GetInt("topUi", 1) == 0) {
     if (engine::GameObject* label = ObjectOf(levelText); label && label->transform().parent())
@@ -63,16 +75,21 @@ void PlayUI::GameStartUI() {
 
 void PlayUI::GameStartClick() {
   SetStartButton(false);
+  ShowLevelLabels();
+  if (GameManager::Instance().curLevel <= 1 && tapAnimator) tapAnimator->gameObject().SetActive(true);
+}
+
+void PlayUI::ShowLevelLabels() {
   const int level = GameManager::Instance().curLevel;
-  if (engine::GameObject* bar = ObjectOf(progressUI)) {
-    engine::Transform& t = bar->transform();
-    if (t.childCount() < 2) engine::LogError("PlayUI: the progress bar needs two children with level labels");
-    if (t.childCount() >= 2) {
-      SetLabel(LabelOn(*t.GetChild(0)), std::to_string(level));
-      SetLabel(LabelOn(*t.GetChild(1)), std::to_string(static_cast<long long>(level) + 1));
-    }
+  engine::GameObject* bar = ObjectOf(progressUI);
+  if (!bar) return;
+  engine::Transform& t = bar->transform();
+  if (t.childCount() < 2) {
+    engine::LogError("PlayUI: the progress bar needs two children with level labels");
+    return;
   }
-  if (level <= 1 && tapAnimator) tapAnimator->gameObject().SetActive(true);
+  SetLabel(LabelOn(*t.GetChild(0)), std::to_string(level));
+  SetLabel(LabelOn(*t.GetChild(1)), std::to_string(static_cast<long long>(level) + 1));
 }
 
 engine::Vec3 PlayUI::CollectMoneyPosition() const {
@@ -100,9 +117,16 @@ void PlayUI::HideTip() { SetActive(ObjectOf(tipText), false); }
 void PlayUI::ShowNextButton() { SetActive(ObjectOf(nextButton), true); }
 void PlayUI::HideNextButton() { SetActive(ObjectOf(nextButton), false); }
 
+void PlayUI::ResultLayout() {
+  SetActive(ObjectOf(tapAnimator), false);
+  if (RockerPanel* r = rockerPanel.get()) r->HideRocker();
+  HideProgressUI();
+}
+
 void PlayUI::ShowSettlementPanel(bool isVictory) {
   SettlementLink* panel = settlementPanel.get();
   if (!panel) return;
+  ResultLayout();
   if (isVictory)
     panel->ShowVictoryPanel();
   else

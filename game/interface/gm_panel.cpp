@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/constants.h"
 #include "game/flow/game_manager.h"
+#include "game/interface/game_settings.h"
 
 namespace game {
 
@@ -42,7 +43,14 @@ void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
 
 std::string GM::LevelLabel(int level) { return "Level:" + std::to_string(level); }
 
-void GM::Start() { Invoke("InitGM", kInitDelay); }
+void GM::Start() {
+  if (!GameSettings::TestingEnabled()) {
+    SetShown(showPanelButton, false);
+    SetShown(panel, false);
+    return;
+  }
+  Invoke("InitGM", kInitDelay);
+}
 
 void GM::InitGM() {
   Bind(panel, this, &GM::HidePanel);

@@ -10,6 +10,7 @@
 #include "game/interface/gm_panel.h"
 #include "game/interface/safe_area.h"
 #include "game/interface/settings_ui.h"
+#include "game/interface/switch_track.h"
 #include "game/interface/toast.h"
 #include "game/interface/ui_animation.h"
 
@@ -20,6 +21,7 @@ void RegisterInterfaceTypes() {
   RegisterUiAnimationTypes();
   RegisterToastTypes();
   RegisterSettingsTypes();
+  RegisterSwitchTrackTypes();
   RegisterButtonSwitchTypes();
   RegisterGmTypes();
   RegisterEmojiTypes();

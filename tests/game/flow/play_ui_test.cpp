@@ -7,6 +7,7 @@
 #include "game/flow/constants.h"
 #include "game/flow/data_center.h"
 #include "game/flow/fly_coin.h"
+#include "game/flow/links.h"
 #include "game/flow/result_ui.h"
 #include "tests/game/flow/play_scene_fixture.h"
 
@@ -52,6 +53,31 @@ TEST_F(PlayUITest, RunningLayoutLabelsTheBarAndShowsTheTapHintOnLevelOneOnly) {
     EXPECT_EQ(ui().tapAnimator->gameObject().activeInHierarchy(), level == 1) << "level " << level;
     Relaunch();
   }
+}
+
+TEST_F(PlayUITest, TheBarNamesThisLevelAndTheNextFromTheFirstFrame) {
+  for (int level : {3, 7}) {
+    StartLevel(level);
+    EXPECT_TRUE(ui().startButton->gameObject().activeInHierarchy()) << "before any tap";
+    EXPECT_EQ(ProgressLabel(0), std::to_string(level));
+    EXPECT_EQ(ProgressLabel(1), std::to_string(level + 1));
+    Relaunch();
+  }
+}
+
+TEST_F(PlayUITest, AResultViewClearsTheTapHintStickAndBarFromThePlayLayer) {
+  StartLevel(1);
+  PressStart();
+  TouchDown(kOpenScreen);
+  TouchMove(kOpenScreen + engine::Vec2(60, 0));
+  ASSERT_TRUE(ui().tapAnimator->gameObject().activeInHierarchy());
+  ASSERT_TRUE(stick().panel->activeInHierarchy());
+  gm()->GameEnd(true);
+  StepSeconds(1.1f);
+  ASSERT_TRUE(ui().settlementPanel->gameObject().activeInHierarchy()) << "the victory view is up";
+  EXPECT_FALSE(ui().tapAnimator->gameObject().activeInHierarchy());
+  EXPECT_FALSE(stick().panel->activeInHierarchy()) << "though the finger never lifted";
+  EXPECT_FALSE(ui().progressUI->transform().parent()->gameObject().activeInHierarchy());
 }
 
 TEST_F(PlayUITest, TheMoneyIconMovesIntoItsSpaceWithoutMovingOnScreen) {

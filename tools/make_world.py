@@ -212,6 +212,7 @@ def player_template():
             {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 1000,
              "clearFlags": "Skybox", "backgroundColor": "#bfe3ffff"},
             {"type": "CameraManager", "target": "."},
+            {"type": "CameraShake"},
             {"type": "CameraDepthMode"},
         ],
     }
@@ -293,6 +294,8 @@ def obstacle_templates():
         ]
         if kind == "Enemy":
             comps.append({"type": "CheckView", "angle": 70, "distance": 5})
+        if kind == "Bomb":
+            comps.append({"type": "BombBurst", "burst": "Effect/BombBurst", "height": CUT_HEIGHT})
         if kind == "Cash":
             pairs = data["pairs"]
             children = [
@@ -402,6 +405,22 @@ EFFECTS = {
                fade_keys=[(0, "#ffffffff"), (0.8, "#ffffffff"), (1, "#ffffff00")], order=0, seed=41, duration=1),
         system("Glints", "Spark", (10, 14), [0.3, 0.6], [3, 6], [0.12, 0.22], ["#fff2a0ff", "#ffc21aff"],
                gravity=0.8, fade_keys=[(0, "#ffffffff"), (1, "#ffc21a00")], order=1, seed=42),
+    ],
+    # A cut bomb goes off, on top of its knife sparks: a blinding flash, a fireball, embers and a
+    # dark smoke cloud that rolls up and thins out.
+    "BombBurst": [
+        system("Flash", "Glow", (1, 1), 0.22, 0, 5.5, "#fff6d8ff",
+               fade_keys=[(0, "#ffffffff"), (1, "#ffffff00")], size_curve=[[0, 0.5], [0.3, 1.0], [1, 1.3]],
+               order=0, seed=61),
+        system("Fire", "Glow", (6, 8), [0.25, 0.4], [1.5, 3.5], [1.2, 2.0], ["#ffd040ff", "#ff6a1fff"],
+               fade_keys=[(0, "#ffffffff"), (0.5, "#ff8a2eff"), (1, "#ff3a1000")], size_curve=[[0, 0.6], [1, 1.4]],
+               order=1, seed=62),
+        system("Smoke", "Puff", (12, 16), [1.0, 1.6], [1.0, 2.6], [1.4, 2.2], ["#3a3a44e0", "#5a5a64e0"],
+               gravity=-0.25, rotation=[0, 360], fade_keys=[(0, "#ffffff00"), (0.12, "#ffffffe0"), (1, "#ffffff00")],
+               size_curve=[[0, 0.5], [1, 1.8]], order=2, seed=63, duration=0.2),
+        system("Embers", "Spark", (30, 40), [0.4, 0.8], [7, 13], [0.12, 0.24], ["#ffffffff", "#ffb02eff"],
+               gravity=1.4, fade_keys=[(0, "#ffffffff"), (0.5, "#ffb02eff"), (1, "#ff4a1000")],
+               size_curve=[[0, 1], [1, 0.3]], order=3, seed=64),
     ],
     # A puff of stone dust and chips for the bust.
     "MuskHead": [

@@ -4,6 +4,8 @@
 #include "game/register_types.h"
 #include "game/world/animation_event_setting.h"
 #include "game/world/arm_collider.h"
+#include "game/world/bomb_burst.h"
+#include "game/world/camera_shake.h"
 #include "game/world/check_view.h"
 #include "game/world/effect_manager.h"
 #include "game/world/fruit_cuts.h"
@@ -21,6 +23,8 @@ namespace game {
 void RegisterWorldTypes() {
   auto& reg = engine::ComponentRegistry::Get();
   InstallFruitCuts();
+  RegisterBombBurstTypes();
+  RegisterCameraShakeTypes();
   reg.RegisterEnum<ObstacleType>("ObstacleType",
                                  {"Null", "Enemy", "Match", "Bomb", "Spider", "Cockroach", "Fruits", "Money", "Cash", "Musk"});
   reg.RegisterRecord<EffectData>("EffectData")

@@ -193,6 +193,13 @@ def player_template():
         "children": [
             mesh_object("Blade", "Blade", "Blade"),
             {"name": "Tip", "position": [0, 0, 1.0]},
+            # The blade's body as a cutter of finale fruit (layer 12 meets only theirs): as long and
+            # broad as the steel, about as thick as it is broad, growing with the holder.
+            {"name": "Reach", "layer": 12, "components": [
+                {"type": "BoxCollider", "isTrigger": True, "center": [0, 0, 0.55], "size": [0.14, 0.14, 0.9]},
+                {"type": "DemolitionBlade", "planeNormal": [0, 1, 0]},
+                {"type": "BladeReach"},
+            ]},
         ],
     }
     arm = {
@@ -232,7 +239,9 @@ def player_template():
                     mesh_object("LegR", "RunnerLegR", "Vertex", position=make_models.HIP_R),
                     mesh_object("ArmL", "RunnerArmL", "Vertex", position=make_models.SHOULDER_L),
                 ])]},
-            {"name": "ArmParent", "position": list(make_models.ARM_PIVOT), "children": [arm]},
+            # Held lowered at the side until the run starts (BladeRest).
+            {"name": "ArmParent", "position": list(make_models.ARM_PIVOT), "components": [{"type": "BladeRest"}],
+             "children": [arm]},
             {"name": "Target", "position": [0, 0, 1]},
             {"name": "Knife", "position": [0, 10, 0]},
             mesh_object("Trail", "SpeedTrail", "Trail", extra=[{"type": "Trail_offset", "offset": -0.6}]),
@@ -335,6 +344,8 @@ def fruit_templates():
                 # overlap, so solid spheres would knock each other about (and pile up by the
                 # hundred); the blade's wedge still meets it and slices it.
                 {"type": "SphereCollider", "isTrigger": True, "center": rv(centre), "radius": r(radius)},
+                # Its own spin and air drag, so a wave fans out instead of rising as one row.
+                {"type": "FruitTumble"},
             ]})
 
 
@@ -697,8 +708,9 @@ def level_template(level, plan):
                         "fruits": ["Prefab/Fruit/" + n for n in FRUIT_NAMES]}],
         "children": [
             {"name": "CutPoint", "position": [0, 0, 0]},
-            {"name": "CreatePoint1", "position": [-5, 2.2, 4.5]},
-            {"name": "CreatePoint2", "position": [5, 2.2, 4.5]},
+            # Slightly askew across the road, so a wave leaves in a slanted line at several depths.
+            {"name": "CreatePoint1", "position": [-5, 2.2, 3.9]},
+            {"name": "CreatePoint2", "position": [5, 2.2, 5.1]},
             # Solid, so fruit landing beside the road rests on it: one convex prism, cheap for the
             # pile of fruit pieces that lands there.
             mesh_object("Stage", "Stage", "Vertex", position=(0, 0, 3.0),

@@ -4,11 +4,14 @@
 #include "game/register_types.h"
 #include "game/world/animation_event_setting.h"
 #include "game/world/arm_collider.h"
+#include "game/world/blade_reach.h"
+#include "game/world/blade_rest.h"
 #include "game/world/bomb_burst.h"
 #include "game/world/camera_shake.h"
 #include "game/world/check_view.h"
 #include "game/world/effect_manager.h"
 #include "game/world/fruit_cuts.h"
+#include "game/world/fruit_tumble.h"
 #include "game/world/end.h"
 #include "game/world/gain.h"
 #include "game/world/obstacle.h"
@@ -25,6 +28,9 @@ void RegisterWorldTypes() {
   InstallFruitCuts();
   RegisterBombBurstTypes();
   RegisterCameraShakeTypes();
+  RegisterBladeReachTypes();
+  RegisterBladeRestTypes();
+  RegisterFruitTumbleTypes();
   reg.RegisterEnum<ObstacleType>("ObstacleType",
                                  {"Null", "Enemy", "Match", "Bomb", "Spider", "Cockroach", "Fruits", "Money", "Cash", "Musk"});
   reg.RegisterRecord<EffectData>("EffectData")

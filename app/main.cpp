@@ -19,7 +19,7 @@
 #include "engine/platform/sdl_window.h"
 #include "engine/render/render.h"
 #include "game/install.h"
-#include "game/run_hooks.h"
+#include "game/run/run_hooks.h"
 
 namespace {
 

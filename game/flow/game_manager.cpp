@@ -7,20 +7,24 @@
 #include "engine/core/objects.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
-#include "game/flow/constants.h"
-#include "game/flow/data_center.h"
+#include "game/common/constants.h"
+#include "game/common/data_center.h"
+#include "game/common/lin.h"
+#include "game/common/run_record.h"
 #include "game/flow/fly_coin.h"
-#include "game/flow/lin.h"
-#include "game/flow/links.h"
+#include "game/flow/level_scene.h"
 #include "game/flow/play_ui.h"
 #include "game/flow/result_ui.h"
 #include "game/flow/rocker_panel.h"
 #include "game/interface/analytics.h"
 #include "game/interface/audio_manager.h"
 #include "game/interface/haptics.h"
-#include "game/run_hooks.h"
+#include "game/interface/settings_ui.h"
+#include "game/shop/settlement_panel.h"
+#include "game/world/player.h"
 
 namespace game {
 
@@ -61,20 +65,19 @@ void GameManager::InitGameData() {
   }
 
   // The report's entry exists as soon as the level is known, so a run that never presses start
-  // still names its level and map. The level scene may begin it itself; then it is not doubled.
-  const size_t entriesBefore = RunRecord::Levels().size();
-  if (LevelSceneLink* scene = FindLevelScene())
-    scene->InitSceneModel(curLevelData);
+  // still names its level and map; the level scene then fills in what it built.
+  RunRecord::BeginLevel(curLevel, curLevelData.mapId);
+  if (GameSceneManager* scene = GameSceneManager::TryInstance())
+    scene->InitSceneModel(curLevelData, curLevel);
   else
     engine::LogError("GameManager: no level scene builder in PlayScene (a GameSceneManager); the road is not built");
-  if (RunRecord::Levels().size() == entriesBefore) RunRecord::BeginLevel(curLevel, curLevelData.mapId);
 
-  if (PlayerLink* p = player.get()) p->InitPlayer();
+  if (Player* p = player.get()) p->InitPlayer();
 }
 
 void GameManager::Update() {
   if (heldBySettings_) {
-    const SettingsLink* s = settingsUI.get();
+    const SettingsUI* s = settingsUI.get();
     if (s && s->IsShown()) return;  // no steering under the panel either
     ReleaseHold();
   }
@@ -96,15 +99,15 @@ void GameManager::ReleaseHold() {
 void GameManager::ControlStart(engine::Vec2 pos) {
   if (RockerPanel* r = playUI ? playUI->rockerPanel.get() : nullptr) r->SetRockerBgPos(pos);
   if (gp == GamePhase::Play)
-    if (PlayerLink* p = player.get()) p->ControlStart(pos);
+    if (Player* p = player.get()) p->ControlStart(pos);
 }
 
 void GameManager::ControlMove(engine::Vec2 pos) {
   if (RockerPanel* r = playUI ? playUI->rockerPanel.get() : nullptr) r->SetRockerPos(pos);
   if (gp == GamePhase::Play)
-    if (PlayerLink* p = player.get()) p->ControlMove(pos);
+    if (Player* p = player.get()) p->ControlMove(pos);
   if (gp == GamePhase::DrawCut)
-    if (PlayerLink* p = player.get()) p->CutRay(pos);
+    if (Player* p = player.get()) p->CutRay(pos);
 }
 
 void GameManager::ControlStationary(engine::Vec2 pos) { ControlMove(pos); }
@@ -112,9 +115,9 @@ void GameManager::ControlStationary(engine::Vec2 pos) { ControlMove(pos); }
 void GameManager::ControlEnd(engine::Vec2 pos) {
   if (RockerPanel* r = playUI ? playUI->rockerPanel.get() : nullptr) r->HideRocker();
   if (gp == GamePhase::Play)
-    if (PlayerLink* p = player.get()) p->ControlEnd(pos);
+    if (Player* p = player.get()) p->ControlEnd(pos);
   if (gp == GamePhase::DrawCut)
-    if (PlayerLink* p = player.get()) p->CutEnd();
+    if (Player* p = player.get()) p->CutEnd();
 }
 
 void GameManager::GameStartClick() {
@@ -134,12 +137,12 @@ void GameManager::GameEnd(bool isVictory) {
 
 void GameManager::VictoryGame() {
   if (playUI) playUI->ResultLayout();
-  if (SettlementLink* s = playUI ? playUI->settlementPanel.get() : nullptr) s->ShowVictoryPanel();
+  if (SettlementPanel* s = playUI ? playUI->settlementPanel.get() : nullptr) s->ShowVictoryPanel();
 }
 
 void GameManager::FailGame() {
   if (playUI) playUI->ResultLayout();
-  if (SettlementLink* s = playUI ? playUI->settlementPanel.get() : nullptr) s->ShowFailPanel();
+  if (SettlementPanel* s = playUI ? playUI->settlementPanel.get() : nullptr) s->ShowFailPanel();
 }
 
 void GameManager::GameOver() { gp = GamePhase::GameOver; }
@@ -166,7 +169,7 @@ void GameManager::ReloadLevel() { engine::LoadScene(engine::ActiveSceneName()); 
 
 void GameManager::ShowSettings() {
   TapSound();
-  SettingsLink* s = settingsUI.get();
+  SettingsUI* s = settingsUI.get();
   if (!s) return;
   s->Show();
   if (gp == GamePhase::Play && !heldBySettings_ && s->IsShown()) {
@@ -234,6 +237,28 @@ engine::Routine GameManager::FLyCoins_(int amount, int count, engine::Vec3 start
     Haptics::Feedback(0.5f);
     if (coin) engine::Destroy(&coin->gameObject());
   }
+}
+
+void GameManager::Describe() {
+  auto& reg = engine::ComponentRegistry::Get();
+  reg.RegisterEnum<GamePhase>("GamePhase", {kGamePhaseNames.begin(), kGamePhaseNames.end()});
+  reg.Register<GameManager>("GameManager")
+      .Order(kGameManagerOrder)
+      .Field("settingsUI", &GameManager::settingsUI)
+      .Field("playUI", &GameManager::playUI)
+      .Field("resultUI", &GameManager::resultUI)
+      .Field("flyCoinTemplate", &GameManager::flyCoinTemplate)
+      .Field("gp", &GameManager::gp)
+      .Field("player", &GameManager::player)
+      .Method("GameStartClick", &GameManager::GameStartClick)
+      .Method("VictoryGame", &GameManager::VictoryGame)
+      .Method("FailGame", &GameManager::FailGame)
+      .Method("GameOver", &GameManager::GameOver)
+      .Method("NextLevel", &GameManager::NextLevel)
+      .Method("ReloadLevel", &GameManager::ReloadLevel)
+      .Method("ShowSettings", &GameManager::ShowSettings)
+      .Method("GoToShopScene", &GameManager::GoToShopScene)
+      .Method("ShowResult", &GameManager::ShowResult);
 }
 
 }  // namespace game

@@ -6,10 +6,11 @@
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
 #include "engine/core/prefs.h"
-#include "game/flow/constants.h"
-#include "game/flow/data_manager.h"
-#include "game/flow/game_data.h"
-#include "game/flow/time_stamp.h"
+#include "engine/core/registry.h"
+#include "game/common/constants.h"
+#include "game/common/data_manager.h"
+#include "game/common/game_data.h"
+#include "game/common/time_stamp.h"
 #include "game/interface/analytics.h"
 #include "game/interface/sdk_manager.h"
 
@@ -54,5 +55,7 @@ void Prepare::LoginMark() {
   engine::Prefs::SetString(G::LOGIN_TIME, std::to_string(LocalTimeStamp(now)));
   engine::LogInfo("Saving login time:" + LocalDateText(now));
 }
+
+void Prepare::Describe() { engine::ComponentRegistry::Get().Register<Prepare>("Prepare"); }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/platform/url.h"
+#include "game/common/run_state.h"
 
 namespace game {
 
@@ -12,10 +13,11 @@ namespace {
 
 constexpr std::string_view kResource = "settings";
 
-bool& TestingSwitch() {
-  static bool on = false;
-  return on;
-}
+// The command line's switch belongs to the run (a new App starts with it off).
+struct TestingSwitchState {
+  bool on = false;
+};
+bool& TestingSwitch() { return RunLocal<TestingSwitchState>().on; }
 
 // A site is an origin: the page paths are appended to it, so anything after the host would
 // silently point the buttons somewhere else.

@@ -33,7 +33,7 @@ struct GameSettings {
 
   // Whether testers' controls are offered: the command line's switch, or the file's "testing".
   static bool TestingEnabled();
-  // The command line's switch for this process (a new run sets it again).
+  // The command line's switch for this run (a new App starts with it off).
   static void EnableTesting(bool on);
 };
 

@@ -28,6 +28,7 @@ namespace game {
 
 class GM : public engine::Component {
  public:
+  static void Describe();
   static constexpr std::string_view TOPUI = "topUi";
   static constexpr float kInitDelay = 0.1f;
 
@@ -57,6 +58,5 @@ class GM : public engine::Component {
   void RefreshLevelText();
 };
 
-void RegisterGmTypes();
 
 }  // namespace game

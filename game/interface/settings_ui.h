@@ -15,7 +15,6 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
-#include "game/flow/links.h"
 
 namespace engine {
 class Button;
@@ -34,8 +33,9 @@ struct SwitchSlide {
   static engine::Vec2 PositionAt(bool on, float remaining);
 };
 
-class SettingsUI : public SettingsLink {
+class SettingsUI : public engine::Component {
  public:
+  static void Describe();
   engine::Ref<engine::GameObject> panel;
   engine::Ref<engine::Button> audioSwitch;
   engine::Ref<engine::Button> hapticsSwitch;
@@ -47,8 +47,9 @@ class SettingsUI : public SettingsLink {
   bool audioOn = false;
   bool hapticsOn = false;
 
-  void Show() override;
-  bool IsShown() const override;
+  void Show();
+  // Whether the panel is up (the game manager holds the run still until it is closed).
+  bool IsShown() const;
   void Hide();
   void InitSettingUI();
   void SwitchAudio();
@@ -65,6 +66,5 @@ class SettingsUI : public SettingsLink {
   bool read_ = false;
 };
 
-void RegisterSettingsTypes();
 
 }  // namespace game

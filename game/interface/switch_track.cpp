@@ -17,7 +17,7 @@ void SwitchTrack::Tap() {
   b->Click();
 }
 
-void RegisterSwitchTrackTypes() {
+void SwitchTrack::Describe() {
   engine::ComponentRegistry::Get()
       .Register<SwitchTrack>("SwitchTrack")
       .Field("knob", &SwitchTrack::knob)

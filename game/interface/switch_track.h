@@ -16,11 +16,12 @@ namespace game {
 
 class SwitchTrack : public engine::Component {
  public:
+  // The type\'s fields and methods for scene files.
+  static void Describe();
+
   engine::Ref<engine::Button> knob;  // the switch's button
 
   void Tap();
 };
-
-void RegisterSwitchTrackTypes();
 
 }  // namespace game

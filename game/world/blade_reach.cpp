@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/physics/physics.h"
-#include "game/flow/constants.h"
+#include "game/common/constants.h"
 
 namespace game {
 
@@ -19,6 +19,6 @@ void BladeReach::Awake() {
   for (int l = 0; l < engine::Physics::kLayerCount; ++l) engine::Physics::IgnoreLayerCollision(own, l, l != Layer::CUT_OBJECT);
 }
 
-void RegisterBladeReachTypes() { engine::ComponentRegistry::Get().Register<BladeReach>("BladeReach"); }
+void BladeReach::Describe() { engine::ComponentRegistry::Get().Register<BladeReach>("BladeReach"); }
 
 }  // namespace game

@@ -15,9 +15,10 @@ namespace game {
 
 class BladeReach : public engine::Component {
  public:
+  // The type\'s fields and methods for scene files.
+  static void Describe();
+
   void Awake() override;
 };
-
-void RegisterBladeReachTypes();
 
 }  // namespace game

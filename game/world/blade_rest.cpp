@@ -2,7 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/core/transform.h"
-#include "game/world/play_context.h"
+#include "game/common/play_session.h"
 
 namespace game {
 
@@ -16,7 +16,7 @@ void BladeRest::Update() {
   transform().SetLocalEulerAngles(engine::Vec3(0));
 }
 
-void RegisterBladeRestTypes() {
+void BladeRest::Describe() {
   engine::ComponentRegistry::Get()
       .Register<BladeRest>("BladeRest")
       .Order(kBladeRestOrder)

@@ -15,6 +15,9 @@ namespace game {
 
 class BladeRest : public engine::Component {
  public:
+  // The type\'s fields and methods for scene files.
+  static void Describe();
+
   engine::Vec3 restEuler{18, 55, 0};  // degrees: tip lowered, turned out to the right
 
   void Update() override;
@@ -26,7 +29,5 @@ class BladeRest : public engine::Component {
 
 // Before the player's own order: the pivot is straight when the steering and the wedge read it.
 constexpr int kBladeRestOrder = -200;
-
-void RegisterBladeRestTypes();
 
 }  // namespace game

@@ -23,7 +23,7 @@ void BombBurst::LateUpdate() {
   if (auto* cam = engine::FindObjectOfType<CameraShake>()) cam->Shake(shake, shakeSeconds);
 }
 
-void RegisterBombBurstTypes() {
+void BombBurst::Describe() {
   engine::ComponentRegistry::Get()
       .Register<BombBurst>("BombBurst")
       .Field("burst", &BombBurst::burst)

@@ -11,6 +11,9 @@ namespace game {
 
 class BombBurst : public engine::Component {
  public:
+  // The type\'s fields and methods for scene files.
+  static void Describe();
+
   engine::TemplatePtr burst;   // the effect, by resource path ("Effect/BombBurst")
   float height = 0.95f;        // above the bomb's origin, where the blade met it
   float shake = 0.18f;         // camera shake amplitude, units
@@ -24,7 +27,5 @@ class BombBurst : public engine::Component {
  private:
   bool fired_ = false;
 };
-
-void RegisterBombBurstTypes();
 
 }  // namespace game

@@ -33,7 +33,7 @@ void CameraShake::LateUpdate() {
   transform().SetLocalPosition(rest_ + offset * (amplitude_ * fade));
 }
 
-void RegisterCameraShakeTypes() {
+void CameraShake::Describe() {
   engine::ComponentRegistry::Get()
       .Register<CameraShake>("CameraShake")
       .Field("maxAmplitude", &CameraShake::maxAmplitude)

@@ -11,6 +11,9 @@ namespace game {
 
 class CameraShake : public engine::Component {
  public:
+  // The type\'s fields and methods for scene files.
+  static void Describe();
+
   float maxAmplitude = 0.3f;  // units; larger requests are clamped
   float maxSeconds = 0.5f;
 
@@ -26,7 +29,5 @@ class CameraShake : public engine::Component {
   float total_ = 0;
   float left_ = 0;
 };
-
-void RegisterCameraShakeTypes();
 
 }  // namespace game

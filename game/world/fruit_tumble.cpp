@@ -52,7 +52,7 @@ void FruitTumble::Start() {
   body->drag = minDrag + (maxDrag - minDrag) * Next(h);
 }
 
-void RegisterFruitTumbleTypes() {
+void FruitTumble::Describe() {
   engine::ComponentRegistry::Get()
       .Register<FruitTumble>("FruitTumble")
       .Field("minSpin", &FruitTumble::minSpin)

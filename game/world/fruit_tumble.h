@@ -14,6 +14,9 @@ namespace game {
 
 class FruitTumble : public engine::Component {
  public:
+  // The type\'s fields and methods for scene files.
+  static void Describe();
+
   float minSpin = 3;     // radians per second
   float maxSpin = 8;
   float minDrag = 0.25f;  // the body's linear drag
@@ -21,7 +24,5 @@ class FruitTumble : public engine::Component {
 
   void Start() override;
 };
-
-void RegisterFruitTumbleTypes();
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/common/constants.h"
 #include "game/flow/level_scene.h"
 #include "game/interface/settings_ui.h"
+#include "game/shop/settlement_panel.h"
 #include "game/world/end.h"
 #include "tests/game/world_fixture.h"
 

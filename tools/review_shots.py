@@ -8,8 +8,9 @@ screens' layout files), replays it headless with a fixed frame time and keeps th
 DIR/NAME.png (default DIR: /tmp/review). Never writes into assets/. Taps are aimed for the given
 window size (default 720x1280) and unsafe top strip. Names: idle (level 3), running, stick (a finger
 held down mid-swing), cuts, settings-run and settings-run-later (settings opened during the run, the
-same view 270 frames later), finale, finale-late, victory, settings, switch-track (a tap on the sound
-switch's track, off its knob), testing, toast, emoji.
+same view 270 frames later), finale, finale-late, victory, victory-testing (with the testers' panel
+on), settings, switch-track (a tap on the sound
+switch's track, off its knob), testing, toast, emoji, emoji-panel (the face over the open testing panel).
 """
 
 import json
@@ -94,11 +95,13 @@ def shots(screen, testing):
         "finale": (1262, {}, autoplay),
         "finale-late": (1330, {}, autoplay),
         "victory": (1745, {}, autoplay),
+        "victory-testing": (1745, {}, autoplay + test),
         "settings": (80, taps((30, settings)), []),
         "switch-track": (100, taps((30, settings), (60, track_end)), []),
         "testing": (80, taps((30, bug)), test),
         "toast": (100, taps((30, bug), (60, toast), (66, backdrop)), test),
         "emoji": (110, taps((30, bug), (60, happy), (66, backdrop)), test),
+        "emoji-panel": (80, taps((30, bug), (60, happy)), test),
     }
 
 

@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/objects.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
@@ -18,6 +19,7 @@
 #include "game/flow/rocker_panel.h"
 #include "game/interface/audio_manager.h"
 #include "game/interface/bullet_char_panel.h"
+#include "game/interface/gm_panel.h"
 #include "game/interface/haptics.h"
 #include "game/shop/settlement_panel.h"
 
@@ -121,6 +123,7 @@ void PlayUI::HideNextButton() { SetActive(ObjectOf(nextButton), false); }
 
 void PlayUI::ResultLayout() {
   SetActive(ObjectOf(tapAnimator), false);
+  if (GM* testing = engine::FindObjectOfType<GM>()) testing->Withdraw();
   if (RockerPanel* r = rockerPanel.get()) r->HideRocker();
   HideProgressUI();
 }

@@ -60,8 +60,8 @@ class PlayUI : public engine::Component {
   // A disabled counter animator is only enabled (entry state); an enabled one gets "Blow".
   void BlowCoinText();
   void SetStartButton(bool isTure);
-  // Clears the play layer for a result view over it: the tap hint, the stick and the progress
-  // group would otherwise show through or beside the panel.
+  // Clears the play layer for a result view over it: the tap hint, the stick, the progress group
+  // and the testers' button would otherwise show through, beside or over the panel.
   void ResultLayout();
 
   // For the scene's bindings.

@@ -74,6 +74,11 @@ void GM::HidePanel() {
   SetShown(showPanelButton, true);
 }
 
+void GM::Withdraw() {
+  SetShown(showPanelButton, false);
+  SetShown(panel, false);
+}
+
 void GM::AddLevel() {
   if (aimLevel < INT_MAX) ++aimLevel;  // no upper bound but the integer's own
   RefreshLevelText();

@@ -48,6 +48,9 @@ class GM : public engine::Component {
   void LossLevel();
   void GotoLevel();
   void TopUI();
+  // Takes the panel and its button off the screen for good (a result view is up: testers' controls
+  // must not sit over it).
+  void Withdraw();
 
   void Start() override;
 

@@ -11,6 +11,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/planar_reflection.h"
 #include "engine/render/render.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
@@ -44,6 +45,13 @@ void RegisterTypes() {
       .Field("lightType", &Light::type)  // "type" names the component itself in data files
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity);
+  reg.Register<PlanarReflection>("PlanarReflection")
+      .Field("textureScale", &PlanarReflection::textureScale)
+      .Field("blur", &PlanarReflection::blur)
+      .Field("blurStrength", &PlanarReflection::blurStrength)
+      .Field("cullingMask", &PlanarReflection::cullingMask)
+      .Field("strength", &PlanarReflection::strength)
+      .Field("clipOffset", &PlanarReflection::clipOffset);
   reg.Register<RenderSettings>("RenderSettings")
       .Field("ambientLight", &RenderSettings::ambientLight)
       .Field("fog", &RenderSettings::fog)

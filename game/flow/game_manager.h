@@ -88,6 +88,11 @@ class GameManager : public SingleInstance<GameManager> {
 
   bool heldBySettings_ = false;
   float heldTimeScale_ = 1;
+
+  // Set by a won GameEnd. From then on every payment also stores the next level number, in the
+  // same write as the money: a crash between the reward and the reload can leave the old level
+  // with the old money or the next level with the new money, never a paid level to win again.
+  bool levelWon_ = false;
 };
 
 }  // namespace game

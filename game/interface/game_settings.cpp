@@ -5,12 +5,19 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/platform/url.h"
+#include "game/common/run_state.h"
 
 namespace game {
 
 namespace {
 
 constexpr std::string_view kResource = "settings";
+
+// The command line's switch belongs to the run (a new App starts with it off).
+struct TestingSwitchState {
+  bool on = false;
+};
+bool& TestingSwitch() { return RunLocal<TestingSwitchState>().on; }
 
 // A site is an origin: the page paths are appended to it, so anything after the host would
 // silently point the buttons somewhere else.
@@ -29,6 +36,12 @@ GameSettings GameSettings::Parse(std::string_view text, std::string_view source)
     engine::LogErrorF("{}: not a JSON object; the privacy and terms buttons stay inactive", source);
     return out;
   }
+  if (auto t = doc.find("testing"); t != doc.end()) {
+    if (t->is_boolean())
+      out.testing = t->get<bool>();
+    else
+      engine::LogErrorF("{}: \"testing\" must be true or false; the testing panel stays off", source);
+  }
   auto it = doc.find("site");
   if (it == doc.end() || !it->is_string()) {
     engine::LogErrorF("{}: \"site\" must be the game's https address, like \"https://swingcut.example.com\"", source);
@@ -43,6 +56,10 @@ GameSettings GameSettings::Parse(std::string_view text, std::string_view source)
   out.site = std::move(site);
   return out;
 }
+
+bool GameSettings::TestingEnabled() { return TestingSwitch() || Load().testing; }
+
+void GameSettings::EnableTesting(bool on) { TestingSwitch() = on; }
 
 GameSettings GameSettings::Load() {
   engine::App* app = engine::App::TryCurrent();

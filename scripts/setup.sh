@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package Swing Cut needs to build, test and run. Safe to run again:
+# Installs every Debian package Swing Cut needs to build, test, run and package (dpkg-dev, fakeroot
+# and file for `cpack -G DEB`; appstream and desktop-file-utils check the desktop files). Safe to run again:
 # apt-get skips what is already there. Non-interactive; runs `apt-get update` once.
 set -euo pipefail
 
@@ -10,6 +11,8 @@ packages=(
   libbullet-dev libglm-dev nlohmann-json3-dev libtinygltf-dev libstb-dev
   libfmt-dev libcxxopts-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3 xvfb xdotool xauth
+  dpkg-dev fakeroot file gzip appstream desktop-file-utils
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )
 
 missing=()

@@ -5,7 +5,11 @@
 // Durability: Save writes "prefs.json.tmp", syncs it, renames it over "prefs.json" and syncs the
 // folder, so a crash at any moment leaves the old or the new content, never a mix. A file that
 // cannot be read is moved aside ("prefs.json.damaged-<stamp>"), an error line names both files, and
-// the store starts empty: a damaged file is never overwritten.
+// the store starts empty: a damaged file is never overwritten. A file whose entries are readable
+// but for a few (wrong kind, integer outside 32 bits, float outside float range) loads the others;
+// the file as it was is copied aside first, so the bad entries are kept there.
+//
+// Only what can be read back is stored: SetFloat refuses infinity and NaN with a log line.
 #include <map>
 #include <string>
 #include <string_view>
@@ -32,6 +36,8 @@ class PrefStore {
   // the folder cannot be written.
   bool Save();
   bool dirty() const { return dirty_; }
+  // Saves that failed since the store was made (a run that lost its progress must say so).
+  int failedSaves() const { return failedSaves_; }
   const std::string& file() const { return file_; }
   // Re-reads the file (tests; a second store on the same folder).
   void Reload();
@@ -42,6 +48,8 @@ class PrefStore {
   std::string file_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
+  bool keepFile_ = false;
+  int failedSaves_ = 0;  // bad entries that could not be copied aside: never save over them
 };
 
 // Static access to the running app's store, so game code needs no handle to the app.

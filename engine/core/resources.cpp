@@ -53,7 +53,13 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     LogErrorF("resource \"{}\" not found in {}/ (looked for {})", path, root_, exts);
     return nullptr;
   }
-  std::shared_ptr<void> value = it->second.load(file, key);
+  std::shared_ptr<void> value;
+  try {
+    value = it->second.load(file, key);
+  } catch (const std::exception& e) {
+    // Loaders read outside data; whatever one misses stays a failed load of that file, not a crash.
+    LogErrorF("resource \"{}\": {}: {}", path, file, e.what());
+  }
   if (!value) {
     LogErrorF("resource \"{}\" could not be loaded from {}", path, file);
     return nullptr;

@@ -17,8 +17,6 @@ constexpr int kStartAtlas = 512;
 constexpr int kMaxAtlas = 2048;
 constexpr int kPad = 1;  // empty texels around each glyph so linear filtering never bleeds
 constexpr int kMaxPixelSize = 512;
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 uint64_t Key(char32_t cp, int px) { return (static_cast<uint64_t>(cp) << 16) | static_cast<uint64_t>(px); }
 }  // namespace
@@ -36,7 +34,7 @@ Font::~Font() = default;
 std::shared_ptr<Font> Font::FromFile(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    LogErrorF("font {}: cannot read the file (install fonts-dejavu-core, or check the path)", file);
+    LogErrorF("font {}: cannot read the file (check the path)", file);
     return nullptr;
   }
   auto face = std::make_unique<Face>();
@@ -215,8 +213,6 @@ std::u32string DecodeUtf8(std::string_view s) {
 
 void RegisterFontResources(Resources& resources) {
   resources.RegisterLoader<Font>({".ttf"}, [](const std::string& file, const std::string&) { return Font::FromFile(file); });
-  for (auto [path, file] : {std::pair{"Font/Default", kDejaVu}, std::pair{"Font/Bold", kDejaVuBold}})
-    if (FontPtr f = Font::FromFile(file)) resources.Put<Font>(path, f);
 }
 
 }  // namespace engine

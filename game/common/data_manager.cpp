@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/app.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "game/common/game_data.h"
@@ -43,19 +44,19 @@ class Reader {
   int AsInt(const json& v, const std::string& where) const {
     if (v.is_number_unsigned()) {
       if (v.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max()))
-        Fail(where, "expected a 32-bit integer, got " + v.dump());
+        Fail(where, "expected a 32-bit integer, got " + Describe(v));
       return static_cast<int>(v.get<unsigned long long>());
     }
-    if (!v.is_number_integer()) Fail(where, "expected an integer, got " + v.dump());
+    if (!v.is_number_integer()) Fail(where, "expected an integer, got " + Describe(v));
     long long x = v.get<long long>();
     if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
-      Fail(where, "expected a 32-bit integer, got " + v.dump());
+      Fail(where, "expected a 32-bit integer, got " + Describe(v));
     return static_cast<int>(x);
   }
 
   void String(const json& obj, const char* key, const std::string& where, std::string& out) const {
     if (const json* v = Member(obj, key)) {
-      if (!v->is_string()) Fail(Join(where, key), "expected a text, got " + v->dump());
+      if (!v->is_string()) Fail(Join(where, key), "expected a text, got " + Describe(*v));
       out = v->get<std::string>();
     }
   }
@@ -64,7 +65,7 @@ class Reader {
     const json* v = Member(obj, key);
     if (!v) return;
     std::string w = Join(where, key);
-    if (!v->is_array()) Fail(w, "expected a list of integers, got " + v->dump());
+    if (!v->is_array()) Fail(w, "expected a list of integers, got " + Describe(*v));
     out.clear();
     for (size_t i = 0; i < v->size(); ++i) out.push_back(AsInt((*v)[i], fmt::format("{}[{}]", w, i)));
   }
@@ -149,17 +150,10 @@ template <> GameData DataManager::ReadObject<GameData>(std::string_view filename
     engine::LogError(lastError_);
     return GameData{};
   }
-  json doc = json::parse(text->text, nullptr, false);
-  if (doc.is_discarded()) {
-    // Parse again with exceptions only to learn where the text breaks.
-    std::string where;
-    try {
-      json probe = json::parse(text->text);
-      (void)probe;
-    } catch (const json::parse_error& e) {
-      where = fmt::format(" (at byte {})", e.byte);
-    }
-    lastError_ = name + ": not valid JSON" + where;
+  json doc;
+  std::string error;
+  if (!engine::ParseJsonText(text->text, doc, error)) {
+    lastError_ = name + ": " + error;
     engine::LogError(lastError_);
     return GameData{};
   }

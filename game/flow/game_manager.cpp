@@ -115,6 +115,7 @@ void GameManager::GameStartClick() {
 void GameManager::GameEnd(bool isVictory) {
   if (gp == GamePhase::GameOver) return;
   gp = GamePhase::GameOver;
+  levelWon_ = isVictory;
   Invoke(isVictory ? "VictoryGame" : "FailGame", 1.0f);
   ProgressionClient::ProgressionEvent(isVictory ? ProgressionStatus::Complete : ProgressionStatus::Fail,
                                       std::to_string(curLevel));
@@ -132,6 +133,7 @@ void GameManager::GameOver() { gp = GamePhase::GameOver; }
 
 void GameManager::AddMoney(int amount) {
   G::dc().AddMoney(amount);
+  if (levelWon_) AddLevel();  // written by the Save below, with the money
   G::dc().Save();
   if (PlayUI* ui = playUI.get()) ui->UpdateUI(curLevel);
 }
@@ -139,16 +141,28 @@ void GameManager::AddMoney(int amount) {
 void GameManager::NextLevel() {
   TapSound();
   AddLevel();
+  // Durable before the reload: a level advanced in memory only would be played again after a crash.
+  engine::Prefs::Save();
+  levelWon_ = false;  // the advance is the one wanted: the reload must not take it back
   ReloadLevel();
 }
 
 void GameManager::AddLevel() {
+  // Always curLevel + 1, never the stored number + 1, so storing it with each payment of the same
+  // won level and again at NextLevel advances it once.
   // The number has no upper bound but the stored integer has: the last level repeats instead of
   // the next number wrapping to a negative one.
   engine::Prefs::SetInt(G::LEVEL, curLevel < std::numeric_limits<int>::max() ? curLevel + 1 : curLevel);
 }
 
-void GameManager::ReloadLevel() { engine::LoadScene(engine::ActiveSceneName()); }
+void GameManager::ReloadLevel() {
+  // A retry after a win plays the won level again: the advance stored with its reward is undone.
+  if (levelWon_) {
+    engine::Prefs::SetInt(G::LEVEL, curLevel);
+    engine::Prefs::Save();
+  }
+  engine::LoadScene(engine::ActiveSceneName());
+}
 
 void GameManager::ShowSettings() {
   TapSound();

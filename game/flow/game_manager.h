@@ -78,6 +78,11 @@ class GameManager : public SingleInstance<GameManager> {
   void ControlStationary(engine::Vec2 pos);
   void ControlEnd(engine::Vec2 pos);
   engine::Routine FLyCoins_(int amount, int count, engine::Vec3 startPos);
+
+  // Set by a won GameEnd. From then on every payment also stores the next level number, in the
+  // same write as the money: a crash between the reward and the reload can leave the old level
+  // with the old money or the next level with the new money, never a paid level to win again.
+  bool levelWon_ = false;
 };
 
 }  // namespace game

@@ -37,7 +37,7 @@ void Prepare::Start() {
   ProgressionClient::Initialize();
   if (!ConfigurationPlayable()) {
     engine::LogError("Prepare: the launch stops here; fix game_data (assets/game_data.json) and start again");
-    engine::App::Current().RequestQuit();
+    engine::App::Current().RequestQuitWithFailure("the launch stopped: game_data cannot be played (see the log above)");
     return;
   }
   engine::LoadScene(Scenes::PLAY_SCENE);

@@ -92,4 +92,19 @@ TEST(SceneOption, OtherOptionsParseAsBefore) {
   EXPECT_FLOAT_EQ(r.options.fixedDt, 1.0f / 60.0f);
 }
 
+// A frame time outside 1/1000 … 1/10 s freezes game time or tunnels the blade: a usage error.
+TEST(FixedDtOption, OnlySaneFrameTimesAreTaken) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"0.001", -1}, {"0.016666667", -1}, {"0.1", -1}, {"0.0009", 2}, {"1e-30", 2},
+      {"0.11", 2},   {"1", 2},            {"0", 2},   {"-0.01", 2},  {"nan", 2}, {"0.01s", 2}};
+  for (const auto& [text, code] : cases) {
+    SCOPED_TRACE(text);
+    app::ParseResult r = Parse({"--fixed-dt", text});
+    EXPECT_EQ(r.exitCode, code) << r.message;
+    if (code == 2) {
+      EXPECT_NE(r.message.find("--fixed-dt"), std::string::npos) << r.message;
+    }
+  }
+}
+
 }  // namespace

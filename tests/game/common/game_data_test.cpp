@@ -2,6 +2,8 @@
 // be played.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -125,6 +127,33 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{R"({"levels": [{"id": 1, "mapId": "7"}], "unlockDatas": [], "userControl": {"money": [1, 2]}})",
                    "levels[0].mapId"},
         BrokenCase{R"({"levels": [{"id": 1, "mapId": 1}], "unlockDatas": [], "userControl": {"money": [1, 2]})",
-                   "not valid JSON"}));
+                   "not valid JSON"},
+        // Used to abort on an uncaught out-of-range error.
+        BrokenCase{R"({"levels": [{"id": 1, "mapId": 1e309}], "userControl": {"money": [10, 20]}})", "1e309"},
+        BrokenCase{R"({"levels": [{"id": 4294967297, "mapId": 1}], "userControl": {"money": [10, 20]}})",
+                   "levels[0].id"},
+        BrokenCase{R"({"levels": [{"id": 1, "mapId": 1}], "userControl": {"money": [10, 20.5]}})",
+                   "userControl.money[1]"}));
+
+// The same document in a file of its own, as the fixture of the 1e309 crash.
+TEST_F(GameDataTest, AHugeNumberFromTheFixtureIsRefusedNotThrown) {
+  std::ifstream in(SC_TEST_FIXTURES "/damaged/game_data_huge_number.json");
+  UseDocument(std::string(std::istreambuf_iterator<char>(in), {}));
+  engine::LogCapture log;
+  game::GameData gd = Read();
+  EXPECT_TRUE(gd.levels.empty());
+  EXPECT_NE(game::DataManager::GetInstance().lastError().find("1e309"), std::string::npos)
+      << game::DataManager::GetInstance().lastError();
+}
+
+// A value nested 100,000 deep used to overflow the stack while being quoted in the message.
+TEST_F(GameDataTest, DeepNestingIsRefusedWithoutWalkingIt) {
+  UseDocument(R"({"levels": [{"id": 1, "mapId": 1}], "userControl": {"money": )" + std::string(100000, '[') +
+              std::string(100000, ']') + "}}");
+  engine::LogCapture log;
+  game::GameData gd = Read();
+  EXPECT_NE(game::DataManager::GetInstance().lastError().find("nested more than"), std::string::npos)
+      << game::DataManager::GetInstance().lastError();
+}
 
 }  // namespace

@@ -551,7 +551,7 @@ FINISH_FROM_END = 32.0
 # rise above it, and the terrain that would lie under the surface is cut away by the mirror's clip
 # plane anyway. The engine draws them on a GPU only (its Auto mode): on a software renderer they
 # cost far more than the frame can spare (bench_game_reflection measures it).
-STAGE_REFLECTION = {"type": "PlanarReflection", "textureScale": 0.5, "strength": 0.55, "blur": False,
+STAGE_REFLECTION = {"type": "PlanarReflection", "textureScale": 0.5, "strength": 0.35, "blur": False,
                     "blurStrength": 1, "cullingMask": -1, "clipOffset": 0.04}
 ROAD_REFLECTION = {"type": "PlanarReflection", "textureScale": 0.4, "strength": 0.45, "blur": False,
                    "blurStrength": 1, "cullingMask": -1, "clipOffset": 0.02}

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/core/objects.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/platform/sdl_window_events.h"
@@ -97,6 +99,7 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
   auto last = Clock::now();
   auto now = [&] { return Seconds(Clock::now() - wallStart); };
   const std::string startScene = app.ActiveScene() ? app.ActiveScene()->name() : std::string();
+  std::string shownScene;
   while (!Done(app, out.frames, s.frames)) {
     const engine::WindowEventState& st = events.Pump();
     if (st.quit) break;
@@ -124,6 +127,12 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
     });
     if (drew) ++out.times.framesDrawn;
     NoteInteractive(app, startScene, out);
+    // Once per scene, when its first frame is on the window: what a script driving the window
+    // (the window tests) waits for before it clicks, instead of guessing a delay.
+    if (const std::string& scene = engine::ActiveSceneName(); scene != shownScene) {
+      shownScene = scene;
+      engine::LogInfoF("swingcut: scene {} on screen", scene);
+    }
     // Vsync already paces active frames on a real display; the pacer covers displays without it,
     // the rest rate and the idle checks of an unchanged screen.
     pacer.SetScreenStatic(engine::GetRendererStats(app).unchangedFrames >= 2);

@@ -34,6 +34,7 @@ cxxopts::Options Describe() {
     ("quiet", "no development log on standard error")
     ("reflections", "planar reflections: auto (off on a software renderer), on or off",
      cxxopts::value<std::string>())
+    ("testing", "show the testers' panel on the play screen")
     ("version", "print the version and the build type")
     ("render-scale", "the 3D scene's resolution, 0.25 to 1 of the screen's (kept as the RenderScale preference)", cxxopts::value<std::string>())
     ("draw-offscreen", "headless: draw every frame offscreen, so the report's render time is real")
@@ -120,7 +121,7 @@ std::string UsageLine() {
   return "usage: swingcut [--headless] [--autoplay] [--levels N] [--frames N] [--fixed-dt S] [--seed N] "
          "[--level N] [--size WxH] [--safe-area-top PX] [--screenshot FILE] [--record FILE] [--replay FILE] "
          "[--report FILE|-] [--scene NAME] [--data-dir DIR] [--assets DIR] [--quiet] [--reflections auto|on|off] "
-         "[--draw-offscreen] [--render-scale S] [--version] [--help]";
+         "[--testing] [--draw-offscreen] [--render-scale S] [--version] [--help]";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -148,6 +149,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     o.quiet = p.count("quiet") > 0;
     o.drawOffscreen = p.count("draw-offscreen") > 0;
     if (p.count("render-scale")) o.renderScale = ParseScale("render-scale", str("render-scale"));
+    o.testing = p.count("testing") > 0;
     constexpr long long kIntMax = std::numeric_limits<int>::max();
     if (p.count("levels")) o.levels = static_cast<int>(ParseInteger("levels", str("levels"), 1, kIntMax));
     if (p.count("frames")) o.frames = static_cast<int>(ParseInteger("frames", str("frames"), 1, kIntMax));

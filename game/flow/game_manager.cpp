@@ -78,13 +78,29 @@ void GameManager::InitGameData() {
 
 void GameManager::Update() {
   const bool running = gp == GamePhase::Play || gp == GamePhase::DrawCut;
-  if (running && userInput) userInput->UserControl();
   // Menus and result views are a resting screen: the window draws them at a lower rate, and not
   // at all while nothing on them moves.
   engine::SetWindowScreenStatic(!running);
+  if (heldBySettings_) {
+    const SettingsUI* s = settingsUI.get();
+    if (s && s->IsShown()) return;  // no steering under the panel either
+    ReleaseHold();
+  }
+  if (running && userInput) userInput->UserControl();
 }
 
-void GameManager::OnDestroy() { engine::SetWindowScreenStatic(false); }
+// The time scale is the app's, not the scene's: a reload while held must not leave the next level
+// frozen.
+void GameManager::OnDestroy() {
+  engine::SetWindowScreenStatic(false);
+  ReleaseHold();
+}
+
+void GameManager::ReleaseHold() {
+  if (!heldBySettings_) return;
+  heldBySettings_ = false;
+  engine::Time::SetTimeScale(heldTimeScale_);
+}
 
 // The stick follows the finger in every routed phase; the two phase tests each read gp afresh, as
 // a callback of the player may change it.
@@ -129,10 +145,12 @@ void GameManager::GameEnd(bool isVictory) {
 }
 
 void GameManager::VictoryGame() {
+  if (playUI) playUI->ResultLayout();
   if (SettlementPanel* s = playUI ? playUI->settlementPanel.get() : nullptr) s->ShowVictoryPanel();
 }
 
 void GameManager::FailGame() {
+  if (playUI) playUI->ResultLayout();
   if (SettlementPanel* s = playUI ? playUI->settlementPanel.get() : nullptr) s->ShowFailPanel();
 }
 
@@ -173,7 +191,14 @@ void GameManager::ReloadLevel() {
 
 void GameManager::ShowSettings() {
   TapSound();
-  if (SettingsUI* s = settingsUI.get()) s->Show();
+  SettingsUI* s = settingsUI.get();
+  if (!s) return;
+  s->Show();
+  if (gp == GamePhase::Play && !heldBySettings_ && s->IsShown()) {
+    heldBySettings_ = true;
+    heldTimeScale_ = engine::Time::TimeScale();
+    engine::Time::SetTimeScale(0);
+  }
 }
 
 void GameManager::GoToShopScene() {
@@ -183,6 +208,7 @@ void GameManager::GoToShopScene() {
 
 void GameManager::ShowResult() {
   TapSound();
+  if (playUI) playUI->ResultLayout();
   if (ResultUI* r = resultUI.get()) r->ShowResult();
 }
 

@@ -184,6 +184,30 @@ def badge():
 
 
 # ----------------------------------------------------------------------------------------------------
+# Shop page signs: a dot per page of a box; the page in view is a bigger gold one.
+
+
+def page_dot(fill_top, fill_bottom, line, r):
+    c = Canvas(48, 48)
+    dot = Circle(24, 23, r)
+    c.shadow(dot, dy=2, blur=2, alpha=0.35)
+    c.fill(dot.grow(2.5), rgb(line))
+    c.fill(dot, vgrad(23 - r, 23 + r, rgb(fill_top), rgb(fill_bottom)))
+    c.fill(Ellipse(24, 23 - r * 0.45, r * 0.55, r * 0.28), vgrad(23 - r * 0.8, 23 - r * 0.2, (1, 1, 1, 0.6), (1, 1, 1, 0.0)))
+    return c
+
+
+@sprite("page_dot")
+def page_dot_off():
+    return page_dot("#E3ECF7", "#AAB6C8", "#5D6F8C", 13)
+
+
+@sprite("page_dot_on")
+def page_dot_on():
+    return page_dot("#FFE45C", "#F2A516", "#8A5200", 17)
+
+
+# ----------------------------------------------------------------------------------------------------
 # Testing panel glyphs.
 
 

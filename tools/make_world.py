@@ -138,6 +138,8 @@ def write_materials():
         "Terrain": {"shader": "Standard", "properties": {"_Color": "#ffffff"}},
         "Meadow": {"shader": "Standard", "properties": {"_Color": "#58b848"}},
         "Blade": {"shader": "Standard", "properties": {"_Color": "#ffffff", "_FresnelColor": "#5fd0ffff"}},
+        # The shop's turntable, under the model on show.
+        "Podium": {"shader": "Standard", "properties": {"_Color": "#e89a3cff", "_FresnelColor": "#ffe0a060"}},
         "Gain": {"shader": "Standard", "properties": {"_Color": "#ffffff", "_FresnelColor": "#ffffffff"}},
         "Road": {"shader": "Standard", "properties": {"_Color": "#ffffff", "_MainTex": "Material/Tex/road"}},
         "Trail": {"shader": "Standard", "renderQueue": "Transparent", "blend": "Additive", "doubleSided": True,
@@ -191,7 +193,9 @@ def player_template():
     blade_holder = {
         "name": "BladeHolder", "position": [0, 0, 0.3], "scale": 3,
         "children": [
-            mesh_object("Blade", "Blade", "Blade"),
+            # The worn blade's own model (the turntable's, standing tip up): laid back along the holder.
+            mesh_object("Blade", "Blade_1", "Blade", position=(0, 0, -make_models.SHOP_BLADE_LIFT / make_models.SHOP_BLADE_SCALE),
+                        rotation=(90, 0, 0), scale=r(1 / make_models.SHOP_BLADE_SCALE, 5)),
             {"name": "Tip", "position": [0, 0, 1.0]},
             # The blade's body as a cutter of finale fruit (layer 12 meets only theirs): as long and
             # broad as the steel, about as thick as it is broad, growing with the holder.
@@ -231,6 +235,9 @@ def player_template():
             {"type": "PathFollower", "speed": 0, "distanceTravelled": 10, "endOfPathInstruction": "Stop"},
             {"type": "Player", "darwSpeed": 180, "target": "Target", "knife": "Knife", "trailing": "Trail",
              "animator": "ModelParent"},
+            {"type": "Wardrobe", "blade": "ArmParent/Arm/BladeHolder/Blade", "body": "ModelParent/Model",
+             "legL": "ModelParent/Model/LegL", "legR": "ModelParent/Model/LegR", "armL": "ModelParent/Model/ArmL",
+             "forearm": "ArmParent/Arm/Forearm"},
         ],
         "children": [
             {"name": "ModelParent", "components": [run_animator()], "children": [
@@ -544,7 +551,7 @@ FINISH_FROM_END = 32.0
 # rise above it, and the terrain that would lie under the surface is cut away by the mirror's clip
 # plane anyway. The engine draws them on a GPU only (its Auto mode): on a software renderer they
 # cost far more than the frame can spare (bench_game_reflection measures it).
-STAGE_REFLECTION = {"type": "PlanarReflection", "textureScale": 0.5, "strength": 0.55, "blur": False,
+STAGE_REFLECTION = {"type": "PlanarReflection", "textureScale": 0.5, "strength": 0.35, "blur": False,
                     "blurStrength": 1, "cullingMask": -1, "clipOffset": 0.04}
 ROAD_REFLECTION = {"type": "PlanarReflection", "textureScale": 0.4, "strength": 0.45, "blur": False,
                    "blurStrength": 1, "cullingMask": -1, "clipOffset": 0.02}

@@ -376,6 +376,37 @@ def extrude(polygon, depth, colour=(1, 1, 1, 1), side_colour=None, inside=None):
     return piece
 
 
+def strip_extrude(rows, depth, colour=(1, 1, 1, 1), side_colour=None, inside=None):
+    """A flat band through rows (y, x_left, x_right), y increasing, extruded along Z from -depth/2 to
+    +depth/2. Unlike extrude, the outline need not be star-shaped: curved and toothed blades work.
+    A row with x_left == x_right is a point (a tip)."""
+    piece = Piece(inside)
+    sc = side_colour or colour
+    for z, nz in ((depth / 2, 1.0), (-depth / 2, -1.0)):
+        for (y0, l0, r0), (y1, l1, r1) in zip(rows, rows[1:]):
+            q = [piece.vert((x, y, z), (0, 0, nz), (0.5, 0.5), colour)
+                 for x, y in ((l0, y0), (r0, y0), (r1, y1), (l1, y1))]
+            if nz > 0:
+                piece.tri(q[0], q[1], q[2])
+                piece.tri(q[0], q[2], q[3])
+            else:
+                piece.tri(q[0], q[2], q[1])
+                piece.tri(q[0], q[3], q[2])
+    outline = [(r, y) for y, _, r in rows] + [(l, y) for y, l, _ in reversed(rows)]
+    n = len(outline)
+    for k in range(n):
+        x0, y0 = outline[k]
+        x1, y1 = outline[(k + 1) % n]
+        if abs(x1 - x0) + abs(y1 - y0) < 1e-9:
+            continue
+        nn = norm((y1 - y0, -(x1 - x0), 0))
+        q = [piece.vert((x0, y0, depth / 2), nn, (0, 0), sc), piece.vert((x1, y1, depth / 2), nn, (1, 0), sc),
+             piece.vert((x1, y1, -depth / 2), nn, (1, 1), sc), piece.vert((x0, y0, -depth / 2), nn, (0, 1), sc)]
+        piece.tri(q[0], q[2], q[1])
+        piece.tri(q[0], q[3], q[2])
+    return piece
+
+
 # ----------------------------------------------------------------------------------------------------
 # Cutting a piece by the horizontal plane y = h.
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/app.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/platform/url.h"
 #include "game/common/run_state.h"
@@ -31,9 +32,11 @@ bool IsOrigin(std::string_view site) {
 
 GameSettings GameSettings::Parse(std::string_view text, std::string_view source) {
   GameSettings out;
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!doc.is_object()) {
-    engine::LogErrorF("{}: not a JSON object; the privacy and terms buttons stay inactive", source);
+  nlohmann::json doc;
+  std::string error;
+  if (!engine::ParseJsonText(text, doc, error) || !doc.is_object()) {
+    engine::LogErrorF("{}: {}; the privacy and terms buttons stay inactive", source,
+                      error.empty() ? "not a JSON object" : error);
     return out;
   }
   if (auto t = doc.find("testing"); t != doc.end()) {

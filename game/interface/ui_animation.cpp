@@ -152,6 +152,7 @@ void UIAnimation::Describe() {
       .Field("enable", &UIAnimation::enable)
       .Field("delay", &UIAnimation::delay)
       .Field("delayTime", &UIAnimation::delayTime)
+      .Method("ShowAnimation", &UIAnimation::ShowAnimation)
       .Method("ShowUIAnimaition", &UIAnimation::ShowUIAnimaition)
       .Method("InvertedUIAnimation", &UIAnimation::InvertedUIAnimation)
       .Method("HideUI", &UIAnimation::HideUI);

@@ -340,6 +340,12 @@ _shop_models()
 # ----------------------------------------------------------------------------------------------------
 # Obstacles, whole; cut into halves by build_obstacle.
 
+
+def interior(*colours):
+    """A cut face's bands from the rim to the centre (see meshkit.Piece)."""
+    return [hexcol(c) for c in colours]
+
+
 OBSTACLES = {}
 
 
@@ -354,7 +360,9 @@ def obstacle(name):
 @obstacle("Crate")
 def crate():
     m = Model("Crate")
-    wood, dark, inside = hexcol("#E89B45"), hexcol("#A3561E"), hexcol("#FFD9A0")
+    wood, dark = hexcol("#E89B45"), hexcol("#A3561E")
+    # End grain: dark bark at the rim, then growth rings.
+    inside = interior("#9A4E1A", "#F2B66A", "#D68A44", "#F6C27A", "#B8702F")
     s = 1.3
     m.add(box((s - 0.06, s - 0.06, s - 0.06), wood, inside).place((0, s / 2, 0)))
     for x in (-1, 1):
@@ -371,7 +379,8 @@ def crate():
 @obstacle("Enemy")
 def enemy():
     m = Model("Enemy")
-    red, dark, inside = hexcol("#E8283C"), hexcol("#3A2A4A"), hexcol("#FF9C9C")
+    red, dark = hexcol("#E8283C"), hexcol("#3A2A4A")
+    inside = interior("#A8142C", "#FF5A6A", "#FF8E96", "#FFC0C0")
     for s in (-1, 1):
         m.add(limb((s * 0.15, 0.14, 0), (s * 0.16, 0.82, 0), 0.12, dark, inside=inside))
         m.add(rounded_box((0.2, 0.14, 0.34), 0.05, BLACK).place((s * 0.15, 0.07, 0.05)))
@@ -398,7 +407,8 @@ def enemy():
 @obstacle("Match")
 def match():
     m = Model("Match")
-    wood, inside = hexcol("#F7D9A0"), hexcol("#E7B877")
+    wood = hexcol("#F7D9A0")
+    inside = interior("#C48E52", "#F3D29A", "#DDAF70", "#F6DCA6")
     m.add(rounded_box((0.32, 2.0, 0.32), 0.05, wood, inside=inside).place((0, 1.0, 0)))
     m.add(sphere(0.27, hexcol("#E8283C"), 14, 10).place((0, 2.08, 0), (0, 0, 0), (1, 1.35, 1)))
     # The flame: an orange teardrop around a yellow core.
@@ -413,7 +423,9 @@ def match():
 @obstacle("Bomb")
 def bomb():
     m = Model("Bomb")
-    shell, inside = hexcol("#2C3350"), hexcol("#FF7A1A")
+    shell = hexcol("#2C3350")
+    # Dark metal: a bright steel rim, the thick shell, black powder and a glowing core.
+    inside = interior("#8A91A8", "#3A4058", "#1B1E28", "#2A1A12", "#FF7A1A")
     m.add(cylinder(0.42, 0.16, hexcol("#8C8FA3"), 16).place((0, 0.08, 0)))
     m.add(sphere(0.78, shell, 20, 12, inside).place((0, 0.92, 0)))
     m.add(sphere(0.2, hexcol("#7E88B8"), 10, 6).place((-0.32, 1.32, 0.55), (0, 0, 0), (1, 0.7, 0.45)))
@@ -428,7 +440,8 @@ def bomb():
 @obstacle("Spider")
 def spider():
     m = Model("Spider")
-    body, inside = hexcol("#3B2654"), hexcol("#9DE04A")
+    body = hexcol("#3B2654")
+    inside = interior("#24163A", "#5EA82E", "#9DE04A", "#CFF58A")
     m.add(sphere(0.62, body, 16, 10, inside).place((0, 1.1, -0.55), (0, 0, 0), (1, 0.85, 1.15)))
     m.add(sphere(0.4, shade(body, 1.15), 14, 8, inside).place((0, 1.0, 0.28)))
     # Red hourglass mark on the back and a ring of eyes at the front.
@@ -454,7 +467,8 @@ def spider():
 @obstacle("Cockroach")
 def cockroach():
     m = Model("Cockroach")
-    brown, inside = hexcol("#8A4A22"), hexcol("#F2E27A")
+    brown = hexcol("#8A4A22")
+    inside = interior("#4A2410", "#C9B448", "#F2E27A", "#FFF4B0")
 
     def bands(p, n, c):
         # Shell segments: darker rings along the body's length.
@@ -485,7 +499,9 @@ def watermelon():
         return dark if wave > 0.1 else light
 
     prof = [(0.85 * math.sin(math.pi * i / 12), -0.78 * math.cos(math.pi * i / 12)) for i in range(13)]
-    m.add(lathe(prof, stripes, 24, flesh).place((0, 0.8, 0)))
+    # Rind, white pith, then the flesh deepening to the heart.
+    m.add(lathe(prof, stripes, 24, interior("#1E7A30", "#EEF5DC", "#FF6A78", "#FF3550", "#E01E3A"))
+          .place((0, 0.8, 0)))
     m.add(cylinder(0.05, 0.14, hexcol("#6B4A2B"), 8).place((0, 1.62, 0), (0, 0, 12)))
     m.add(cylinder(0.36, 0.1, hexcol("#8C8FA3"), 14).place((0, 0.05, 0)))
     return m
@@ -516,7 +532,9 @@ def seven_segment(m, glyph, centre, height, colour, depth=0.06, thick=None, faci
 @obstacle("MoneyBag")
 def money_bag():
     m = Model("MoneyBag")
-    sack, inside = hexcol("#D9A35B"), hexcol("#FFE08A")
+    sack = hexcol("#D9A35B")
+    # Burlap at the rim, then gold coins.
+    inside = interior("#8E5E2C", "#E8B447", "#FFD35C", "#FFEFA8")
     prof = [(0.0, 0.02), (0.5, 0.07), (0.74, 0.35), (0.78, 0.65), (0.66, 1.0), (0.38, 1.25), (0.2, 1.36)]
     m.add(lathe(prof, sack, 20, inside))
     m.add(cylinder(0.23, 0.1, hexcol("#8A4A22"), 12).place((0, 1.38, 0)))
@@ -532,7 +550,8 @@ def money_bag():
 @obstacle("Bust")
 def bust():
     m = Model("Bust")
-    marble, bronze, inside = hexcol("#F2EEE6"), hexcol("#D08A3A"), hexcol("#9A9AA8")
+    marble, bronze = hexcol("#F2EEE6"), hexcol("#D08A3A")
+    inside = interior("#7C7C8C", "#B9B9C6", "#9A9AA8", "#C8C8D2")
     m.add(box((0.9, 0.14, 0.9), marble, inside).place((0, 0.07, 0)))
     m.add(cylinder(0.34, 0.72, shade(marble, 0.93), 16, inside).place((0, 0.5, 0)))
     m.add(box((0.8, 0.1, 0.8), marble, inside).place((0, 0.9, 0)))
@@ -552,7 +571,9 @@ def bust():
     return m
 
 
-BILL, BILL_DARK, BAND, BILL_INSIDE = hexcol("#5CC24A"), hexcol("#3E9A36"), hexcol("#F5F0C8"), hexcol("#C9F2B0")
+BILL, BILL_DARK, BAND = hexcol("#5CC24A"), hexcol("#3E9A36"), hexcol("#F5F0C8")
+# Cut paper: the printed edge, then pale pulp.
+BILL_INSIDE = interior("#2E7A2A", "#C9F2B0", "#EAF8DA")
 CASH_STACKS = [(-0.78, 0.0, -8), (0.0, 0.1, 5), (0.78, -0.05, -3)]
 
 

@@ -69,6 +69,42 @@ def switch_track():
 
 
 # ----------------------------------------------------------------------------------------------------
+# The on-screen stick. It is drawn over roads of every colour (pale lilac to deep asphalt) and over the
+# runner, so both parts are outlines: a white band edged in dark on both sides reads on light and dark
+# ground alike, and the open middles keep whatever is under them in sight. Faint chevrons inside the
+# ring say which way to slide.
+
+STICK_EDGE = (0.06, 0.09, 0.2, 0.75)
+
+
+@sprite("stick_ring")
+def stick_ring():
+    c = Canvas(200, 200)
+    disc = Circle(100, 100, 90)
+    c.fill(disc, (0.06, 0.09, 0.2, 0.16))
+    band = disc.ring(4.0)
+    c.fill(band.grow(2.5), STICK_EDGE)
+    c.fill(band, (1, 1, 1, 0.95))
+    for sign in (-1, 1):
+        tip = 100 + sign * 70
+        chevron = polyline([(tip - sign * 14, 82), (tip, 100), (tip - sign * 14, 118)], 6)
+        c.fill(chevron.grow(2), STICK_EDGE)
+        c.fill(chevron, (1, 1, 1, 0.9))
+    return c
+
+
+@sprite("stick_knob")
+def stick_knob():
+    c = Canvas(92, 92)
+    k = Circle(46, 46, 36)
+    c.fill(k, (1, 1, 1, 0.22))
+    band = k.ring(5.0)
+    c.fill(band.grow(2.5), STICK_EDGE)
+    c.fill(band, (1, 1, 1, 1))
+    return c
+
+
+# ----------------------------------------------------------------------------------------------------
 # More faces for the emoji panel, drawn on the shared face of make_sprites.py.
 
 BROWN = rgb("#4A2608")

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -164,13 +165,14 @@ void Codec<AnimationCurvePtr>::Load(AnimationCurvePtr& value, const DataNode& no
 }
 
 AnimationCurvePtr LoadCurveFile(const std::string& file, const std::string& path) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    LogErrorF("{}: not valid JSON; a curve file holds {{\"keys\": [[time, value, in, out], …]}}", file);
+  std::string text, error;
+  if (!ReadWholeFile(file, text, error)) {
+    LogErrorF("{}: {}", file, error);
+    return nullptr;
+  }
+  nlohmann::json doc;
+  if (!ParseJsonText(text, doc, error)) {
+    LogErrorF("{}: {}; a curve file holds {{\"keys\": [[time, value, in, out], …]}}", file, error);
     return nullptr;
   }
   LoadContext ctx(file, nullptr);

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
@@ -68,14 +69,15 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    LogErrorF("audio clip {}: cannot read the file", file);
+  // Capped like every file read: a sound is a few seconds, and SDL takes the size as an int.
+  std::string bytes, error;
+  if (!ReadWholeFile(file, bytes, error)) {
+    LogErrorF("audio clip {}: {}", file, error);
     return nullptr;
   }
   std::shared_ptr<AudioClip> clip(new AudioClip());
   clip->name = file;
-  clip->wav_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  clip->wav_.assign(bytes.begin(), bytes.end());
   const bool ok = EndsWith(file, ".ogg") ? ProbeOgg(clip->wav_, clip->length_, clip->channels_, clip->frequency_)
                                          : ProbeWav(clip->wav_, clip->length_, clip->channels_, clip->frequency_);
   if (!ok || clip->wav_.empty()) {

@@ -208,7 +208,7 @@ MeshPtr LoadGltfMesh(const std::string& file, const std::string& path) { return 
 GltfModel LoadGltfModel(const std::string& file, const std::string& path) {
   // Read here rather than by the library, so the size is capped before anything is parsed.
   std::string bytes, problem;
-  if (!ReadTextFile(file, bytes, problem)) {
+  if (!ReadWholeFile(file, bytes, problem)) {
     LogErrorF("model {}: {}: {}", path, file, problem);
     return {};
   }

@@ -71,7 +71,7 @@ TexturePtr LoadTextureMemory(std::string_view bytes, const std::string& name) {
 
 TexturePtr LoadTextureFile(const std::string& file) {
   std::string bytes, error;
-  if (!ReadTextFile(file, bytes, error)) {
+  if (!ReadWholeFile(file, bytes, error)) {
     LogErrorF("texture {}: {}", file, error);
     return nullptr;
   }
@@ -93,7 +93,7 @@ void ReadSidecar(const std::string& file, Sprite& sprite) {
   std::error_code ec;
   if (!std::filesystem::exists(file + ".json", ec)) return;
   std::string text, error;
-  if (!ReadTextFile(file + ".json", text, error)) {
+  if (!ReadWholeFile(file + ".json", text, error)) {
     LogErrorF("sprite {}.json: {}; the sprite is used without a border", file, error);
     return;
   }

@@ -130,8 +130,12 @@ engine::Routine SettlementPanel::MoneyFly(engine::Ref<engine::GameObject> coin) 
 }
 
 void SettlementPanel::TripleMoneyButton() {
-  // Two taps before the reload (same frame) would otherwise pay the two shares twice.
-  if (tripled_) return;
+  // Two taps before the reload (same frame) would otherwise pay the two shares twice. The line
+  // makes a second call visible: the button is bound here only, never also in its layout.
+  if (tripled_) {
+    engine::LogInfo("SettlementPanel: the reward is already taken; a repeated triple tap before the reload is ignored");
+    return;
+  }
   tripled_ = true;
   Pay(2 * money);
   RunRecord::WinLevel();

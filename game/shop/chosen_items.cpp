@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
-#include "game/common/data_center.h"
 #include "game/common/constants.h"
+#include "game/common/data_center.h"
 #include "game/shop/unlock_manager.h"
 
 namespace game {

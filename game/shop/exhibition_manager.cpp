@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "engine/core/registry.h"
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/particles/particle_system.h"

@@ -3,11 +3,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/core/registry.h"
 #include "game/shop/shop_item.h"
 
 namespace game {

@@ -1,10 +1,10 @@
 #include "game/shop/shop_item.h"
 
-#include "engine/core/registry.h"
+#include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/core/resources.h"
-#include "engine/core/app.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/shop/chosen_items.h"

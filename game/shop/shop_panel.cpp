@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
 #include "engine/core/prefs.h"
+#include "engine/core/registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/common/constants.h"
 #include "game/common/data_center.h"
-#include "engine/core/game_object.h"
-#include "engine/core/registry.h"
 #include "game/common/play_session.h"
 #include "game/shop/chosen_items.h"
 #include "game/shop/exhibition_manager.h"

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/core/registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"

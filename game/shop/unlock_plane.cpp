@@ -1,9 +1,9 @@
 #include "game/shop/unlock_plane.h"
 
-#include "engine/core/registry.h"
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/core/registry.h"
 #include "engine/core/resources.h"
 #include "engine/core/time.h"
 #include "engine/ui/image.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/core/registry.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"
+#include "engine/core/registry.h"
 #include "engine/core/resources.h"
 #include "engine/render/mesh_filter.h"
 #include "game/shop/chosen_items.h"

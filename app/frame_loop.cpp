@@ -140,8 +140,13 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
     pacer.SetScreenStatic(engine::GetRendererStats(app).unchangedFrames >= 2);
     const double interval = pacer.FrameInterval(now());
     const double spent = Seconds(Clock::now() - frameStart);
-    // Waiting on the event queue, so input wakes the loop at once.
-    if (spent < interval) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil((interval - spent) * 1000.0)));
+    // A slowed screen (rest or idle) waits on the event queue, so input wakes it at once; active
+    // frames keep their full interval, so a drag never runs frames faster than the active rate.
+    if (spent < interval) {
+      const int ms = static_cast<int>(std::ceil((interval - spent) * 1000.0));
+      if (pacer.atRest() || pacer.Idle(now())) SDL_WaitEventTimeout(nullptr, ms);
+      else SDL_Delay(static_cast<Uint32>(ms));
+    }
   }
   out.wallSeconds = Seconds(Clock::now() - wallStart);
   return out;

@@ -22,7 +22,8 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// One frame with its timing.
+}  // namespace
+
 void StepFrame(engine::App& app, float dt, LoopResult& out) {
   Clock::time_point simEnd{};
   app.afterSimulation = [&] { simEnd = Clock::now(); };
@@ -37,11 +38,9 @@ void StepFrame(engine::App& app, float dt, LoopResult& out) {
   app.afterSimulation = nullptr;
 }
 
-bool Done(engine::App& app, long long frames, int limit) {
+bool LoopDone(engine::App& app, long long frames, int limit) {
   return (limit > 0 && frames >= limit) || app.quitRequested() || game::RunFinished();
 }
-
-}  // namespace
 
 LoopResult RunHeadlessLoop(engine::App& app, const LoopSettings& s) {
   LoopResult out;
@@ -50,7 +49,7 @@ LoopResult RunHeadlessLoop(engine::App& app, const LoopSettings& s) {
   const int limit = s.frames > 0 ? s.frames : 60 * 60 * 30;
   engine::SetRenderingEnabled(app, false);
   const auto wallStart = Clock::now();
-  while (!Done(app, out.frames, limit)) StepFrame(app, dt, out);
+  while (!LoopDone(app, out.frames, limit)) StepFrame(app, dt, out);
   out.wallSeconds = Seconds(Clock::now() - wallStart);
   return out;
 }
@@ -63,7 +62,7 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
   const auto wallStart = Clock::now();
   auto last = Clock::now();
   auto now = [&] { return Seconds(Clock::now() - wallStart); };
-  while (!Done(app, out.frames, s.frames)) {
+  while (!LoopDone(app, out.frames, s.frames)) {
     const engine::WindowEventState& st = events.Pump();
     if (st.quit) break;
     if (st.input) pacer.NoteInput(now());

@@ -6,6 +6,7 @@
 // folder, so a crash at any moment leaves the old or the new content, never a mix. A file that
 // cannot be read is moved aside ("prefs.json.damaged-<stamp>"), an error line names both files, and
 // the store starts empty: a damaged file is never overwritten.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ class PrefStore {
   // the folder cannot be written.
   bool Save();
   bool dirty() const { return dirty_; }
+  // Files written so far. A platform whose storage needs its own flush after a write (the
+  // browser's) watches it change.
+  uint64_t writes() const { return writes_; }
   const std::string& file() const { return file_; }
   // Re-reads the file (tests; a second store on the same folder).
   void Reload();
@@ -42,6 +46,7 @@ class PrefStore {
   std::string file_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
+  uint64_t writes_ = 0;
 };
 
 // Static access to the running app's store, so game code needs no handle to the app.

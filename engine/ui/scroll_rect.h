@@ -70,7 +70,6 @@ class ScrollRect final : public Component, public IDragHandler {
   Vec2 pointerStartLocal_{0};
   Vec2 contentStart_{0};
   Vec2 prevContentPos_{0};
-  Vec2 lastPointer_{0};
 };
 
 }  // namespace engine

@@ -138,6 +138,9 @@ for h in glm nlohmann fmt stb fast_float tiny_gltf.h cxxopts.hpp; do
 done
 
 # --- The game --------------------------------------------------------------------------------------
+# Paths under the source tree are hashed relative to it, so another clone of the project (CI's) finds
+# this one's compiled objects in ccache and the game builds in seconds.
+export CCACHE_BASEDIR=$root
 out=$root/build/web
 tree=$root/build/web-cmake
 if [ ! -f "$tree/build.ninja" ]; then

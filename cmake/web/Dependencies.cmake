@@ -27,7 +27,8 @@ endfunction()
 # The compiled parts of stb and tinygltf (Debian ships them as shared libraries the browser cannot
 # load): their implementations, once, from the same headers. The Ogg Vorbis decoder is not among
 # them: SDL_mixer's built-in copy exports the same functions.
-add_library(sc_web_header_code STATIC ${CMAKE_CURRENT_LIST_DIR}/header_code.cpp)
+add_library(sc_web_header_code STATIC ${PROJECT_SOURCE_DIR}/cmake/third_party/stb.cpp
+                                      ${PROJECT_SOURCE_DIR}/cmake/third_party/tinygltf.cpp)
 target_include_directories(sc_web_header_code SYSTEM PRIVATE ${SC_WEB_HEADERS} ${SC_WEB_HEADERS}/stb)
 target_compile_options(sc_web_header_code PRIVATE -w -fwasm-exceptions)
 

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 
 namespace engine {
 
@@ -164,11 +163,9 @@ void Codec<AnimationCurvePtr>::Load(AnimationCurvePtr& value, const DataNode& no
 }
 
 AnimationCurvePtr LoadCurveFile(const std::string& file, const std::string& path) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
+  std::optional<std::string> bytes = ReadResourceFile(file);
+  if (!bytes) return nullptr;
+  nlohmann::json doc = nlohmann::json::parse(*bytes, nullptr, false);
   if (doc.is_discarded()) {
     LogErrorF("{}: not valid JSON; a curve file holds {{\"keys\": [[time, value, in, out], …]}}", file);
     return nullptr;

@@ -7,8 +7,6 @@
 #include <stb_vorbis.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
@@ -68,14 +66,14 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> bytes = ReadResourceFile(file);
+  if (!bytes) {
     LogErrorF("audio clip {}: cannot read the file", file);
     return nullptr;
   }
   std::shared_ptr<AudioClip> clip(new AudioClip());
   clip->name = file;
-  clip->wav_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  clip->wav_.assign(bytes->begin(), bytes->end());
   const bool ok = EndsWith(file, ".ogg") ? ProbeOgg(clip->wav_, clip->length_, clip->channels_, clip->frequency_)
                                          : ProbeWav(clip->wav_, clip->length_, clip->channels_, clip->frequency_);
   if (!ok || clip->wav_.empty()) {

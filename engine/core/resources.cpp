@@ -23,6 +23,15 @@ bool SafeRelativePath(std::string_view path) {
 }
 }  // namespace
 
+std::optional<std::string> ReadResourceFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(bytes).str();
+}
+
 std::string Resources::FileFor(std::type_index type, std::string_view path) const {
   auto it = loaders_.find(type);
   if (it == loaders_.end() || !SafeRelativePath(path)) return {};

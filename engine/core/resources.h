@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -29,6 +30,11 @@ struct Template {
   ~Template();
 };
 using TemplatePtr = std::shared_ptr<Template>;
+
+// The bytes of one resource file (a loader's `file`), or empty when it cannot be read. Every
+// loader reads through this one function, so a platform whose resources are not plain files (a
+// phone's packed assets) serves them all by changing it alone.
+std::optional<std::string> ReadResourceFile(const std::string& file);
 
 class Resources {
  public:

@@ -1,8 +1,6 @@
 #include "engine/core/scene_loader.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -173,14 +171,12 @@ std::unique_ptr<GameObject> BuildObject(const json& j, LoadContext& ctx, Resourc
 }
 
 bool ReadJson(const std::string& file, json& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> bytes = ReadResourceFile(file);
+  if (!bytes) {
     LogErrorF("{}: cannot be opened", file);
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = json::parse(ss.str(), nullptr, false);
+  out = json::parse(*bytes, nullptr, false);
   if (out.is_discarded()) {
     LogErrorF("{}: not valid JSON", file);
     return false;

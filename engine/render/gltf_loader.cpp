@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 
 namespace engine {
 
@@ -186,8 +188,17 @@ GltfModel LoadGltfModel(const std::string& file, const std::string& path) {
   tinygltf::Model model;
   std::string err, warn;
   bool binary = file.size() >= 4 && file.compare(file.size() - 4, 4, ".glb") == 0;
-  bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file)
-                   : loader.LoadASCIIFromFile(&model, &err, &warn, file);
+  // The file through the one resource reader; buffers it names beside itself (none of ours do:
+  // they are embedded or in the .glb) would still be read by tinygltf from the same folder.
+  std::optional<std::string> bytes = ReadResourceFile(file);
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  bool ok = false;
+  if (!bytes) err = "the file cannot be read";
+  else if (binary)
+    ok = loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(bytes->data()),
+                                     static_cast<unsigned int>(bytes->size()), folder);
+  else
+    ok = loader.LoadASCIIFromString(&model, &err, &warn, bytes->data(), static_cast<unsigned int>(bytes->size()), folder);
   if (!ok) {
     LogErrorF("model {}: {} is not valid glTF 2.0: {}", path, file, err.empty() ? warn : err);
     return out;

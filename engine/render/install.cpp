@@ -1,9 +1,7 @@
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/resources.h"
 #include "engine/render/camera.h"
 #include "engine/core/scene_loader.h"
 #include "engine/render/gltf_loader.h"
@@ -54,11 +52,9 @@ void RegisterTypes() {
 }
 
 bool ReadWhole(const std::string& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
+  std::optional<std::string> bytes = ReadResourceFile(file);
+  if (!bytes) return false;
+  out = std::move(*bytes);
   return true;
 }
 

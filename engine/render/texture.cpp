@@ -2,10 +2,9 @@
 
 #include <stb_image.h>
 
+#include <climits>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -40,7 +39,11 @@ Vec2 Sprite::Size() const {
 TexturePtr LoadTextureFile(const std::string& file) {
   int w = 0, h = 0, channels = 0;
   // stb reads top row first; GL wants the bottom row first, so rows are flipped on the way in.
-  stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  std::optional<std::string> bytes = ReadResourceFile(file);
+  stbi_uc* data = bytes && bytes->size() <= static_cast<size_t>(INT_MAX)
+                      ? stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                              static_cast<int>(bytes->size()), &w, &h, &channels, 4)
+                      : nullptr;
   if (!data) {
     LogErrorF("texture {}: cannot decode it ({}); check that it is a PNG", file, stbi_failure_reason());
     return nullptr;
@@ -65,11 +68,9 @@ namespace {
 
 // Reads the nine-slice sidecar; leaves `border` alone when there is none or it is damaged.
 void ReadSidecar(const std::string& file, Sprite& sprite) {
-  std::ifstream in(file + ".json", std::ios::binary);
-  if (!in) return;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+  std::optional<std::string> bytes = ReadResourceFile(file + ".json");
+  if (!bytes) return;
+  nlohmann::json j = nlohmann::json::parse(*bytes, nullptr, false);
   auto b = j.is_object() ? j.find("border") : j.end();
   bool ok = b != j.end() && b->is_array() && b->size() == 4;
   for (size_t i = 0; ok && i < 4; ++i) ok = (*b)[i].is_number() && (*b)[i].get<double>() >= 0;

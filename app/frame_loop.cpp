@@ -11,7 +11,7 @@
 #include "engine/platform/sdl_window_events.h"
 #include "engine/platform/window_pacing.h"
 #include "engine/render/render.h"
-#include "game/run_hooks.h"
+#include "game/run/run_hooks.h"
 
 namespace app {
 

@@ -1,15 +1,25 @@
 // swingcut: plays the game from its launch scene, in a window or headless.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include <fmt/format.h>
+
+#include "app/assets_location.h"
+#include "app/data_folder.h"
 #include "app/frame_loop.h"
 #include "app/options.h"
 #include "app/report.h"
 #include "app/sample_components.h"
+#include "app/version.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/platform/gl_context.h"
@@ -19,27 +29,11 @@
 #include "engine/platform/sdl_window.h"
 #include "engine/render/render.h"
 #include "game/install.h"
-#include "game/run_hooks.h"
+#include "game/run/run_hooks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string DefaultAssets(const char* argv0) {
-  // Beside the binary first (an installed game), then the source tree the binary was built from.
-  std::error_code ec;
-  fs::path exe = fs::canonical("/proc/self/exe", ec);
-  if (ec) exe = fs::absolute(argv0);
-  for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-    if (fs::is_directory(dir / "assets" / "Scenes")) return (dir / "assets").string();
-  return SC_SOURCE_ASSETS;
-}
-
-std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/swingcut";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/swingcut";
-  return "swingcut-data";
-}
 
 bool HasDisplay() {
   for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
@@ -67,6 +61,13 @@ std::unique_ptr<engine::SdlWindow> OpenWindow(bool& headless, int width, int hei
   return window;
 }
 
+// Frames a headless --levels run may take: two minutes of game time per level (a level takes
+// about 25 s), so the limit grows with the levels asked for.
+int HeadlessLevelsFrameLimit(int levels, float fixedDt) {
+  const double perLevel = 120.0 / static_cast<double>(fixedDt > 0 ? fixedDt : 1.0f / 60.0f);
+  return static_cast<int>(std::min<double>(perLevel * levels, std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,11 +77,46 @@ int main(int argc, char** argv) {
     return parsed.exitCode;
   }
   const app::Options& opt = parsed.options;
-  engine::SetLogEcho(!opt.quiet);
+  if (opt.quiet) engine::SetLogEchoErrorsOnly();
+  for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"report", opt.report},
+                                     {"screenshot", opt.screenshot},
+                                     {"record", opt.record}})
+    if (std::string problem = app::OutputPathProblem(option, path); !problem.empty()) {
+      std::fprintf(stderr, "swingcut: %s\n%s\n", problem.c_str(), app::UsageLine().c_str());
+      return 2;
+    }
+
+  engine::LogInfoF("{}", app::VersionLine());
 
   engine::AppConfig cfg;
-  cfg.assetsDir = opt.assetsDir.empty() ? DefaultAssets(argv[0]) : opt.assetsDir;
-  cfg.dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+  if (!opt.assetsDir.empty()) {
+    cfg.assetsDir = opt.assetsDir;
+  } else {
+    app::AssetsChoice assets = app::FindAssets(app::ExecutableDir(argv[0]), SC_SOURCE_ASSETS);
+    if (assets.dir.empty()) {
+      std::string tried;
+      for (const std::string& t : assets.tried) tried += (tried.empty() ? "" : ", then ") + t;
+      std::fprintf(stderr, "swingcut: the game's assets (a folder with Scenes/) were not found; looked in %s (use --assets DIR)\n",
+                   tried.c_str());
+      return 2;
+    }
+    cfg.assetsDir = assets.dir;
+    engine::LogInfoF("swingcut: assets from {}", cfg.assetsDir);
+  }
+  if (!opt.dataDir.empty()) {
+    cfg.dataDir = opt.dataDir;
+  } else {
+    app::DataFolderChoice data = app::ChooseDataFolder();
+    if (data.dir.empty()) {
+      std::fprintf(stderr, "swingcut: no data folder for the player's progress: %s (set HOME, or use --data-dir DIR)\n",
+                   data.error.c_str());
+      return 2;
+    }
+    if (data.move.outcome == app::MoveOutcome::Moved) engine::LogInfoF("swingcut: {}", data.move.message);
+    else if (!data.move.message.empty()) engine::LogErrorF("swingcut: {}", data.move.message);
+    cfg.dataDir = data.dir;
+  }
+  engine::LogInfoF("swingcut: data folder {}", cfg.dataDir);
   cfg.fixedFrameTime = opt.fixedDt;
   if (opt.seed) {
     cfg.seed = *opt.seed;
@@ -113,7 +149,9 @@ int main(int argc, char** argv) {
   if (headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
   engine::Screen::SetSize(opt.width, opt.height);
 
-  engine::App application(cfg);
+  // Held so it can end before the closing lines: its last flush may still log.
+  auto appHolder = std::make_unique<engine::App>(cfg);
+  engine::App& application = *appHolder;
   app::RegisterSampleTypes();
   // InstallAll installs the renderer too; installing is idempotent, and the executable attaches a
   // renderer below whatever the game's list holds.
@@ -134,6 +172,10 @@ int main(int argc, char** argv) {
   else if (offscreen && offscreen->MakeCurrent())
     engine::AttachRenderer(application, offscreen->width(), offscreen->height());
 
+  engine::SetReflectionMode(application, opt.reflections == "on"    ? engine::ReflectionMode::On
+                                         : opt.reflections == "off" ? engine::ReflectionMode::Off
+                                                                    : engine::ReflectionMode::Auto);
+
   const std::string startScene = !opt.scene.empty()                                   ? opt.scene
                                  : fs::exists(cfg.assetsDir + "/Scenes/Launch.json") ? "Launch"
                                                                                      : "Sample";
@@ -147,8 +189,9 @@ int main(int argc, char** argv) {
   app::LoopResult result;
   if (headless) {
     // Without a frame limit a headless run stops when the game says it is done (autoplay won its
-    // levels), or after a default.
-    loop.frames = opt.frames > 0 ? opt.frames : (opt.levels > 0 ? 60 * 60 * 30 : 600);
+    // levels), or after a default: for --levels a budget per level, far above what a level takes,
+    // so a stuck level still ends the run (and the run says so below).
+    loop.frames = opt.frames > 0 ? opt.frames : (opt.levels > 0 ? HeadlessLevelsFrameLimit(opt.levels, opt.fixedDt) : 600);
     result = app::RunHeadlessLoop(application, loop);
   } else {
     loop.frames = opt.frames;
@@ -157,6 +200,17 @@ int main(int argc, char** argv) {
   application.OnPause();
 
   int status = 0;
+  // What the run was asked for and did not do: one line each, and a non-zero status.
+  std::vector<std::string> failures;
+  if (!application.failure().empty()) failures.push_back(application.failure());
+  if (headless && opt.levels > 0 && application.failure().empty() && game::RunRecord::WonLevels() < opt.levels)
+    failures.push_back(fmt::format("{} of the {} levels asked for were won when the run stopped after {} frames{}",
+                                   game::RunRecord::WonLevels(), opt.levels, result.frames,
+                                   result.frames >= loop.frames ? " (its frame limit)" : ""));
+  if (int failed = application.prefs().failedSaves(); failed > 0)
+    failures.push_back(fmt::format("progress was not saved: {} writes of the preference store in {} failed",
+                                   failed, cfg.dataDir));
+  if (!failures.empty()) status = 1;
   if (!opt.screenshot.empty()) {
     // The last frame is drawn again (headless runs drew nothing so far; a window's back buffer is
     // undefined after the swap) and read before anything is shown.
@@ -172,5 +226,7 @@ int main(int argc, char** argv) {
     if (!app::WriteReport(opt.report, text)) status = 1;
   }
   engine::DetachRenderer(application);
+  appHolder.reset();
+  for (const std::string& f : failures) std::fprintf(stderr, "swingcut: %s\n", f.c_str());
   return status;
 }

@@ -1,7 +1,12 @@
 #include "app/options.h"
 
+#include <unistd.h>
+
 #include <cxxopts.hpp>
+#include <filesystem>
 #include <limits>
+
+#include "app/version.h"
 
 namespace app {
 
@@ -27,6 +32,9 @@ cxxopts::Options Describe() {
     ("report", "write a JSON report of the run (- for standard output)", cxxopts::value<std::string>())
     ("scene", "start from this scene instead of the launch scene", cxxopts::value<std::string>())
     ("quiet", "no development log on standard error")
+    ("reflections", "planar reflections: auto (off on a software renderer), on or off",
+     cxxopts::value<std::string>())
+    ("version", "print the version and the build type")
     ("h,help", "this help");
   return o;
 }
@@ -49,7 +57,12 @@ long long ParseInteger(const std::string& name, const std::string& text, long lo
   return v;
 }
 
-float ParsePositive(const std::string& name, const std::string& text) {
+// A frame time: shorter than a millisecond freezes the game (and runs a physics step per frame for
+// nothing), longer than a tenth of a second tunnels the blade through what it should cut.
+constexpr double kMinFixedDt = 1.0 / 1000.0;
+constexpr double kMaxFixedDt = 1.0 / 10.0;
+
+float ParseFrameTime(const std::string& name, const std::string& text) {
   size_t used = 0;
   double v = 0;
   try {
@@ -57,8 +70,8 @@ float ParsePositive(const std::string& name, const std::string& text) {
   } catch (...) {
     throw Bad{"--" + name + " wants a number of seconds, got \"" + text + "\""};
   }
-  if (used != text.size() || !(v > 0) || v > 1.0)
-    throw Bad{"--" + name + " wants seconds between 0 and 1, got \"" + text + "\""};
+  if (used != text.size() || !(v >= kMinFixedDt && v <= kMaxFixedDt))
+    throw Bad{"--" + name + " wants seconds from 0.001 to 0.1 (1/1000 to 1/10), got \"" + text + "\""};
   return static_cast<float>(v);
 }
 
@@ -73,10 +86,26 @@ bool IsSceneName(const std::string& s) {
 
 }  // namespace
 
+std::string OutputPathProblem(const std::string& option, const std::string& path) {
+  namespace fs = std::filesystem;
+  if (path.empty() || (option == "report" && path == "-")) return {};
+  std::error_code ec;
+  const fs::path target(path);
+  if (fs::is_directory(target, ec)) return "--" + option + " " + path + " is a folder; give a file name";
+  fs::path parent = target.parent_path();
+  if (parent.empty()) parent = ".";
+  if (!fs::is_directory(parent, ec)) return "--" + option + " " + path + ": the folder " + parent.string() + " does not exist";
+  // Checked now, so a run never plays to the end only to find that its result cannot be kept.
+  if (fs::exists(target, ec) ? ::access(path.c_str(), W_OK) != 0 : ::access(parent.c_str(), W_OK | X_OK) != 0)
+    return "--" + option + " " + path + " cannot be written (no permission)";
+  return {};
+}
+
 std::string UsageLine() {
   return "usage: swingcut [--headless] [--autoplay] [--levels N] [--frames N] [--fixed-dt S] [--seed N] "
          "[--level N] [--size WxH] [--safe-area-top PX] [--screenshot FILE] [--record FILE] [--replay FILE] "
-         "[--report FILE|-] [--scene NAME] [--data-dir DIR] [--assets DIR] [--quiet]";
+         "[--report FILE|-] [--scene NAME] [--data-dir DIR] [--assets DIR] [--quiet] [--reflections auto|on|off] "
+         "[--version] [--help]";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -90,6 +119,11 @@ ParseResult ParseOptions(int argc, char** argv) {
       r.message = desc.help();
       return r;
     }
+    if (p.count("version")) {
+      r.exitCode = 0;
+      r.message = VersionLine();
+      return r;
+    }
     Options& o = r.options;
     auto str = [&](const char* k) { return p.count(k) ? p[k].as<std::string>() : std::string(); };
     o.dataDir = str("data-dir");
@@ -100,7 +134,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     constexpr long long kIntMax = std::numeric_limits<int>::max();
     if (p.count("levels")) o.levels = static_cast<int>(ParseInteger("levels", str("levels"), 1, kIntMax));
     if (p.count("frames")) o.frames = static_cast<int>(ParseInteger("frames", str("frames"), 1, kIntMax));
-    if (p.count("fixed-dt")) o.fixedDt = ParsePositive("fixed-dt", str("fixed-dt"));
+    if (p.count("fixed-dt")) o.fixedDt = ParseFrameTime("fixed-dt", str("fixed-dt"));
     if (p.count("seed"))
       o.seed = static_cast<uint64_t>(ParseInteger("seed", str("seed"), 0, std::numeric_limits<long long>::max()));
     if (p.count("level")) o.level = static_cast<int>(ParseInteger("level", str("level"), 1, kIntMax));
@@ -118,11 +152,18 @@ ParseResult ParseOptions(int argc, char** argv) {
     o.replay = str("replay");
     o.report = str("report");
     if (p.count("screenshot") && o.screenshot.empty()) throw Bad{"--screenshot wants a file name"};
+    if (p.count("record") && o.record.empty()) throw Bad{"--record wants a file name"};
+    if (p.count("replay") && o.replay.empty()) throw Bad{"--replay wants a file name"};
     if (p.count("report") && o.report.empty()) throw Bad{"--report wants a file name or -"};
     if (p.count("scene")) {
       o.scene = str("scene");
       if (!IsSceneName(o.scene))
         throw Bad{"--scene wants a scene name of letters, digits and _ (such as Sample), got \"" + o.scene + "\""};
+    }
+    if (p.count("reflections")) {
+      o.reflections = str("reflections");
+      if (o.reflections != "auto" && o.reflections != "on" && o.reflections != "off")
+        throw Bad{"--reflections wants auto, on or off, got \"" + o.reflections + "\""};
     }
     if (!o.record.empty() && !o.replay.empty()) throw Bad{"--record and --replay cannot be used together"};
     if (o.fixedDt == 0 && o.headless) o.fixedDt = 1.0f / 60.0f;

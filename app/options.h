@@ -15,7 +15,7 @@ struct Options {
   bool autoplay = false;
   int levels = 0;          // 0: no limit
   int frames = 0;          // 0: no limit (headless without a limit stops after a default)
-  float fixedDt = 0;       // 0: real time in a window, 1/60 headless
+  float fixedDt = 0;       // 0: real time in a window, 1/60 headless; else 1/1000 … 1/10
   std::optional<uint64_t> seed;
   std::optional<int> level;
   int width = 720;
@@ -27,15 +27,20 @@ struct Options {
   std::string report;      // "-" for standard output
   std::string scene;       // empty: the launch scene; else a scene name ([A-Za-z0-9_]+)
   bool quiet = false;
+  // Planar reflections: "auto" (on a GPU, off on a software renderer), "on" or "off".
+  std::string reflections = "auto";
 };
 
 struct ParseResult {
   Options options;
-  int exitCode = -1;       // >= 0: exit now with this status (help, usage error)
+  int exitCode = -1;       // >= 0: exit now with this status (help, version, usage error)
   std::string message;     // printed before exiting
 };
 
 ParseResult ParseOptions(int argc, char** argv);
+// Why the output file of --`option` (report, screenshot, record) cannot be written, or empty: a
+// folder, a missing folder, no permission. "-" is standard output for the report.
+std::string OutputPathProblem(const std::string& option, const std::string& path);
 std::string UsageLine();
 
 }  // namespace app

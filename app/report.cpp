@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/version.h"
+
 namespace app {
 
 // Ordered, so the report reads in the documented order of its keys.
@@ -25,6 +27,9 @@ Summary Summarise(std::vector<double> v) {
 
 std::string BuildReport(long long frames, double wallSeconds, const FrameTimes& times, const std::string& gameJson) {
   json r = json::object();
+  // Which build produced the figures: a report read later, or beside another, says so itself.
+  r["version"] = Version();
+  r["buildType"] = BuildType();
   r["levels"] = json::array();
   r["events"] = json::array();
   if (!gameJson.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
-// The run report: one JSON object with what the run played and how fast it ran.
+// The run report: one JSON object with the build it came from ("version", "buildType"), what the
+// run played and how fast it ran.
 #include <string>
 #include <vector>
 

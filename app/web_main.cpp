@@ -30,7 +30,7 @@
 #include "engine/platform/web/web_platform.h"
 #include "engine/render/render.h"
 #include "game/install.h"
-#include "game/run_hooks.h"
+#include "game/run/run_hooks.h"
 
 namespace {
 
@@ -189,6 +189,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::SetRenderingEnabled(application, !opt.headless);
+  // Auto: a page cannot tell a software WebGL from a phone's GPU, so reflections are drawn.
+  engine::SetReflectionMode(application, opt.reflections == "on"    ? engine::ReflectionMode::On
+                                         : opt.reflections == "off" ? engine::ReflectionMode::Off
+                                                                    : engine::ReflectionMode::Auto);
 
   const std::string startScene = opt.scene.empty() ? "Launch" : opt.scene;
   if (!application.LoadSceneNow(startScene)) {

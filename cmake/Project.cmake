@@ -8,6 +8,13 @@ if(SC_SANITIZE)
   target_compile_options(sc_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(sc_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(SC_FUZZ)
+  # Every library the fuzz targets link is instrumented for coverage and checked by the address and
+  # undefined-behaviour sanitizers; only the targets themselves link libFuzzer's main.
+  target_compile_options(sc_options INTERFACE -fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer
+                                              -fno-sanitize-recover=all)
+  target_link_options(sc_options INTERFACE -fsanitize=address,undefined)
+endif()
 target_include_directories(sc_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(EMSCRIPTEN)
   # The game's loaders report bad data through exceptions; WebAssembly's own exception handling

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package Swing Cut needs to build, test and run. Safe to run again:
+# Installs every Debian package Swing Cut needs to build, test, run and package (dpkg-dev, fakeroot
+# and file for `cpack -G DEB`; appstream and desktop-file-utils check the desktop files). Safe to run again:
 # apt-get skips what is already there. Non-interactive; runs `apt-get update` once.
 #
 #   bash scripts/setup.sh          what the native build, its tests and the game need
@@ -14,11 +15,14 @@ packages=(
   libbullet-dev libglm-dev nlohmann-json3-dev libtinygltf-dev libstb-dev
   libfmt-dev libcxxopts-dev libgtest-dev libgmock-dev libbenchmark-dev
   libfast-float-dev fonts-dejavu-core python3 xvfb xdotool xauth
+  dpkg-dev fakeroot file gzip appstream desktop-file-utils
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )
 for extra in "$@"; do
   case "$extra" in
-    # dpkg-dev unpacks the source packages the browser build compiles; node drives the test browser.
-    web) packages+=(emscripten chromium dpkg-dev nodejs) ;;
+    # dpkg-dev (in the list above) unpacks the source packages the browser build compiles; node
+    # drives the test browser.
+    web) packages+=(emscripten chromium nodejs) ;;
     clang) packages+=(clang-16 libc++-16-dev libc++abi-16-dev) ;;
     *) echo "setup: unknown extra '$extra' (web or clang)" >&2; exit 2 ;;
   esac

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the project needs, then builds and runs every test twice: a debug build (which also
-# compiles the samples and benchmarks) and an address + undefined-behaviour sanitizer build.
+# compiles the samples and benchmarks) and an address + undefined-behaviour sanitizer build; then a
+# short seeded libFuzzer run of each file reader (clang-14, the `fuzz` preset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,3 +13,14 @@ for preset in debug asan; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+if command -v clang++-14 >/dev/null && [ -e /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a ] ||
+   ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  echo "== fuzz build"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs"
+  echo "== fuzz runs (seconds each, seeded from the shipped assets)"
+  ctest --preset fuzz -j "$jobs"
+else
+  echo "== fuzz runs SKIPPED: clang++-14 or libFuzzer (libfuzzer-14-dev) is not installed; scripts/setup.sh installs them"
+fi

@@ -572,6 +572,12 @@ def _finish():
     return m
 
 
+# Height of the stage's mirror plane above the road: the middle of its ring tops. The stage's models
+# are built around it, so the stage object stands at this height and its origin is the surface a
+# planar reflection mirrors.
+STAGE_TOP = 0.06
+
+
 @model("Stage")
 def _stage():
     """The finale's round stage: rings of candy colours, its top just under the road's surface."""
@@ -579,8 +585,10 @@ def _stage():
     rings = [(6.2, "#FF4FA3", 0.36), (5.6, "#FFD23F", 0.38), (4.4, "#FF7A59", 0.39), (3.2, "#FFD23F", 0.4),
              (2.0, "#5FD0FF", 0.41), (0.9, "#FFFFFF", 0.42)]
     for radius, colour, height in rings:
-        # Tops from 0.03 (the outer ring) to 0.09 above the road, so the stage covers the road's end.
-        m.add(cylinder(radius, height, hexcol(colour), 40 if radius > 3 else 24).place((0, height / 2 - 0.33, 0)))
+        # Tops from 0.03 (the outer ring) to 0.09 above the road, so the stage covers the road's end;
+        # within 0.03 of the mirror plane, far below what the eye tells apart in a reflection.
+        m.add(cylinder(radius, height, hexcol(colour), 40 if radius > 3 else 24).place(
+            (0, height / 2 - 0.33 - STAGE_TOP, 0)))
     return m
 
 
@@ -588,7 +596,7 @@ def _stage():
 def _stage_collider():
     """A low 20-sided prism over the stage's outer ring, for a cheap convex collider."""
     m = Model("StageCollider")
-    m.add(cylinder(6.2, 0.4, WHITE, 20).place((0, 0.09 - 0.2, 0)))
+    m.add(cylinder(6.2, 0.4, WHITE, 20).place((0, 0.09 - 0.2 - STAGE_TOP, 0)))
     return m
 
 

@@ -687,10 +687,16 @@ def blade_outline(kind):
 
 
 def make_blade(n):
+    c = Canvas(128, 128)
+    draw_blade(c, n, Frame(45.0, 46.0, 84.0))
+    return c
+
+
+def draw_blade(c, n, fr):
+    """Blade n onto canvas c, placed by the frame fr (the guard at its origin, the tip at local y = -86);
+    the application icon draws it too."""
     kind, light, dark, edge, guard, grip = BLADES[n]
     light, dark, edge, guard, grip = (rgb(h) for h in (light, dark, edge, guard, grip))
-    c = Canvas(128, 128)
-    fr = Frame(45.0, 46.0, 84.0)
     P = fr.place
     if kind == "laser":
         blade = P(Segment(0, -4, 0, -80, 12))
@@ -735,7 +741,6 @@ def make_blade(n):
     # a glint near the tip
     gx, gy = fr._t.to_world(-2, -70) if kind != "laser" else fr._t.to_world(0, -74)
     c.fill(regular_star(gx, gy, 9, 1.8, 4), (1, 1, 1, 0.95))
-    return c
 
 
 for _n in BLADES:

@@ -488,7 +488,8 @@ class Road:
 # Eight roads: flat S-bend, hill and long curve, zigzag, U-turn, rolling hills, climbing spiral,
 # chicane over a crest, a long winding valley.
 LEVELS = {
-    1: dict(segments=[(40, 0), (45, 35), (45, -60), (35, 25), (45, 0)], hills=[], obstacles=18, seed=1),
+    1: dict(segments=[(40, 0), (45, 35), (45, -60), (35, 25), (45, 0)], hills=[], obstacles=18, seed=1,
+            mirror_road=True),
     2: dict(segments=[(35, 0), (70, -70), (40, 20), (50, 50), (45, 0)], hills=[(110, 35, 4.0)], obstacles=22, seed=2),
     3: dict(segments=[(30, 0), (30, 45), (30, -90), (30, 90), (30, -45), (30, 0), (45, 0)],
             hills=[(70, 25, 2.5), (150, 25, 3.0)], obstacles=26, seed=3),
@@ -506,6 +507,17 @@ LEVELS = {
 
 # Distances from the road's end: the finish trigger, the finale, the last obstacle.
 FINISH_FROM_END = 32.0
+
+# Planar reflections (the engine's PlanarReflection). A mirror needs a flat surface, so only the
+# finale's stage and the road of a level without hills reflect. Both reflect every layer: the
+# runner, its blade, the obstacles, gains and flying fruit stand on them, the trees beside the road
+# rise above it, and the terrain that would lie under the surface is cut away by the mirror's clip
+# plane anyway. The engine draws them on a GPU only (its Auto mode): on a software renderer they
+# cost far more than the frame can spare (bench_game_reflection measures it).
+STAGE_REFLECTION = {"type": "PlanarReflection", "textureScale": 0.5, "strength": 0.55, "blur": False,
+                    "blurStrength": 1, "cullingMask": -1, "clipOffset": 0.04}
+ROAD_REFLECTION = {"type": "PlanarReflection", "textureScale": 0.4, "strength": 0.45, "blur": False,
+                   "blurStrength": 1, "cullingMask": -1, "clipOffset": 0.02}
 END_FROM_END = 16.0
 LAST_OBSTACLE_FROM_END = 44.0
 FIRST_OBSTACLE = 28.0
@@ -682,8 +694,9 @@ def level_template(level, plan):
             {"name": "CreatePoint2", "position": [5, 2.2, 4.5]},
             # Solid, so fruit landing beside the road rests on it: one convex prism, cheap for the
             # pile of fruit pieces that lands there.
-            mesh_object("Stage", "Stage", "Vertex", position=(0, 0, 3.0),
-                        extra=[{"type": "MeshCollider", "mesh": "Model/StageCollider", "convex": True}]),
+            mesh_object("Stage", "Stage", "Vertex", position=(0, make_models.STAGE_TOP, 3.0),
+                        extra=[{"type": "MeshCollider", "mesh": "Model/StageCollider", "convex": True},
+                               dict(STAGE_REFLECTION)]),
         ],
     }
     terrain = terrain_model(road, level, random.Random(2000 + plan["seed"]))
@@ -697,7 +710,7 @@ def level_template(level, plan):
                     {"type": "PathCreator", "points": road.control_points()},
                     {"type": "RoadMeshCreator", "roadWidth": ROAD_WIDTH, "thickness": 0.6, "textureTiling": 1,
                      "material": "Material/Road"},
-                ]}]},
+                ] + ([dict(ROAD_REFLECTION)] if plan.get("mirror_road") else [])}]},
             mesh_object("Terrain", "Terrain_%d" % level, "Terrain"),
             {"name": "Obstacle", "children": place_objs},
             {"name": "Gains", "children": gain_objs},

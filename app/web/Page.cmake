@@ -6,16 +6,6 @@ add_executable(swingcut ${CMAKE_CURRENT_SOURCE_DIR}/web_main.cpp)
 target_link_libraries(swingcut PRIVATE swingcut_app)
 set_target_properties(swingcut PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SC_WEB_OUTPUT})
 
-# The fonts the interface draws, where the font loader looks for them, until they ship in assets/.
-set(font_dir /usr/share/fonts/truetype/dejavu)
-set(fonts)
-foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
-  if(EXISTS ${font_dir}/${font})
-    # SHELL: keeps CMake from merging the repeated option into one.
-    list(APPEND fonts "SHELL:--preload-file ${font_dir}/${font}@${font_dir}/${font}")
-  endif()
-endforeach()
-
 target_link_options(swingcut PRIVATE
   # WebGL 2 is OpenGL ES 3.0, what the renderer is written for.
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -27,8 +17,7 @@ target_link_options(swingcut PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]"
   -lidbfs.js
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  ${fonts})
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
 set_property(TARGET swingcut APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
 
 # The assets are packed at link time: a changed asset must re-link.

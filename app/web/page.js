@@ -10,7 +10,7 @@
   var flags = { autoplay: '--autoplay', headless: '--headless', quiet: '--quiet' };
   var values = {
     levels: '--levels', frames: '--frames', 'fixed-dt': '--fixed-dt', seed: '--seed', level: '--level',
-    'safe-area-top': '--safe-area-top', scene: '--scene'
+    'safe-area-top': '--safe-area-top', scene: '--scene', reflections: '--reflections'
   };
   var args = [];
   new URLSearchParams(window.location.search).forEach(function (value, key) {

@@ -288,25 +288,6 @@ void Animator::WritePose() {
 
 // ---- events ---------------------------------------------------------------------------------------
 
-namespace anim_detail {
-namespace {
-std::map<std::pair<std::type_index, std::string>, EventCall, std::less<>>& EventMethods() {
-  static std::map<std::pair<std::type_index, std::string>, EventCall, std::less<>> methods;
-  return methods;
-}
-}  // namespace
-
-void AddEventMethod(std::type_index type, std::string name, EventCall call) {
-  EventMethods()[{type, std::move(name)}] = std::move(call);
-}
-
-const EventCall* FindEventMethod(std::type_index type, std::string_view name) {
-  auto& m = EventMethods();
-  auto it = m.find(std::make_pair(type, std::string(name)));
-  return it == m.end() ? nullptr : &it->second;
-}
-}  // namespace anim_detail
-
 void Animator::Dispatch(const AnimationEvent& event) {
   int reached = 0;
   // A snapshot: a handler may add components to the object.
@@ -315,17 +296,17 @@ void Animator::Dispatch(const AnimationEvent& event) {
   for (const auto& ref : targets) {
     Component* c = ref.get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    if (const auto* call = anim_detail::FindEventMethod(typeid(*c), event.functionName)) {
-      (*call)(*c, event);
-      ++reached;
-    } else if (const MethodInfo* m = c->type().FindMethod(event.functionName)) {
-      m->call(*c);
+    if (const MethodInfo* m = c->type().FindMethod(event.functionName)) {
+      // An empty text is no text: a method with an optional text keeps what it has.
+      m->invoke(*c, MethodArgs{event.intParameter, event.floatParameter,
+                               event.stringParameter.empty() ? std::nullopt
+                                                             : std::optional<std::string>(event.stringParameter)});
       ++reached;
     }
   }
   if (reached == 0)
-    LogErrorF("Animator on \"{}\": animation event \"{}\" reached no component (register the method with the "
-              "type's Method() or RegisterEventMethod)",
+    LogErrorF("Animator on \"{}\": animation event \"{}\" reached no component (list the method with the "
+              "type's Method())",
               gameObject().name, event.functionName);
 }
 

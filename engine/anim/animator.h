@@ -24,9 +24,9 @@
 //     the state it ends in (a new state's pose at its time 0).
 //   - Only animated axes are written; the others keep their values.
 //   - A trigger stays set until a transition consumes it or ResetTrigger clears it.
-//   - Events go to every component on the animator's object that registers the method: a method
-//     without arguments listed with the type's Method(), or one taking an int, a float or a text
-//     registered with RegisterEventMethod. An event that reaches no component is logged.
+//   - Events go to every component on the animator's object whose type lists the method with
+//     Method() (no argument, or one int, bool, float or text: the event's parameter of that kind).
+//     An event that reaches no component is logged.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -143,34 +143,5 @@ class Animator : public Component {
 
 // Registers Animator and its records (InstallAnim does).
 void RegisterAnimatorTypes();
-
-// ---- animation event methods with one argument ----------------------------------------------------
-
-namespace anim_detail {
-using EventCall = std::function<void(Component&, const AnimationEvent&)>;
-void AddEventMethod(std::type_index type, std::string name, EventCall call);
-const EventCall* FindEventMethod(std::type_index type, std::string_view name);
-}  // namespace anim_detail
-
-// Lets animation events call `method` on components of type T with the event's int, float or text
-// argument. Register next to the type's listing; registering a name again replaces it.
-template <class T, class C>
-void RegisterEventMethod(const char* name, void (C::*method)(int)) {
-  anim_detail::AddEventMethod(typeid(T), name, [method](Component& c, const AnimationEvent& e) {
-    (static_cast<T&>(c).*method)(e.intParameter);
-  });
-}
-template <class T, class C>
-void RegisterEventMethod(const char* name, void (C::*method)(float)) {
-  anim_detail::AddEventMethod(typeid(T), name, [method](Component& c, const AnimationEvent& e) {
-    (static_cast<T&>(c).*method)(e.floatParameter);
-  });
-}
-template <class T, class C>
-void RegisterEventMethod(const char* name, void (C::*method)(const std::string&)) {
-  anim_detail::AddEventMethod(typeid(T), name, [method](Component& c, const AnimationEvent& e) {
-    (static_cast<T&>(c).*method)(e.stringParameter);
-  });
-}
 
 }  // namespace engine

@@ -163,9 +163,9 @@ void Codec<AnimationCurvePtr>::Load(AnimationCurvePtr& value, const DataNode& no
 }
 
 AnimationCurvePtr LoadCurveFile(const std::string& file, const std::string& path) {
-  std::optional<std::string> bytes = ReadResourceFile(file);
-  if (!bytes) return nullptr;
-  nlohmann::json doc = nlohmann::json::parse(*bytes, nullptr, false);
+  std::string bytes, error;
+  if (!ReadResourceFile(file, bytes, error)) return nullptr;
+  nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
   if (doc.is_discarded()) {
     LogErrorF("{}: not valid JSON; a curve file holds {{\"keys\": [[time, value, in, out], …]}}", file);
     return nullptr;

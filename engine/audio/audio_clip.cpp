@@ -66,14 +66,14 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file) {
-  std::optional<std::string> bytes = ReadResourceFile(file);
-  if (!bytes) {
-    LogErrorF("audio clip {}: cannot read the file", file);
+  std::string bytes, error;
+  if (!ReadResourceFile(file, bytes, error)) {
+    LogErrorF("audio clip {}: {}", file, error);
     return nullptr;
   }
   std::shared_ptr<AudioClip> clip(new AudioClip());
   clip->name = file;
-  clip->wav_.assign(bytes->begin(), bytes->end());
+  clip->wav_.assign(bytes.begin(), bytes.end());
   const bool ok = EndsWith(file, ".ogg") ? ProbeOgg(clip->wav_, clip->length_, clip->channels_, clip->frequency_)
                                          : ProbeWav(clip->wav_, clip->length_, clip->channels_, clip->frequency_);
   if (!ok || clip->wav_.empty()) {

@@ -17,11 +17,11 @@ namespace {
 App* g_current = nullptr;
 
 std::shared_ptr<TextAsset> LoadText(const std::string& file, const std::string& path) {
-  std::optional<std::string> bytes = ReadResourceFile(file);
-  if (!bytes) return nullptr;
+  std::string bytes, error;
+  if (!ReadResourceFile(file, bytes, error)) return nullptr;
   auto t = std::make_shared<TextAsset>();
   t->path = path;
-  t->text = std::move(*bytes);
+  t->text = std::move(bytes);
   return t;
 }
 }  // namespace

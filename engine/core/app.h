@@ -92,7 +92,14 @@ class App {
   void DestroyLater(Component& component);
 
   void RequestQuit() { quitRequested_ = true; }
+  // Quits because the app cannot do what it was started for; the executable exits with a non-zero
+  // status and `why` as its last line. The first failure named is kept.
+  void RequestQuitWithFailure(std::string why) {
+    quitRequested_ = true;
+    if (failure_.empty()) failure_ = std::move(why);
+  }
   bool quitRequested() const { return quitRequested_; }
+  const std::string& failure() const { return failure_; }
   // Called when the app goes to the background or quits: flushes the preference store.
   void OnPause();
 
@@ -124,6 +131,7 @@ class App {
   std::string pendingLoad_;
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
+  std::string failure_;
 
   // Awoken components in (execution order, creation) order; new ones wait in `pendingLive_` until
   // the start of the next frame so that a walk never sees the list change.

@@ -1,10 +1,17 @@
 #include "engine/core/data_node.h"
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
 
 using nlohmann::json;
+
+namespace {
+constexpr unsigned long long kMaxInt64 = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+}
 
 bool DataNode::IsNull() const { return !value_ || value_->is_null(); }
 bool DataNode::IsBool() const { return value_ && value_->is_boolean(); }
@@ -14,7 +21,18 @@ bool DataNode::IsInteger() const {
   if (value_->is_number_integer()) return true;
   if (value_->is_number_float()) {
     double d = value_->get<double>();
-    return d == static_cast<double>(static_cast<long long>(d));
+    return std::isfinite(d) && d == std::floor(d);
+  }
+  return false;
+}
+bool DataNode::FitsInt64() const {
+  if (!value_) return false;
+  if (value_->is_number_unsigned()) return value_->get<unsigned long long>() <= kMaxInt64;
+  if (value_->is_number_integer()) return true;
+  if (value_->is_number_float()) {
+    // 2^63 is exact in a double; anything at or above it is outside.
+    double d = value_->get<double>();
+    return d >= -9223372036854775808.0 && d < 9223372036854775808.0;
   }
   return false;
 }
@@ -26,7 +44,17 @@ bool DataNode::AsBool() const { return IsBool() && value_->get<bool>(); }
 double DataNode::AsNumber() const { return IsNumber() ? value_->get<double>() : 0.0; }
 long long DataNode::AsInteger() const {
   if (!IsNumber()) return 0;
-  return value_->is_number_integer() ? value_->get<long long>() : static_cast<long long>(value_->get<double>());
+  // Out-of-range values saturate (a conversion would be undefined): callers that range-check see
+  // them as too large, never as a wrapped small number.
+  if (value_->is_number_unsigned())
+    return value_->get<unsigned long long>() > kMaxInt64 ? std::numeric_limits<long long>::max()
+                                                         : static_cast<long long>(value_->get<unsigned long long>());
+  if (value_->is_number_integer()) return value_->get<long long>();
+  const double d = value_->get<double>();
+  if (std::isnan(d)) return 0;
+  if (d >= 9223372036854775808.0) return std::numeric_limits<long long>::max();
+  if (d < -9223372036854775808.0) return std::numeric_limits<long long>::min();
+  return static_cast<long long>(d);
 }
 std::string DataNode::AsString() const { return IsString() ? value_->get<std::string>() : std::string(); }
 

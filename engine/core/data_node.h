@@ -19,14 +19,15 @@ class DataNode {
   bool IsNull() const;
   bool IsBool() const;
   bool IsNumber() const;
-  bool IsInteger() const;
+  bool IsInteger() const;   // a whole number, also one written with a fraction part ("3.0")
+  bool FitsInt64() const;   // a number inside the 64-bit signed range
   bool IsString() const;
   bool IsArray() const;
   bool IsObject() const;
 
   bool AsBool() const;
   double AsNumber() const;
-  long long AsInteger() const;
+  long long AsInteger() const;  // saturates outside the 64-bit range
   std::string AsString() const;
 
   size_t Size() const;                       // elements of an array or object

@@ -10,16 +10,21 @@ std::vector<LogCapture*>& Captures() {
   return captures;
 }
 bool g_echo = true;
+bool g_echoErrors = true;
 }  // namespace
 
 void log_detail::Write(LogLevel level, std::string_view text) {
   for (LogCapture* c : Captures()) c->lines_.push_back({level, std::string(text)});
-  if (!g_echo) return;
+  if (level == LogLevel::Error ? !g_echoErrors : !g_echo) return;
   std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "[error] " : "", static_cast<int>(text.size()),
                text.data());
 }
 
-void SetLogEcho(bool echo) { g_echo = echo; }
+void SetLogEcho(bool echo) { g_echo = g_echoErrors = echo; }
+void SetLogEchoErrorsOnly() {
+  g_echo = false;
+  g_echoErrors = true;
+}
 
 LogCapture::LogCapture() { Captures().push_back(this); }
 LogCapture::~LogCapture() {

@@ -34,8 +34,10 @@ void LogErrorF(fmt::format_string<A...> f, A&&... args) {
   LogError(fmt::format(f, std::forward<A>(args)...));
 }
 
-// Silences standard error while it lives (for noisy benchmarks and headless runs with --quiet).
+// Silences standard error (for noisy benchmarks).
 void SetLogEcho(bool echo);
+// Standard error gets the error lines only (--quiet: chatter off, failures still said).
+void SetLogEchoErrorsOnly();
 
 // Collects every line written while it lives. Nested captures each see every line.
 class LogCapture {

@@ -2,6 +2,7 @@
 // CPU-side triangle meshes, shared by rendering (which uploads them), physics (mesh colliders),
 // the road builder and demolition (which slices them). A mesh is held by shared_ptr; `version`
 // changes whenever the geometry is edited so that GPU and collider copies know to refresh.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,10 @@
 #include "engine/core/math.h"
 
 namespace engine {
+
+// The most vertices a mesh built from data may have (about 100 MB with every attribute); loaders
+// stop at it with a log line instead of allocating whatever a file asks for.
+inline constexpr size_t kMaxMeshVertices = size_t{1} << 21;
 
 struct SubMesh {
   uint32_t firstIndex = 0;

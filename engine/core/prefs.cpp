@@ -4,15 +4,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/app.h"
+#include "engine/core/data_node.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -59,36 +62,89 @@ PrefStore::PrefStore(std::string folder) : folder_(std::move(folder)) {
   Reload();
 }
 
+namespace {
+
+// What is wrong with one stored entry, or empty when `out` holds its value.
+std::string ReadEntry(const json& e, std::variant<int, float, std::string>& out) {
+  if (!e.is_object() || e.size() != 1) return "is not {\"int\"|\"float\"|\"string\": value}";
+  if (auto i = e.find("int"); i != e.end()) {
+    const DataNode n(&*i);
+    if (!n.IsInteger() || !i->is_number_integer()) return "\"int\" is not a whole number";
+    // Read wide and range-checked: 4294967298 must not come back as 2.
+    if (!n.FitsInt64() || n.AsInteger() < std::numeric_limits<int>::min() ||
+        n.AsInteger() > std::numeric_limits<int>::max())
+      return "\"int\" is outside the 32-bit range";
+    out = static_cast<int>(n.AsInteger());
+    return {};
+  }
+  if (auto f = e.find("float"); f != e.end()) {
+    if (!f->is_number()) return "\"float\" is not a number";
+    const double d = f->get<double>();
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return "\"float\" is outside the float range";
+    out = static_cast<float>(d);
+    return {};
+  }
+  if (auto t = e.find("string"); t != e.end()) {
+    if (!t->is_string()) return "\"string\" is not a text";
+    out = t->get<std::string>();
+    return {};
+  }
+  return "is not {\"int\"|\"float\"|\"string\": value}";
+}
+
+std::string FreeAsideName(const std::string& file) {
+  std::string aside = file + ".damaged-" + Stamp();
+  for (int n = 1; fs::exists(aside); ++n) aside = file + ".damaged-" + Stamp() + "-" + std::to_string(n);
+  return aside;
+}
+
+}  // namespace
+
 void PrefStore::Reload() {
   values_.clear();
   dirty_ = false;
+  keepFile_ = false;
   if (file_.empty() || !fs::exists(file_)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  json doc = json::parse(ss.str(), nullptr, false);
-  std::string problem;
-  if (doc.is_discarded())
-    problem = "not valid JSON";
-  else if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_object())
+  std::string text, problem;
+  json doc;
+  if (!ReadTextFile(file_, text, problem) || !ParseJsonText(text, doc, problem)) {
+    // the problem says why
+  } else if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_object()) {
     problem = "no \"entries\" record";
-  else {
-    for (auto it = doc["entries"].begin(); it != doc["entries"].end() && problem.empty(); ++it) {
-      const json& e = it.value();
-      if (e.is_object() && e.size() == 1 && e.contains("int") && e["int"].is_number_integer())
-        values_[it.key()] = e["int"].get<int>();
-      else if (e.is_object() && e.size() == 1 && e.contains("float") && e["float"].is_number())
-        values_[it.key()] = e["float"].get<float>();
-      else if (e.is_object() && e.size() == 1 && e.contains("string") && e["string"].is_string())
-        values_[it.key()] = e["string"].get<std::string>();
+  } else {
+    // One bad entry costs only itself: the others load, and the file as it was is copied aside
+    // first, so the bad entry is kept for whoever looks into it.
+    std::vector<std::string> bad;
+    for (auto it = doc["entries"].begin(); it != doc["entries"].end(); ++it) {
+      Value v;
+      if (std::string why = ReadEntry(it.value(), v); !why.empty())
+        bad.push_back("\"" + it.key() + "\" " + why);
       else
-        problem = "entry \"" + it.key() + "\" is not {\"int\"|\"float\"|\"string\": value}";
+        values_[it.key()] = std::move(v);
     }
+    if (bad.empty()) return;
+    std::string list;
+    for (size_t i = 0; i < bad.size() && i < 5; ++i) list += (i ? "; " : "") + bad[i];
+    if (bad.size() > 5) list += fmt::format("; and {} more", bad.size() - 5);
+    const std::string aside = FreeAsideName(file_);
+    std::error_code ec;
+    fs::copy_file(file_, aside, ec);
+    if (ec) {
+      // Without the copy the bad entries would be lost at the next save: keep the file as it is
+      // and run from what could be read, unsaved.
+      LogErrorF("preferences {}: {} left out, and the file could not be copied to {} ({}); this run's changes "
+                "will not be saved over it",
+                file_, list, aside, ec.message());
+      keepFile_ = true;
+      return;
+    }
+    LogErrorF("preferences {}: {} left out; the file as it was is kept as {}; the other {} entries are loaded", file_,
+              list, aside, values_.size());
+    dirty_ = true;  // the next save writes the store without the bad entries
+    return;
   }
-  if (problem.empty()) return;
   values_.clear();
-  std::string aside = file_ + ".damaged-" + Stamp();
-  for (int n = 1; fs::exists(aside); ++n) aside = file_ + ".damaged-" + Stamp() + "-" + std::to_string(n);
+  std::string aside = FreeAsideName(file_);
   std::error_code ec;
   fs::rename(file_, aside, ec);
   if (ec)
@@ -124,6 +180,12 @@ void PrefStore::SetInt(std::string_view key, int value) {
   dirty_ = true;
 }
 void PrefStore::SetFloat(std::string_view key, float value) {
+  // JSON has no infinity or NaN: stored, the value would come back as null and be refused.
+  if (!std::isfinite(value)) {
+    LogErrorF("preferences: SetFloat(\"{}\", {}) refused: only finite numbers can be stored; the old value is kept",
+              key, value);
+    return;
+  }
   values_[std::string(key)] = value;
   dirty_ = true;
 }
@@ -145,6 +207,12 @@ void PrefStore::DeleteAll() {
 
 bool PrefStore::Save() {
   if (file_.empty() || !dirty_) return true;
+  if (keepFile_) {
+    LogErrorF("preferences not saved: {} holds entries that could not be read or copied aside (see the log at start)",
+              file_);
+    ++failedSaves_;
+    return false;
+  }
   json entries = json::object();
   for (const auto& [k, v] : values_) {
     if (auto* i = std::get_if<int>(&v)) entries[k] = {{"int", *i}};
@@ -158,6 +226,7 @@ bool PrefStore::Save() {
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     LogErrorF("preferences not saved: cannot write {} ({}); check --data-dir", tmp, std::strerror(errno));
+    ++failedSaves_;
     return false;
   }
   bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
@@ -165,6 +234,7 @@ bool PrefStore::Save() {
   if (!ok || ::rename(tmp.c_str(), file_.c_str()) != 0) {
     LogErrorF("preferences not saved: writing {} failed ({})", tmp, std::strerror(errno));
     ::unlink(tmp.c_str());
+    ++failedSaves_;
     return false;
   }
   SyncFolder(folder_);

@@ -5,7 +5,11 @@
 // Durability: Save writes "prefs.json.tmp", syncs it, renames it over "prefs.json" and syncs the
 // folder, so a crash at any moment leaves the old or the new content, never a mix. A file that
 // cannot be read is moved aside ("prefs.json.damaged-<stamp>"), an error line names both files, and
-// the store starts empty: a damaged file is never overwritten.
+// the store starts empty: a damaged file is never overwritten. A file whose entries are readable
+// but for a few (wrong kind, integer outside 32 bits, float outside float range) loads the others;
+// the file as it was is copied aside first, so the bad entries are kept there.
+//
+// Only what can be read back is stored: SetFloat refuses infinity and NaN with a log line.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -36,6 +40,8 @@ class PrefStore {
   // Files written so far. A platform whose storage needs its own flush after a write (the
   // browser's) watches it change.
   uint64_t writes() const { return writes_; }
+  // Saves that failed since the store was made (a run that lost its progress must say so).
+  int failedSaves() const { return failedSaves_; }
   const std::string& file() const { return file_; }
   // Re-reads the file (tests; a second store on the same folder).
   void Reload();
@@ -47,6 +53,8 @@ class PrefStore {
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
   uint64_t writes_ = 0;
+  bool keepFile_ = false;
+  int failedSaves_ = 0;  // bad entries that could not be copied aside: never save over them
 };
 
 // Static access to the running app's store, so game code needs no handle to the app.

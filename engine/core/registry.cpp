@@ -135,7 +135,11 @@ void LoadContext::RunDeferred() {
 namespace {
 float ReadFloat(const DataNode& n, LoadContext& ctx) {
   if (!n.IsNumber()) ctx.Fail("expected a number, got " + n.Describe());
-  return static_cast<float>(n.AsNumber());
+  const double d = n.AsNumber();
+  // Beyond float range the value would load as infinity and poison every sum it enters.
+  if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+    ctx.Fail("number out of the float range: " + n.Describe());
+  return static_cast<float>(d);
 }
 
 template <int N>
@@ -173,6 +177,7 @@ std::string Codec<int>::Kind() { return "int"; }
 
 void Codec<int64_t>::Load(int64_t& v, const DataNode& n, LoadContext& ctx) {
   if (!n.IsInteger()) ctx.Fail("expected a whole number, got " + n.Describe());
+  if (!n.FitsInt64()) ctx.Fail("number out of the 64-bit range: " + n.Describe());
   v = n.AsInteger();
 }
 std::string Codec<int64_t>::Kind() { return "int64"; }

@@ -4,13 +4,17 @@
 // start-up; no static initialisers, which phone linkers may drop). That one listing serves:
 //   - loading scene and template JSON (fields by their code names; unknown names are errors),
 //   - copying templates (every listed field is copied, references into the copied tree re-pointed),
-//   - delayed calls by method name (Invoke),
+//   - calls by method name: delayed calls (Invoke), buttons' authored calls, animation events,
 //   - tests, which can walk the listing.
+// Methods take no argument or one int, bool, float or text; a call by name carries the arguments it
+// has (MethodArgs) and each method takes the kind it was registered with, so there is one table of
+// named methods for every caller.
 // Fields not listed are run-time state: they start from the type's defaults in every copy.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -92,9 +96,21 @@ struct FieldInfo {
   std::function<void(const void* source, void* copy, const CloneMap&)> copy;
 };
 
+// What a call by name carries: at most one value of each kind. A method registered with an int (or
+// bool: non-zero is true), float or text argument takes that value, or the kind's empty value when
+// the call has none; a method without an argument ignores them.
+struct MethodArgs {
+  std::optional<int> intValue;
+  std::optional<float> floatValue;
+  std::optional<std::string> text;
+};
+
 struct MethodInfo {
   std::string name;
-  std::function<void(Component&)> call;
+  std::string argument;  // "", "int", "bool", "float", "string" or "string?" (may be absent)
+  std::function<void(Component&, const MethodArgs&)> invoke;
+
+  void call(Component& c) const { invoke(c, MethodArgs{}); }
 };
 
 struct TypeInfo {
@@ -141,12 +157,37 @@ class ComponentRegistry {
       return *this;
     }
     template <class C> TypeBuilder& Method(const char* name, void (C::*method)()) {
-      static_assert(std::is_base_of_v<C, T>);
-      info_.methods.push_back({name, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+      return Add<C>(name, "", [method](T& t, const MethodArgs&) { (t.*method)(); });
+    }
+    template <class C> TypeBuilder& Method(const char* name, void (C::*method)(int)) {
+      return Add<C>(name, "int", [method](T& t, const MethodArgs& a) { (t.*method)(a.intValue.value_or(0)); });
+    }
+    template <class C> TypeBuilder& Method(const char* name, void (C::*method)(bool)) {
+      return Add<C>(name, "bool", [method](T& t, const MethodArgs& a) { (t.*method)(a.intValue.value_or(0) != 0); });
+    }
+    template <class C> TypeBuilder& Method(const char* name, void (C::*method)(float)) {
+      return Add<C>(name, "float", [method](T& t, const MethodArgs& a) { (t.*method)(a.floatValue.value_or(0.0f)); });
+    }
+    template <class C> TypeBuilder& Method(const char* name, void (C::*method)(const std::string&)) {
+      return Add<C>(name, "string", [method](T& t, const MethodArgs& a) { (t.*method)(a.text.value_or(std::string())); });
+    }
+    template <class C> TypeBuilder& Method(const char* name, void (C::*method)(std::optional<std::string>)) {
+      return Add<C>(name, "string?", [method](T& t, const MethodArgs& a) { (t.*method)(a.text); });
+    }
+    // A field scene files may carry that the type does not keep: loading accepts and drops it, so an
+    // authored value nothing reads needs no member of its own.
+    TypeBuilder& Ignore(const char* name) {
+      info_.fields.push_back(FieldInfo{name, "ignored", [](void*, const DataNode&, LoadContext&) {},
+                                       [](const void*, void*, const CloneMap&) {}});
       return *this;
     }
 
    private:
+    template <class C, class F> TypeBuilder& Add(const char* name, const char* argument, F f) {
+      static_assert(std::is_base_of_v<C, T>, "the method must belong to the registered type");
+      info_.methods.push_back({name, argument, [f](Component& c, const MethodArgs& a) { f(static_cast<T&>(c), a); }});
+      return *this;
+    }
     TypeInfo& info_;
   };
 
@@ -309,8 +350,31 @@ struct Codec<std::shared_ptr<R>> {
   static std::string Kind() { return "resource"; }
 };
 
+// A value that may be left out: absent or null reads as empty.
+template <class X>
+struct Codec<std::optional<X>> {
+  static void Load(std::optional<X>& value, const DataNode& node, LoadContext& ctx) {
+    if (node.IsNull()) {
+      value.reset();
+      return;
+    }
+    value.emplace();
+    Codec<X>::Load(*value, node, ctx);
+  }
+  static void Copy(const std::optional<X>& s, std::optional<X>& d, const CloneMap& map) {
+    if (!s) {
+      d.reset();
+      return;
+    }
+    if (!d) d.emplace();
+    Codec<X>::Copy(*s, *d, map);
+  }
+  static std::string Kind() { return "optional<" + Codec<X>::Kind() + ">"; }
+};
+
 template <class V> struct IsWrapperField : std::false_type {};
 template <class X> struct IsWrapperField<std::vector<X>> : std::true_type {};
+template <class X> struct IsWrapperField<std::optional<X>> : std::true_type {};
 template <class X> struct IsWrapperField<Ref<X>> : std::true_type {};
 template <class X> struct IsWrapperField<std::shared_ptr<X>> : std::true_type {};
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/game_object.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -23,13 +24,8 @@ bool SafeRelativePath(std::string_view path) {
 }
 }  // namespace
 
-std::optional<std::string> ReadResourceFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(bytes).str();
+bool ReadResourceFile(const std::string& file, std::string& out, std::string& error) {
+  return ReadTextFile(file, out, error);
 }
 
 std::string Resources::FileFor(std::type_index type, std::string_view path) const {
@@ -62,7 +58,13 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     LogErrorF("resource \"{}\" not found in {}/ (looked for {})", path, root_, exts);
     return nullptr;
   }
-  std::shared_ptr<void> value = it->second.load(file, key);
+  std::shared_ptr<void> value;
+  try {
+    value = it->second.load(file, key);
+  } catch (const std::exception& e) {
+    // Loaders read outside data; whatever one misses stays a failed load of that file, not a crash.
+    LogErrorF("resource \"{}\": {}: {}", path, file, e.what());
+  }
   if (!value) {
     LogErrorF("resource \"{}\" could not be loaded from {}", path, file);
     return nullptr;

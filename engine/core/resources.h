@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -31,10 +30,11 @@ struct Template {
 };
 using TemplatePtr = std::shared_ptr<Template>;
 
-// The bytes of one resource file (a loader's `file`), or empty when it cannot be read. Every
-// loader reads through this one function, so a platform whose resources are not plain files (a
-// phone's packed assets) serves them all by changing it alone.
-std::optional<std::string> ReadResourceFile(const std::string& file);
+// The bytes of one resource file (a loader's `file`); false with `error` set when it cannot be
+// read (see ReadTextFile for the limits). Every loader reads through this one function, so a
+// platform whose resources are not plain files (a phone's packed assets) serves them all by
+// changing it alone.
+bool ReadResourceFile(const std::string& file, std::string& out, std::string& error);
 
 class Resources {
  public:

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/resources.h"
@@ -49,7 +50,12 @@ Component* MakeComponent(GameObject& o, const json& record, LoadContext& ctx) {
   std::unique_ptr<Component> c = type->factory();
   Component* raw = c.get();
   // Attached without callbacks: the tree is detached until placed in a scene.
-  raw->SetEnabledNoCallbacks(record.value("enabled", true));
+  auto enabled = record.find("enabled");
+  if (enabled != record.end() && !enabled->is_boolean()) {
+    ctx.field = "enabled";
+    ctx.Fail("expected true or false, got " + DataNode(&*enabled).Describe());
+  }
+  raw->SetEnabledNoCallbacks(enabled == record.end() || enabled->get<bool>());
   o.AttachDetached(std::move(c), *type);
   LoadComponentFields(*raw, record, ctx, true);
   return raw;
@@ -72,9 +78,11 @@ void ApplyPlacement(GameObject& o, const json& j, LoadContext& ctx) {
   if (auto it = j.find("scale"); it != j.end()) {
     ctx.field = "scale";
     Vec3 v;
-    if (it->is_number())
-      v = Vec3(it->get<float>());
-    else
+    if (it->is_number()) {
+      float uniform = 1;
+      Codec<float>::Load(uniform, DataNode(&*it), ctx);
+      v = Vec3(uniform);
+    } else
       Codec<Vec3>::Load(v, DataNode(&*it), ctx);
     t.SetLocalScale(v);
   }
@@ -99,11 +107,12 @@ void BuildChildren(GameObject& o, const json& j, LoadContext& ctx, Resources& re
 std::unique_ptr<GameObject> BuildObject(const json& j, LoadContext& ctx, Resources& resources, int depth) {
   if (depth > 64) ctx.Fail("objects nested more than 64 deep");
   if (!j.is_object()) ctx.Fail("an object must be a record, got " + DataNode(&j).Describe());
-  std::string name = j.value("name", std::string("GameObject"));
+  // Checked before it is read: reading a name of another kind as text would throw past the loader.
   if (auto n = j.find("name"); n != j.end() && !n->is_string()) {
     ctx.field = "name";
-    ctx.Fail("expected a text");
+    ctx.Fail("expected a text, got " + DataNode(&*n).Describe());
   }
+  std::string name = j.value("name", std::string("GameObject"));
   ctx.objectPath.push_back(name);
   for (auto it = j.begin(); it != j.end(); ++it)
     if (!kObjectKeys.count(it.key())) {
@@ -132,8 +141,10 @@ std::unique_ptr<GameObject> BuildObject(const json& j, LoadContext& ctx, Resourc
   }
   if (auto it = j.find("layer"); it != j.end()) {
     ctx.field = "layer";
-    if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31) ctx.Fail("expected a layer 0 … 31");
-    o->layer = it->get<int>();
+    const DataNode layer(&*it);
+    if (!layer.IsInteger() || layer.AsInteger() < 0 || layer.AsInteger() > 31)
+      ctx.Fail("expected a layer 0 … 31, got " + layer.Describe());
+    o->layer = static_cast<int>(layer.AsInteger());
   }
   if (auto it = j.find("active"); it != j.end()) {
     ctx.field = "active";
@@ -171,14 +182,9 @@ std::unique_ptr<GameObject> BuildObject(const json& j, LoadContext& ctx, Resourc
 }
 
 bool ReadJson(const std::string& file, json& out) {
-  std::optional<std::string> bytes = ReadResourceFile(file);
-  if (!bytes) {
-    LogErrorF("{}: cannot be opened", file);
-    return false;
-  }
-  out = json::parse(*bytes, nullptr, false);
-  if (out.is_discarded()) {
-    LogErrorF("{}: not valid JSON", file);
+  std::string text, error;
+  if (!ReadResourceFile(file, text, error) || !ParseJsonText(text, out, error)) {
+    LogErrorF("{}: {}", file, error);
     return false;
   }
   return true;
@@ -197,7 +203,9 @@ std::unique_ptr<Scene> BuildScene(const json& doc, const std::string& file, cons
     auto scene = std::make_unique<Scene>(name);
     if (auto f = doc.find("fixedDeltaTime"); f != doc.end()) {
       ctx.field = "fixedDeltaTime";
-      if (!f->is_number() || f->get<float>() <= 0) ctx.Fail("expected a positive number of seconds");
+      // Bounded both ways: a tiny step would make every frame run millions of physics steps.
+      if (!f->is_number() || !(f->get<double>() >= 1e-4 && f->get<double>() <= 1.0))
+        ctx.Fail("expected a number of seconds from 0.0001 to 1, got " + DataNode(&*f).Describe());
       scene->fixedDeltaTime = f->get<float>();
       ctx.field.clear();
     }
@@ -218,14 +226,19 @@ std::unique_ptr<Scene> BuildScene(const json& doc, const std::string& file, cons
   } catch (const LoadError& e) {
     LogErrorF("scene \"{}\" not loaded: {}", name, e.what());
     return nullptr;
+  } catch (const std::exception& e) {
+    // A check missed by the fields' codecs: still a load error of this file, never a crash.
+    LogErrorF("scene \"{}\" not loaded: {}: {}", name, file, e.what());
+    return nullptr;
   }
 }
 
 }  // namespace
 
-std::shared_ptr<Template> LoadTemplateFile(const std::string& file, const std::string& path, Resources& resources) {
-  json doc;
-  if (!ReadJson(file, doc)) return nullptr;
+namespace {
+
+std::shared_ptr<Template> BuildTemplate(const json& doc, const std::string& file, const std::string& path,
+                                        Resources& resources) {
   LoadContext ctx(file, &resources);
   try {
     auto tpl = std::make_shared<Template>();
@@ -237,7 +250,30 @@ std::shared_ptr<Template> LoadTemplateFile(const std::string& file, const std::s
   } catch (const LoadError& e) {
     LogErrorF("template \"{}\" not loaded: {}", path, e.what());
     return nullptr;
+  } catch (const std::exception& e) {
+    // A check missed by the fields' codecs: still a load error of this file, never a crash.
+    LogErrorF("template \"{}\" not loaded: {}: {}", path, file, e.what());
+    return nullptr;
   }
+}
+
+}  // namespace
+
+std::shared_ptr<Template> LoadTemplateFile(const std::string& file, const std::string& path, Resources& resources) {
+  json doc;
+  if (!ReadJson(file, doc)) return nullptr;
+  return BuildTemplate(doc, file, path, resources);
+}
+
+std::shared_ptr<Template> LoadTemplateText(const std::string& text, const std::string& file, const std::string& path,
+                                           Resources& resources) {
+  json doc;
+  std::string error;
+  if (!ParseJsonText(text, doc, error)) {
+    LogErrorF("{}: {}", file, error);
+    return nullptr;
+  }
+  return BuildTemplate(doc, file, path, resources);
 }
 
 std::unique_ptr<Scene> LoadSceneFile(const std::string& file, const std::string& name, Resources& resources) {
@@ -248,9 +284,10 @@ std::unique_ptr<Scene> LoadSceneFile(const std::string& file, const std::string&
 
 std::unique_ptr<Scene> LoadSceneText(const std::string& text, const std::string& file, const std::string& name,
                                      Resources& resources) {
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    LogErrorF("{}: not valid JSON", file);
+  json doc;
+  std::string error;
+  if (!ParseJsonText(text, doc, error)) {
+    LogErrorF("{}: {}", file, error);
     return nullptr;
   }
   return BuildScene(doc, file, name, resources);

@@ -21,6 +21,9 @@ struct Template;
 
 // Null on any error (already logged with file, object path and field).
 std::shared_ptr<Template> LoadTemplateFile(const std::string& file, const std::string& path, Resources& resources);
+// The same from text (`file` appears in log lines).
+std::shared_ptr<Template> LoadTemplateText(const std::string& text, const std::string& file, const std::string& path,
+                                           Resources& resources);
 std::unique_ptr<Scene> LoadSceneFile(const std::string& file, const std::string& name, Resources& resources);
 // From text (tests): `file` is only used in messages.
 std::unique_ptr<Scene> LoadSceneText(const std::string& text, const std::string& file, const std::string& name,

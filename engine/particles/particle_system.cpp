@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/particles/particle_updater.h"
@@ -138,7 +139,14 @@ void ParticleSystem::EmitBetween(double to) {
     if (rateOverTime > 0) {
       const double rate = rateOverTime;
       int64_t k = rateEmitted_;
-      for (; static_cast<double>(k) / rate < end; ++k) pending_.push_back({static_cast<double>(k) / rate, 0});
+      for (; static_cast<double>(k) / rate < end; ++k) {
+        if (pending_.size() >= static_cast<size_t>(kParticleBudget)) {
+          NoteOverBudget("rateOverTime");
+          k = static_cast<int64_t>(std::ceil(end * rate));  // the rest of this step's emissions are dropped
+          break;
+        }
+        pending_.push_back({static_cast<double>(k) / rate, 0});
+      }
       rateEmitted_ = k;
     }
     for (size_t b = 0; b < bursts.size(); ++b) {
@@ -161,6 +169,11 @@ void ParticleSystem::EmitBetween(double to) {
       }
       const Burst& burst = bursts[static_cast<size_t>(e.kind - 1)];
       int lo = std::max(0, std::min(burst.minCount, burst.maxCount)), hi = std::max(0, std::max(burst.minCount, burst.maxCount));
+      if (hi > kParticleBudget) {
+        NoteOverBudget("a burst's count");
+        hi = kParticleBudget;
+        lo = std::min(lo, hi);
+      }
       int count = lo + std::min(static_cast<int>(rng_.Value() * static_cast<float>(hi - lo + 1)), hi - lo);
       for (int i = 0; i < count; ++i) EmitOne(base + e.time);
     }
@@ -176,6 +189,13 @@ void ParticleSystem::EmitBetween(double to) {
   }
 }
 
+void ParticleSystem::NoteOverBudget(const char* what) {
+  if (overBudgetLogged_) return;
+  overBudgetLogged_ = true;
+  LogErrorF("ParticleSystem on \"{}\": {} asks for more than {} particles; the rest are not emitted", gameObject().name,
+            what, kParticleBudget);
+}
+
 void ParticleSystem::EmitOne(double birthTime) {
   // Draws come first and always in the same number, so a particle skipped for the cap leaves
   // the sequence of the ones after it unchanged.
@@ -186,7 +206,10 @@ void ParticleSystem::EmitOne(double birthTime) {
   p.rotation = startRotation.Sample(rng_);
   p.startColor = startColor.Sample(rng_);
   const float u = rng_.Value(), v = rng_.Value(), w = rng_.Value();
-  if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  if (static_cast<int>(particles_.size()) >= std::min(maxParticles, kParticleBudget)) {
+    if (maxParticles > kParticleBudget) NoteOverBudget("maxParticles");
+    return;
+  }
 
   Vec3 pos(0), dir(0, 0, 1);
   const float phi = 2 * kPi * v;

@@ -60,6 +60,11 @@ struct Particle {
 
 class ParticleSystem : public Component {
  public:
+  // However the fields are authored, a system holds at most this many particles and emits at most
+  // this many in one step (a burst or rate of millions would otherwise allocate without bound);
+  // above it the extra emissions are dropped, with one log line per system.
+  static constexpr int kParticleBudget = 100000;
+
   // Main.
   float duration = 5;
   bool looping = true;
@@ -127,7 +132,10 @@ class ParticleSystem : public Component {
     int kind;     // 0: rate; 1 + i: bursts[i]
   };
 
+  void NoteOverBudget(const char* what);
+
   std::vector<Particle> particles_;
+  bool overBudgetLogged_ = false;
   std::vector<PendingEmission> pending_;  // scratch, kept to avoid a per-step allocation
   std::vector<int> burstsFired_;           // repetitions of each burst fired in this cycle
   Rng rng_;

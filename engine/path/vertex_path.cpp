@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
+
 namespace engine {
 
 namespace {
@@ -28,6 +30,8 @@ Vec3 CatmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, 
 std::vector<Vec3> Densify(const std::vector<Vec3>& p, bool closed, float spacing) {
   const int n = static_cast<int>(p.size());
   const int segments = closed ? n : n - 1;
+  // The whole polyline stays inside one budget, however many control points the data has.
+  const int maxSteps = std::max(8, static_cast<int>(VertexPath::kMaxSamples / static_cast<size_t>(std::max(segments, 1))));
   auto at = [&](int i) -> Vec3 {
     if (closed) return p[static_cast<size_t>(((i % n) + n) % n)];
     // Open ends: mirrored phantom points keep the end tangents pointing along the end segments.
@@ -39,7 +43,8 @@ std::vector<Vec3> Densify(const std::vector<Vec3>& p, bool closed, float spacing
   for (int s = 0; s < segments; ++s) {
     const Vec3 p0 = at(s - 1), p1 = at(s), p2 = at(s + 1), p3 = at(s + 2);
     const float chord = glm::length(p2 - p1);
-    const int steps = std::clamp(static_cast<int>(std::ceil(chord / (spacing * 0.25f))), 8, 100000);
+    const double wanted = std::ceil(static_cast<double>(chord) / (spacing * 0.25));
+    const int steps = static_cast<int>(std::clamp(wanted, 8.0, static_cast<double>(std::min(maxSteps, 100000))));
     for (int k = 1; k <= steps; ++k) dense.push_back(CatmullRom(p0, p1, p2, p3, static_cast<float>(k) / steps));
   }
   if (closed) dense.back() = p[0];  // exactly closed, whatever the rounding
@@ -56,6 +61,14 @@ VertexPath::VertexPath(const std::vector<Vec3>& input, bool closed, float spacin
   for (const Vec3& v : input)
     if (p.empty() || glm::length(v - p.back()) > 1e-6f) p.push_back(v);
   if (closed && p.size() > 2 && glm::length(p.back() - p.front()) <= 1e-6f) p.pop_back();
+  bool finite = true;
+  for (const Vec3& v : p) finite &= std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  if (!finite || p.size() > kMaxSamples) {
+    LogErrorF("path: {}; the path is a single point (check the path's control points)",
+              finite ? fmt::format("{} control points, more than the {} a path takes", p.size(), kMaxSamples)
+                     : std::string("a control point is not a finite number"));
+    p.clear();
+  }
   if (p.size() < 2) {
     points_ = {p.empty() ? Vec3(0) : p[0]};
     directions_ = {Vec3(0, 0, 1)};
@@ -71,7 +84,14 @@ VertexPath::VertexPath(const std::vector<Vec3>& input, bool closed, float spacin
   for (size_t i = 1; i < dense.size(); ++i) cum[i] = cum[i - 1] + glm::length(dense[i] - dense[i - 1]);
   length_ = static_cast<float>(cum.back());
 
-  const int segments = std::max(1, static_cast<int>(std::lround(length_ / spacing)));
+  // The samples are capped: a point moved far away would otherwise ask for gigabytes of them.
+  // Past the cap the samples are spread wider than asked.
+  const double wantedSegments = std::max(1.0, std::round(static_cast<double>(length_) / spacing));
+  if (!(wantedSegments <= static_cast<double>(kMaxSamples - 1)))
+    LogErrorF("path: {:.0f} units long at a spacing of {}, more than {} samples; sampled every {:.3f} units instead "
+              "(check the path's control points)",
+              length_, spacing, kMaxSamples - 1, length_ / static_cast<double>(kMaxSamples - 1));
+  const int segments = static_cast<int>(std::min(wantedSegments, static_cast<double>(kMaxSamples - 1)));
   spacing_ = length_ / static_cast<float>(segments);
   points_.reserve(static_cast<size_t>(segments) + 1);
   size_t j = 0;

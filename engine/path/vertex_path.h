@@ -10,6 +10,7 @@
 // Frames: the direction is the unit tangent (forward, +Z of the rotation); the normal is "up" (+Y
 // of the rotation), the world's up made perpendicular to the tangent, so a road built on it stays
 // level across; where the path runs vertically the previous sample's normal carries on.
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -26,6 +27,9 @@ enum class EndOfPathInstruction {
 class VertexPath {
  public:
   static constexpr float kDefaultSpacing = 0.1f;
+  // The most samples a path keeps (and the most points its curve is traced with): about 36 MB.
+  // A longer path is sampled more sparsely, with a log line.
+  static constexpr size_t kMaxSamples = size_t{1} << 20;
 
   // An empty path: length 0, every point at the origin.
   VertexPath() = default;

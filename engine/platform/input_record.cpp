@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/app.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/platform/screen.h"
 
@@ -129,15 +130,34 @@ void InputRecorder::AfterFrame(int64_t frame, const std::vector<InputEvent>& eve
 void InputRecorder::AfterFrame(App& app) { AfterFrame(app.time().frameCount, app.input().FrameEvents()); }
 
 std::optional<InputReplay> InputReplay::Load(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    LogErrorF("--replay: cannot read {} (check the path); nothing is replayed", file);
+  std::string text, error;
+  if (!ReadTextFile(file, text, error)) {
+    LogErrorF("--replay: {}: {} (check the path); nothing is replayed", file, error);
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), file);
+  InputReplay r = Parse(text, file);
+  if (!r.hasHeader_ && r.frames_.empty()) {
+    LogErrorF("--replay: {} holds no recording (no header line and no frame); nothing is replayed", file);
+    return std::nullopt;
+  }
+  return r;
 }
+
+namespace {
+
+// A screen size in a header line: absent is 0 (unknown); anything else must be a whole number of
+// pixels that a screen can have.
+std::string HeaderSize(const json& j, const char* key, int& out) {
+  auto it = j.find(key);
+  if (it == j.end()) return {};
+  if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 65536)
+    return fmt::format("header \"{}\" must be a whole number of pixels from 0 to 65536, got {}", key,
+                       it->dump().substr(0, 40));
+  out = static_cast<int>(it->get<int64_t>());
+  return {};
+}
+
+}  // namespace
 
 InputReplay InputReplay::Parse(std::string_view text, std::string_view name) {
   InputReplay r;
@@ -152,15 +172,26 @@ InputReplay InputReplay::Parse(std::string_view text, std::string_view name) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
 
-    json j = json::parse(line, nullptr, false);
-    if (j.is_object() && j.contains(kFormatKey)) {
-      if (j.value("width", 0) > 0) r.width_ = j.value("width", 0);
-      if (j.value("height", 0) > 0) r.height_ = j.value("height", 0);
+    json j;
+    std::string parseError;
+    const bool parsed = ParseJsonText(line, j, parseError);
+    if (parsed && j.is_object() && j.contains(kFormatKey)) {
+      int width = 0, height = 0;
+      std::string why = HeaderSize(j, "width", width);
+      if (why.empty()) why = HeaderSize(j, "height", height);
+      if (!why.empty()) {
+        LogErrorF("--replay: {} line {}: {}; the header is skipped", name, lineNo, why);
+        ++r.skipped_;
+        continue;
+      }
+      r.hasHeader_ = true;
+      if (width > 0) r.width_ = width;
+      if (height > 0) r.height_ = height;
       continue;
     }
     int64_t frame = 0;
     std::vector<InputEvent> events;
-    std::string why = j.is_discarded() ? std::string("not valid JSON") : ParseFrame(j, frame, events);
+    std::string why = !parsed ? parseError : ParseFrame(j, frame, events);
     if (!why.empty()) {
       LogErrorF("--replay: {} line {}: {}; the line is skipped", name, lineNo, why);
       ++r.skipped_;

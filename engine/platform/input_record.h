@@ -47,8 +47,9 @@ class InputRecorder {
 
 class InputReplay {
  public:
-  // Reads a recording. A missing or unreadable file is empty (with a log line); a line that is not
-  // a valid frame is logged with its line number and skipped; the rest still plays.
+  // Reads a recording. A missing, unreadable or empty file, a folder, or text without a header or a
+  // single frame line is no recording (nullopt, with a log line); a line that is not a valid frame
+  // is logged with its line number and skipped; the rest still plays.
   static std::optional<InputReplay> Load(const std::string& file);
   // The same from text (`name` appears in log lines).
   static InputReplay Parse(std::string_view text, std::string_view name);
@@ -70,6 +71,7 @@ class InputReplay {
   int width_ = 0;
   int height_ = 0;
   int skipped_ = 0;
+  bool hasHeader_ = false;
 };
 
 // Records every frame of `app` from now on into `file`. False (logged, naming the file) when the

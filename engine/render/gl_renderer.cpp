@@ -12,6 +12,7 @@
 #include "engine/render/active_list.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_cache.h"
+#include "engine/render/gl_reflection.h"
 #include "engine/render/gl_shaders.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
@@ -56,10 +57,11 @@ bool SameBatch(const DrawItem& a, const DrawItem& b) {
 
 struct Frustum {
   Vec4 planes[6];
-  explicit Frustum(const Mat4& vp) {
+  // `rect`: the part of the picture kept, in normalised device coordinates (x0, y0, x1, y1).
+  explicit Frustum(const Mat4& vp, const Vec4& rect = Vec4(-1, -1, 1, 1)) {
     auto row = [&](int i) { return Vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]); };
     const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    const Vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    const Vec4 raw[6] = {r0 - rect.x * r3, rect.z * r3 - r0, r1 - rect.y * r3, rect.w * r3 - r1, r3 + r2, r3 - r2};
     for (int i = 0; i < 6; ++i) {
       float len = glm::length(Vec3(raw[i]));
       planes[i] = len > 0 ? raw[i] / len : raw[i];
@@ -106,6 +108,8 @@ struct GlRenderer::State {
   std::set<std::string> reportedShaders;
   int64_t frame = 0;
   Vec3 fogColor{0};  // this camera's, restored after an additive draw
+  gl::ReflectionPass reflections;
+  Vec4 viewport{0};  // of the view being drawn, for the reflections' screen-space look-up
 
   SceneShader ShaderOf(const Material& m) {
     const std::string& s = m.shader;
@@ -120,7 +124,9 @@ struct GlRenderer::State {
 
   void RenderCamera(const Camera& cam, const std::vector<QueuedDraw>& queued, int width, int height,
                     RendererStats& stats);
-  void Collect(const Camera& cam, const std::vector<QueuedDraw>& queued, const RenderEnvironment& env,
+  // Draws one view into the bound framebuffer, whose viewport and clear are done.
+  void DrawView(const gl::ViewSetup& v, const std::vector<QueuedDraw>& queued, RendererStats& stats);
+  void Collect(const gl::ViewSetup& v, const std::vector<QueuedDraw>& queued, const RenderEnvironment& env,
                RendererStats& stats);
   void DrawList(std::vector<DrawItem>& list, RendererStats& stats, bool transparent);
   void DrawOverlay(int width, int height, RendererStats& stats);
@@ -173,14 +179,18 @@ void GlRenderer::Resize(int width, int height) {
   height_ = height;
 }
 
+void GlRenderer::SetReflectionMode(ReflectionMode mode) { state_->reflections.SetMode(mode); }
+bool GlRenderer::DrawsReflections() const { return state_->reflections.on(); }
+
 void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStats& stats) {
   State& s = *state_;
-  stats.drawCalls = stats.instancedDraws = stats.objects = stats.triangles = 0;
+  stats.drawCalls = stats.instancedDraws = stats.objects = stats.triangles = stats.reflections = 0;
   s.meshes.uploads = s.textures.uploads = 0;
   s.textures.BeginFrame(++s.frame);
   if (s.frame % 60 == 0) {
     s.meshes.Collect();
     s.textures.Collect(600);
+    s.reflections.Collect();
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -210,15 +220,20 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
   ++stats.framesRendered;
 }
 
-void GlRenderer::State::Collect(const Camera& cam, const std::vector<QueuedDraw>& queued, const RenderEnvironment& env,
-                                RendererStats& stats) {
+void GlRenderer::State::Collect(const gl::ViewSetup& v, const std::vector<QueuedDraw>& queued,
+                                const RenderEnvironment& env, RendererStats& stats) {
   background.clear();
   opaque.clear();
   transparent.clear();
-  const Mat4 view = cam.worldToCameraMatrix();
-  const Frustum frustum(cam.projectionMatrix() * view);
+  const Mat4& view = v.view;
+  const Frustum frustum(v.projection * view, v.cullRect);
+  auto draws = [&](int layer) {
+    return layer >= 0 && layer < 32 && (static_cast<uint32_t>(v.cullingMask) >> layer & 1u) != 0;
+  };
   auto add = [&](const MeshPtr* mesh, Material* m, int submesh, const Mat4* world, int order) {
     DrawItem it{mesh, m, submesh, ShaderOf(*m), HasTexture(*m), world, order, 0};
+    if (it.shader == SceneShader::Standard && v.reflections && reflections.Find(m->GetTexture("_ReflectionTex").get()))
+      it.shader = SceneShader::Reflective;
     // Depth of the bounds' centre orders blending back to front; the size orders opaque batches.
     const Bounds& bounds = (*mesh)->GetBounds();
     it.viewDepth = (view * (*world * Vec4(bounds.Center(), 1))).z;
@@ -235,17 +250,16 @@ void GlRenderer::State::Collect(const Camera& cam, const std::vector<QueuedDraw>
     ++stats.objects;
   };
 
-  if (cam.clearFlags == CameraClearFlags::Skybox && env.skybox) {
+  if (v.sky && env.skybox) {
     // The sky follows the camera. Its shader puts it on the far plane, so its size only has to keep
     // the sphere's polygons clear of the near plane.
-    const float size = std::max(cam.farClipPlane, cam.nearClipPlane * 4);
-    skyWorld = glm::translate(Mat4(1), cam.transform().position()) * glm::scale(Mat4(1), Vec3(size));
+    skyWorld = glm::translate(Mat4(1), v.eye) * glm::scale(Mat4(1), Vec3(v.skySize));
     background.push_back(DrawItem{&skyMesh, env.skybox.get(), 0, SceneShader::Sky, HasTexture(*env.skybox), &skyWorld, 0, 0});
   }
 
   for (MeshRenderer* r : render_detail::ActiveMeshRenderers().items()) {
     const GameObject& go = r->gameObject();
-    if (!cam.DrawsLayer(go.layer) || r->materials.empty()) continue;
+    if (!draws(go.layer) || r->materials.empty() || r == v.skip) continue;
     const MeshFilter* f = go.GetComponent<MeshFilter>();
     if (!f || !f->mesh) continue;
     const Mat4& world = go.transform().localToWorldMatrix();
@@ -262,7 +276,7 @@ void GlRenderer::State::Collect(const Camera& cam, const std::vector<QueuedDraw>
     }
   }
   for (const QueuedDraw& q : queued) {
-    if (!cam.DrawsLayer(q.layer)) continue;
+    if (!draws(q.layer)) continue;
     const int subs = q.mesh->SubMeshCount();
     for (int i = 0; i < subs; ++i) add(&q.mesh, q.material.get(), i, &q.world, q.sortingOrder);
   }
@@ -284,12 +298,14 @@ void GlRenderer::State::Collect(const Camera& cam, const std::vector<QueuedDraw>
 
 void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<QueuedDraw>& queued, int width, int height,
                                      RendererStats& stats) {
-  const RenderEnvironment env = RenderSettings::Current();
   const int vx = static_cast<int>(cam.rect.x * static_cast<float>(width));
   const int vy = static_cast<int>(cam.rect.y * static_cast<float>(height));
   const int vw = static_cast<int>(cam.rect.z * static_cast<float>(width));
   const int vh = static_cast<int>(cam.rect.w * static_cast<float>(height));
   if (vw <= 0 || vh <= 0) return;
+  // Mirrored views first, into their own targets: this camera's surfaces sample them.
+  reflections.Render(cam, Vec4(vx, vy, vw, vh),
+                     [&](const gl::ViewSetup& v) { DrawView(v, queued, stats); }, stats);
   glViewport(vx, vy, vw, vh);
   const bool partial = vx != 0 || vy != 0 || vw != width || vh != height;
   if (partial) {
@@ -311,10 +327,16 @@ void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<Queued
   // The frame stays opaque: a material's alpha only blends, it never reaches the framebuffer,
   // which a desktop compositor would otherwise show as a see-through window and a PNG as holes.
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-
-  Collect(cam, queued, env, stats);
-  hash.Add(cam.viewProjectionMatrix());
   hash.Add(cam.backgroundColor);
+  DrawView(gl::ViewSetup::Of(cam, Vec4(vx, vy, vw, vh)), queued, stats);
+}
+
+void GlRenderer::State::DrawView(const gl::ViewSetup& v, const std::vector<QueuedDraw>& queued, RendererStats& stats) {
+  const RenderEnvironment env = RenderSettings::Current();
+  viewport = v.viewport;
+  Collect(v, queued, env, stats);
+  const Mat4 vp = v.projection * v.view;
+  hash.Add(vp);
   hash.Add(env.ambientLight);
   hash.Add(env.fogColor);
   for (const auto* list : {&background, &opaque, &transparent})
@@ -327,10 +349,9 @@ void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<Queued
       hash.Add(*it.world);
     }
 
-  // Per-camera uniforms, once per program.
-  const Mat4 vp = cam.viewProjectionMatrix();
-  const Vec3 eye = cam.transform().position();
-  const Vec3 forward = glm::normalize(cam.transform().forward());
+  // Per-view uniforms, once per program.
+  const Vec3 eye = v.eye;
+  const Vec3 forward = v.forward;
   const Light* light = Light::Main();
   const Vec3 lightDir = light ? glm::normalize(light->transform().forward()) : Vec3(0, -1, 0);
   const Vec3 lightColor = light ? Vec3(light->color) * light->intensity : Vec3(0);
@@ -345,6 +366,8 @@ void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<Queued
     glUniform3f(p.ambient, env.ambientLight.r, env.ambientLight.g, env.ambientLight.b);
     glUniform4f(p.fog, env.fogStartDistance, 1.0f / fogSpan, env.fog ? 1.0f : 0.0f, 0);
     glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+    if (p.viewport >= 0)
+      glUniform4f(p.viewport, viewport.x, viewport.y, 1.0f / std::max(viewport.z, 1.0f), 1.0f / std::max(viewport.w, 1.0f));
   }
   fogColor = Vec3(env.fogColor);
 
@@ -433,6 +456,12 @@ void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& sta
       }
     }
     if (it.textured) glBindTexture(GL_TEXTURE_2D, textures.Get(m.mainTexture().get()));
+    if (it.shader == SceneShader::Reflective) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, reflections.Find(m.GetTexture("_ReflectionTex").get()));
+      glActiveTexture(GL_TEXTURE0);
+      glUniform1f(p.reflect, m.GetFloat("_ReflectionStrength"));
+    }
     if (m.doubleSided || it.shader == SceneShader::Sky) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
 

@@ -19,6 +19,8 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   void Resize(int width, int height);
+  void SetReflectionMode(ReflectionMode mode);
+  bool DrawsReflections() const;
   int width() const { return width_; }
   int height() const { return height_; }
 

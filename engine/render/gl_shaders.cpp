@@ -47,6 +47,10 @@ out vec4 v_color;   // everything that multiplies the texture (untextured: rim l
 #ifndef SKY
 out float v_fog;    // fog amount before the clamp to [0, 1]; 0 with fog off
 #endif
+#ifdef REFLECT
+uniform float u_reflect;  // the surface's reflection strength
+out float v_reflect;      // share of the reflection in the colour
+#endif
 void main() {
   vec4 world = a_model * vec4(a_position, 1.0);
   vec3 add = vec3(0.0);
@@ -80,6 +84,11 @@ void main() {
   base.rgb *= u_ambient + u_lightColor * diffuse;
   float rim = 1.0 - max(dot(n, toEye), 0.0);
   add = u_fresnel * (rim * rim * rim);
+#ifdef REFLECT
+  // Fresnel: a mirror reflects more the flatter it is seen. Per vertex, like the rest of the
+  // lighting; the surfaces that reflect are meshes of many quads (roads, stages), not one.
+  v_reflect = u_reflect * (0.4 + 0.6 * rim * rim * rim);
+#endif
 #endif
 #ifdef TEXTURED
   v_color = base;
@@ -111,6 +120,11 @@ in float v_fog;
 #endif
 uniform sampler2D u_mainTex;
 uniform vec3 u_fogColor;
+#ifdef REFLECT
+in float v_reflect;
+uniform sampler2D u_reflectTex;
+uniform vec4 u_viewport;  // the camera's viewport: x, y in framebuffer pixels, 1 / width, 1 / height
+#endif
 out vec4 o_color;
 void main() {
 #ifdef TEXTURED
@@ -123,6 +137,12 @@ void main() {
   o_color = c;
 #else
   o_color = vec4(mix(c.rgb, u_fogColor, clamp(v_fog, 0.0, 1.0)), c.a);
+#endif
+#ifdef REFLECT
+  // The reflection was drawn with this view's screen mapping, fogged over its own path, so it is
+  // looked up where this pixel sits and mixed over the fogged surface.
+  vec3 mirrored = texture(u_reflectTex, (gl_FragCoord.xy - u_viewport.xy) * u_viewport.zw).rgb;
+  o_color.rgb = mix(o_color.rgb, mirrored, v_reflect);
 #endif
 }
 )";
@@ -170,7 +190,9 @@ GLuint Compile(GLenum kind, const std::string& source, const char* what) {
   return s;
 }
 
-Program Link(const std::string& defines, const char* vs, const char* fs, const char* what) {
+}  // namespace
+
+Program LinkProgram(const std::string& defines, const char* vs, const char* fs, const char* what) {
   const std::string head = "#version 300 es\n" + defines;
   GLuint v = Compile(GL_VERTEX_SHADER, head + vs, what);
   GLuint f = Compile(GL_FRAGMENT_SHADER, head + fs, what);
@@ -197,14 +219,16 @@ Program Link(const std::string& defines, const char* vs, const char* fs, const c
   return Program(p);
 }
 
-}  // namespace
-
 SceneProgram BuildSceneProgram(SceneShader which, bool textured) {
   std::string defines = which == SceneShader::Standard ? "#define LIT 1\n" : which == SceneShader::Sky ? "#define SKY 1\n" : "";
+  if (which == SceneShader::Reflective) defines = "#define LIT 1\n#define REFLECT 1\n";
   if (textured) defines += "#define TEXTURED 1\n";
-  const char* name = which == SceneShader::Standard ? "Standard" : which == SceneShader::Sky ? "Sky" : "Unlit";
+  const char* name = which == SceneShader::Standard ? "Standard"
+                     : which == SceneShader::Sky    ? "Sky"
+                     : which == SceneShader::Unlit  ? "Unlit"
+                                                    : "Reflective";
   SceneProgram sp;
-  sp.program = Link(defines, kSceneVertex, kSceneFragment, name);
+  sp.program = LinkProgram(defines, kSceneVertex, kSceneFragment, name);
   if (!sp.program) return sp;
   GLuint p = sp.program.get();
   auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
@@ -226,14 +250,18 @@ SceneProgram BuildSceneProgram(SceneShader which, bool textured) {
   sp.skyHorizon = u("u_skyHorizon");
   sp.skyBottom = u("u_skyBottom");
   sp.skyHasHorizon = u("u_skyHasHorizon");
+  sp.reflectTex = u("u_reflectTex");
+  sp.reflect = u("u_reflect");
+  sp.viewport = u("u_viewport");
   glUseProgram(p);
   glUniform1i(sp.mainTex, 0);
+  if (sp.reflectTex >= 0) glUniform1i(sp.reflectTex, 1);
   return sp;
 }
 
 OverlayProgram BuildOverlayProgram() {
   OverlayProgram op;
-  op.program = Link("", kOverlayVertex, kOverlayFragment, "overlay");
+  op.program = LinkProgram("", kOverlayVertex, kOverlayFragment, "overlay");
   if (!op.program) return op;
   op.screen = glGetUniformLocation(op.program.get(), "u_screen");
   op.tex = glGetUniformLocation(op.program.get(), "u_tex");

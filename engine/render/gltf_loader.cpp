@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
+#include <string_view>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
@@ -34,10 +37,15 @@ struct AccessorReader {
     if (components <= 0 || componentSize <= 0) return;
     size_t elementSize = static_cast<size_t>(components * componentSize);
     stride = view.byteStride ? view.byteStride : elementSize;
-    size_t start = view.byteOffset + a.byteOffset;
-    // Every element must lie inside the buffer: a damaged file must never read past it.
-    if (a.count == 0 || start + stride * (a.count - 1) + elementSize > buffer.data.size()) return;
-    if (start + stride * (a.count - 1) + elementSize > view.byteOffset + view.byteLength) return;
+    // Every element must lie inside the view and the view inside the buffer: a damaged file must
+    // never read past it. The sums are checked by subtraction, so counts and offsets near 2^64
+    // cannot wrap round to a small number.
+    const size_t size = buffer.data.size();
+    if (view.byteOffset > size || view.byteLength > size - view.byteOffset) return;
+    if (a.byteOffset > view.byteLength || stride < elementSize) return;
+    const size_t room = view.byteLength - a.byteOffset;  // bytes of the view from the first element
+    if (a.count == 0 || elementSize > room || a.count - 1 > (room - elementSize) / stride) return;
+    const size_t start = view.byteOffset + a.byteOffset;
     base = buffer.data.data() + start;
     acc = &a;
   }
@@ -78,6 +86,15 @@ struct AccessorReader {
     return fallback;
   }
 };
+
+// The JSON chunk of a binary glTF (empty when the header is damaged: the library then reports it).
+std::string_view GlbJsonChunk(std::string_view bytes) {
+  if (bytes.size() < 20) return {};
+  uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + 12, 4);
+  if (length > bytes.size() - 20) return {};
+  return bytes.substr(20, length);
+}
 
 Mat4 NodeMatrix(const tinygltf::Node& n) {
   if (n.matrix.size() == 16) {
@@ -134,6 +151,10 @@ struct Builder {
     AccessorReader uv(model, attr("TEXCOORD_0"));
     AccessorReader col(model, attr("COLOR_0"));
     const size_t n = pos.count();
+    if (n > kMaxMeshVertices - mesh.positions.size()) {
+      LogErrorF("model {}: more than {} vertices; the rest of the model is skipped", path, kMaxMeshVertices);
+      return;
+    }
     const uint32_t first = static_cast<uint32_t>(mesh.positions.size());
     Mat4 normalMatrix = glm::transpose(glm::inverse(world));
     for (size_t i = 0; i < n; ++i) {
@@ -156,6 +177,14 @@ struct Builder {
     if (prim.indices >= 0) {
       AccessorReader idx(model, prim.indices);
       if (!idx.ok()) return;
+      // Indices are unsigned integers by the format; any other kind (a float far out of range)
+      // has no defined conversion to a vertex number.
+      const int kind = idx.acc->componentType;
+      if (kind != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && kind != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+          kind != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {
+        LogErrorF("model {}: a primitive's indices are not unsigned integers; the primitive is skipped", path);
+        return;
+      }
       for (size_t i = 0; i < idx.count(); ++i) local.push_back(static_cast<uint32_t>(idx.Component(i, 0)));
     } else {
       for (size_t i = 0; i < n; ++i) local.push_back(static_cast<uint32_t>(i));
@@ -178,6 +207,18 @@ struct Builder {
 MeshPtr LoadGltfMesh(const std::string& file, const std::string& path) { return LoadGltfModel(file, path).mesh; }
 
 GltfModel LoadGltfModel(const std::string& file, const std::string& path) {
+  // Read here rather than by the library, so the size is capped before anything is parsed.
+  std::string bytes, problem;
+  if (!ReadResourceFile(file, bytes, problem)) {
+    LogErrorF("model {}: {}: {}", path, file, problem);
+    return {};
+  }
+  const bool binary = file.size() >= 4 && file.compare(file.size() - 4, 4, ".glb") == 0;
+  return LoadGltfModelMemory(bytes, binary, std::filesystem::path(file).parent_path().string(), file, path);
+}
+
+GltfModel LoadGltfModelMemory(std::string_view bytes, bool binary, const std::string& baseDir, const std::string& file,
+                              const std::string& path) {
   GltfModel out;
   tinygltf::TinyGLTF loader;
   // Only geometry and base colours are read: images are never decoded, so a model whose texture
@@ -187,18 +228,25 @@ GltfModel LoadGltfModel(const std::string& file, const std::string& path) {
                         nullptr);
   tinygltf::Model model;
   std::string err, warn;
-  bool binary = file.size() >= 4 && file.compare(file.size() - 4, 4, ".glb") == 0;
-  // The file through the one resource reader; buffers it names beside itself (none of ours do:
-  // they are embedded or in the .glb) would still be read by tinygltf from the same folder.
-  std::optional<std::string> bytes = ReadResourceFile(file);
-  const std::string folder = std::filesystem::path(file).parent_path().string();
+  // The JSON's nesting is checked before the library's parser walks it recursively.
+  if (std::string problem = JsonDepthProblem(binary ? GlbJsonChunk(bytes) : bytes); !problem.empty()) {
+    LogErrorF("model {}: {} is not usable glTF: its JSON is {}", path, file, problem);
+    return out;
+  }
+  if (bytes.size() > std::numeric_limits<unsigned int>::max()) {
+    LogErrorF("model {}: {} is too large", path, file);
+    return out;
+  }
   bool ok = false;
-  if (!bytes) err = "the file cannot be read";
-  else if (binary)
-    ok = loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(bytes->data()),
-                                     static_cast<unsigned int>(bytes->size()), folder);
-  else
-    ok = loader.LoadASCIIFromString(&model, &err, &warn, bytes->data(), static_cast<unsigned int>(bytes->size()), folder);
+  try {
+    ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              static_cast<unsigned int>(bytes.size()), baseDir)
+                : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()),
+                                             baseDir);
+  } catch (const std::exception& e) {
+    err = e.what();
+    ok = false;
+  }
   if (!ok) {
     LogErrorF("model {}: {} is not valid glTF 2.0: {}", path, file, err.empty() ? warn : err);
     return out;

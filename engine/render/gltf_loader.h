@@ -5,6 +5,7 @@
 // up with the model's. glTF is right-handed with +Z towards the viewer; the engine is left-handed
 // with +Z forward, so Z is negated (and triangle winding flipped) on load.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/mesh.h"
@@ -22,5 +23,9 @@ struct GltfModel {
 };
 // `mesh` null on failure (logged as above).
 GltfModel LoadGltfModel(const std::string& file, const std::string& path);
+// The same from the file's bytes (`binary` for .glb); buffers named by a relative URI are read
+// from `baseDir`. `file` and `path` appear in log lines.
+GltfModel LoadGltfModelMemory(std::string_view bytes, bool binary, const std::string& baseDir, const std::string& file,
+                              const std::string& path);
 
 }  // namespace engine

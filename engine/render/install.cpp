@@ -9,6 +9,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/planar_reflection.h"
 #include "engine/render/render.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
@@ -42,6 +43,13 @@ void RegisterTypes() {
       .Field("lightType", &Light::type)  // "type" names the component itself in data files
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity);
+  reg.Register<PlanarReflection>("PlanarReflection")
+      .Field("textureScale", &PlanarReflection::textureScale)
+      .Field("blur", &PlanarReflection::blur)
+      .Field("blurStrength", &PlanarReflection::blurStrength)
+      .Field("cullingMask", &PlanarReflection::cullingMask)
+      .Field("strength", &PlanarReflection::strength)
+      .Field("clipOffset", &PlanarReflection::clipOffset);
   reg.Register<RenderSettings>("RenderSettings")
       .Field("ambientLight", &RenderSettings::ambientLight)
       .Field("fog", &RenderSettings::fog)
@@ -52,10 +60,8 @@ void RegisterTypes() {
 }
 
 bool ReadWhole(const std::string& file, std::string& out) {
-  std::optional<std::string> bytes = ReadResourceFile(file);
-  if (!bytes) return false;
-  out = std::move(*bytes);
-  return true;
+  std::string error;
+  return ReadResourceFile(file, out, error);
 }
 
 void PutBuiltins(Resources& resources) {

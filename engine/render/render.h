@@ -1,6 +1,6 @@
 #pragma once
 // The render module. InstallRender registers the component types (MeshFilter, MeshRenderer,
-// Camera, Light, RenderSettings), the resource loaders (.mat materials; .gltf/.glb models as Mesh
+// Camera, Light, RenderSettings, PlanarReflection), the resource loaders (.mat materials; .gltf/.glb models as Mesh
 // resources and as templates, see gltf_template.h; .png textures and sprites) and the built-in
 // meshes ("Builtin/Cube" …), and adds the render system to the app. It needs no GL context, so
 // tests and headless runs that never draw can load every scene.
@@ -30,6 +30,7 @@ struct RendererStats {
   int instancedDraws = 0;  // of which drew more than one copy of a mesh
   int objects = 0;         // mesh draws submitted (renderers and queued draws) × cameras
   int triangles = 0;
+  int reflections = 0;     // mirrored views drawn for planar reflections
   int meshUploads = 0;     // meshes sent to GL this frame (new or edited)
   int textureUploads = 0;  // textures sent to GL this frame (new or MarkChanged)
   int residentMeshes = 0;    // GPU copies held after the frame
@@ -57,6 +58,16 @@ void ResizeRenderer(App& app, int width, int height);
 void SetRenderingEnabled(App& app, bool enabled);
 bool RenderingEnabled(App& app);
 const RendererStats& GetRendererStats(App& app);
+// Planar reflections (planar_reflection.h): Auto draws them on a GPU and leaves them off on a
+// software rasteriser (llvmpipe, SwiftShader), where a surface filling a third of the screen adds
+// 35–45 % to the frame even at a quarter-size texture (the screen-space look-up and the wait for
+// the mirrored view cost that alone). Off: every surface draws plain, no mirrored view is drawn.
+enum class ReflectionMode { Auto, On, Off };
+void SetReflectionMode(App& app, ReflectionMode mode);
+ReflectionMode GetReflectionMode(App& app);
+// Whether the attached renderer draws reflections now (Auto resolved); false without a renderer.
+bool ReflectionsDrawn(App& app);
+
 // Waits until every GL command issued so far has finished (timing; GL otherwise runs behind).
 void WaitForRenderer(App& app);
 

@@ -38,6 +38,7 @@ void RenderSystem::OnRender() {
 
 bool RenderSystem::Draw() {
   if (!renderer) return false;
+  renderer->SetReflectionMode(reflections);
   renderer->RenderFrame(queued, stats);
   drewFrame = true;
   return true;
@@ -62,6 +63,22 @@ void SetRenderingEnabled(App& app, bool enabled) {
 bool RenderingEnabled(App& app) {
   RenderSystem* s = GetRenderSystem(app);
   return s && s->enabled;
+}
+
+void SetReflectionMode(App& app, ReflectionMode mode) {
+  if (RenderSystem* s = GetRenderSystem(app)) s->reflections = mode;
+}
+
+ReflectionMode GetReflectionMode(App& app) {
+  RenderSystem* s = GetRenderSystem(app);
+  return s ? s->reflections : ReflectionMode::Auto;
+}
+
+bool ReflectionsDrawn(App& app) {
+  RenderSystem* s = GetRenderSystem(app);
+  if (!s || !s->renderer) return false;
+  s->renderer->SetReflectionMode(s->reflections);
+  return s->renderer->DrawsReflections();
 }
 
 const RendererStats& GetRendererStats(App& app) {

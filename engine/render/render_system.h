@@ -40,6 +40,7 @@ class RenderSystem : public System {
   bool enabled = true;
   RendererStats stats;
   bool drewFrame = false;  // something was drawn since the renderer was attached
+  ReflectionMode reflections = ReflectionMode::Auto;
 
   // The system of the app being run, for Graphics::DrawMesh; null without one.
   static RenderSystem* Current();

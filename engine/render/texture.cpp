@@ -4,8 +4,11 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
@@ -36,16 +39,27 @@ Vec2 Sprite::Size() const {
   return {0, 0};
 }
 
-TexturePtr LoadTextureFile(const std::string& file) {
+TexturePtr LoadTextureMemory(std::string_view bytes, const std::string& name) {
+  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    LogErrorF("texture {}: {} bytes, too large to decode", name, bytes.size());
+    return nullptr;
+  }
+  const auto* data8 = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
+  // The size is read from the header before anything is decoded: a header may claim any size.
+  if (!stbi_info_from_memory(data8, length, &w, &h, &channels)) {
+    LogErrorF("texture {}: cannot decode it ({}); check that it is a PNG", name, stbi_failure_reason());
+    return nullptr;
+  }
+  if (w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide) {
+    LogErrorF("texture {}: {} x {} pixels; a picture may be at most {} pixels on a side", name, w, h, kMaxTextureSide);
+    return nullptr;
+  }
   // stb reads top row first; GL wants the bottom row first, so rows are flipped on the way in.
-  std::optional<std::string> bytes = ReadResourceFile(file);
-  stbi_uc* data = bytes && bytes->size() <= static_cast<size_t>(INT_MAX)
-                      ? stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                                              static_cast<int>(bytes->size()), &w, &h, &channels, 4)
-                      : nullptr;
+  stbi_uc* data = stbi_load_from_memory(data8, length, &w, &h, &channels, 4);
   if (!data) {
-    LogErrorF("texture {}: cannot decode it ({}); check that it is a PNG", file, stbi_failure_reason());
+    LogErrorF("texture {}: cannot decode it ({}); check that it is a PNG", name, stbi_failure_reason());
     return nullptr;
   }
   const size_t row = static_cast<size_t>(w) * 4;
@@ -53,7 +67,16 @@ TexturePtr LoadTextureFile(const std::string& file) {
   for (int y = 0; y < h; ++y)
     std::memcpy(pixels.data() + row * static_cast<size_t>(h - 1 - y), data + row * static_cast<size_t>(y), row);
   stbi_image_free(data);
-  return Texture::FromPixels(w, h, std::move(pixels), file);
+  return Texture::FromPixels(w, h, std::move(pixels), name);
+}
+
+TexturePtr LoadTextureFile(const std::string& file) {
+  std::string bytes, error;
+  if (!ReadResourceFile(file, bytes, error)) {
+    LogErrorF("texture {}: {}", file, error);
+    return nullptr;
+  }
+  return LoadTextureMemory(bytes, file);
 }
 
 SpritePtr SpriteFromTexture(TexturePtr texture) {
@@ -68,29 +91,46 @@ namespace {
 
 // Reads the nine-slice sidecar; leaves `border` alone when there is none or it is damaged.
 void ReadSidecar(const std::string& file, Sprite& sprite) {
-  std::optional<std::string> bytes = ReadResourceFile(file + ".json");
-  if (!bytes) return;
-  nlohmann::json j = nlohmann::json::parse(*bytes, nullptr, false);
+  std::error_code ec;
+  if (!std::filesystem::exists(file + ".json", ec)) return;
+  std::string text, error;
+  if (!ReadResourceFile(file + ".json", text, error)) {
+    LogErrorF("sprite {}.json: {}; the sprite is used without a border", file, error);
+    return;
+  }
+  ReadSpriteBorder(text, file + ".json", sprite);
+}
+
+}  // namespace
+
+bool ReadSpriteBorder(std::string_view text, const std::string& name, Sprite& sprite) {
+  nlohmann::json j;
+  std::string error;
+  ParseJsonText(text, j, error);
   auto b = j.is_object() ? j.find("border") : j.end();
   bool ok = b != j.end() && b->is_array() && b->size() == 4;
-  for (size_t i = 0; ok && i < 4; ++i) ok = (*b)[i].is_number() && (*b)[i].get<double>() >= 0;
+  // Pixel counts: 0 up to the largest picture there can be, so the float conversion is defined.
+  for (size_t i = 0; ok && i < 4; ++i)
+    ok = (*b)[i].is_number() && (*b)[i].get<double>() >= 0 && (*b)[i].get<double>() <= kMaxTextureSide;
   if (!ok) {
-    LogErrorF("sprite {}.json: expected {{\"border\": [left, bottom, right, top]}} with pixel counts of 0 or more; "
+    LogErrorF("sprite {}: expected {{\"border\": [left, bottom, right, top]}} with pixel counts from 0 to {}{}; "
               "the sprite is used without a border",
-              file);
-    return;
+              name, kMaxTextureSide, error.empty() ? "" : " (" + error + ")");
+    return false;
   }
   Vec4 border((*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(), (*b)[3].get<float>());
   Vec2 size = sprite.Size();
   if (border.x + border.z > size.x || border.y + border.w > size.y) {
-    LogErrorF("sprite {}.json: the border [{}, {}, {}, {}] is wider than the {} x {} picture; the sprite is used "
+    LogErrorF("sprite {}: the border [{}, {}, {}, {}] is wider than the {} x {} picture; the sprite is used "
               "without a border",
-              file, border.x, border.y, border.z, border.w, size.x, size.y);
-    return;
+              name, border.x, border.y, border.z, border.w, size.x, size.y);
+    return false;
   }
   sprite.border = border;
+  return true;
 }
 
+namespace {
 }  // namespace
 
 SpritePtr LoadSpriteFile(const std::string& file) {

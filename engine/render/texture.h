@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -54,6 +55,13 @@ class Resources;
 // Decodes a PNG (or any format stb_image reads) into RGBA8 rows bottom-up. Empty (with a log line
 // naming the file) when the file is missing or not an image.
 TexturePtr LoadTextureFile(const std::string& file);
+// The largest picture side read (a header may claim any size; 8192² RGBA is 256 MB).
+inline constexpr int kMaxTextureSide = 8192;
+// The same from the file's bytes; `name` appears in log lines.
+TexturePtr LoadTextureMemory(std::string_view bytes, const std::string& name);
+// Applies the nine-slice sidecar text {"border": [left, bottom, right, top]} to `sprite`; false
+// (logged with `name`, border untouched) when it is damaged or wider than the picture.
+bool ReadSpriteBorder(std::string_view text, const std::string& name, Sprite& sprite);
 // The whole texture of `file` as a sprite, with the border from "FILE.json" when present.
 SpritePtr LoadSpriteFile(const std::string& file);
 // A sprite covering all of `texture` (no border); empty for an empty texture.

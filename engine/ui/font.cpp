@@ -15,8 +15,6 @@ constexpr int kStartAtlas = 512;
 constexpr int kMaxAtlas = 2048;
 constexpr int kPad = 1;  // empty texels around each glyph so linear filtering never bleeds
 constexpr int kMaxPixelSize = 512;
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 uint64_t Key(char32_t cp, int px) { return (static_cast<uint64_t>(cp) << 16) | static_cast<uint64_t>(px); }
 }  // namespace
@@ -32,13 +30,13 @@ Font::Font() = default;
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::FromFile(const std::string& file) {
-  std::optional<std::string> bytes = ReadResourceFile(file);
-  if (!bytes) {
-    LogErrorF("font {}: cannot read the file (install fonts-dejavu-core, or check the path)", file);
+  std::string bytes, error;
+  if (!ReadResourceFile(file, bytes, error)) {
+    LogErrorF("font {}: {} (check the path)", file, error);
     return nullptr;
   }
   auto face = std::make_unique<Face>();
-  face->bytes.assign(bytes->begin(), bytes->end());
+  face->bytes.assign(bytes.begin(), bytes.end());
   int offset = face->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&face->info, face->bytes.data(), offset)) {
     LogErrorF("font {}: not a TrueType face; texts using it draw nothing", file);
@@ -213,8 +211,6 @@ std::u32string DecodeUtf8(std::string_view s) {
 
 void RegisterFontResources(Resources& resources) {
   resources.RegisterLoader<Font>({".ttf"}, [](const std::string& file, const std::string&) { return Font::FromFile(file); });
-  for (auto [path, file] : {std::pair{"Font/Default", kDejaVu}, std::pair{"Font/Bold", kDejaVuBold}})
-    if (FontPtr f = Font::FromFile(file)) resources.Put<Font>(path, f);
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // Fonts: TrueType faces rasterised on demand with stb_truetype into one atlas texture per font, at
-// the pixel size a text is drawn at (so small labels stay sharp). "Font/Default" is DejaVu Sans and
-// "Font/Bold" DejaVu Sans Bold from fonts-dejavu-core; other faces load from assets/Font/NAME.ttf.
+// the pixel size a text is drawn at (so small labels stay sharp). Faces load from assets/Font/NAME.ttf
+// like any resource; texts without a font of their own use "Font/Default" (and "Font/Bold" for bold),
+// so the assets folder must hold those two (the game ships DejaVu Sans, copied by tools/copy_fonts.py).
+// The machine's font folders are never read: the game looks the same wherever it runs.
 //
 // A character the face lacks (Chinese in DejaVu, for instance) draws as the face's missing-glyph
 // box with the face's missing-glyph advance; nothing fails. Malformed UTF-8 bytes count as U+FFFD.
@@ -76,8 +78,8 @@ using FontPtr = std::shared_ptr<Font>;
 // Decodes UTF-8 (malformed bytes become U+FFFD, one per byte).
 std::u32string DecodeUtf8(std::string_view utf8);
 
-// Registers ".ttf" as the Font loader and puts "Font/Default" and "Font/Bold" (the DejaVu faces)
-// into `resources` when the system has them, with a log line when it does not.
+// Registers ".ttf" as the Font loader. A face is read on its first use; a missing one is an empty
+// result with the resources' log line naming the path.
 void RegisterFontResources(Resources& resources);
 
 }  // namespace engine

@@ -30,7 +30,7 @@ void RunCall(const UiEventCall& call) {
   for (const auto& c : target->components()) {
     if (!call.component.empty() && c->TypeName() != call.component) continue;
     if (const MethodInfo* m = c->type().FindMethod(call.method)) {
-      m->call(*c);
+      m->invoke(*c, MethodArgs{call.intArg, call.floatArg, call.stringArg});
       return;
     }
   }

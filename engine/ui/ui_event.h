@@ -9,9 +9,12 @@
 //
 // In scene files: "onClick": [{"target": "GameManager", "component": "GameManager", "method":
 // "GameStartClick"}]; "target" is an object path in the same file ("component" may be left out:
-// the first component on the target that registered the method is called). Copies re-point targets
+// the first component on the target that registered the method is called). A call may carry one
+// argument for a method that takes one: "intArg" (also for a bool: 0 or 1), "floatArg" or
+// "stringArg"; {"target": "PlayUI", "method": "ShowEmoji", "intArg": 1}. Copies re-point targets
 // inside the copied tree; code listeners are not copied.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,9 @@ struct UiEventCall {
   Ref<GameObject> target;
   std::string component;
   std::string method;
+  std::optional<int> intArg;
+  std::optional<float> floatArg;
+  std::optional<std::string> stringArg;
 };
 
 class UiEvent {

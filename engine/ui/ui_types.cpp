@@ -49,7 +49,10 @@ void RegisterUiTypes() {
   reg.RegisterRecord<UiEventCall>("UiEventCall")
       .Field("target", &UiEventCall::target)
       .Field("component", &UiEventCall::component)
-      .Field("method", &UiEventCall::method);
+      .Field("method", &UiEventCall::method)
+      .Field("intArg", &UiEventCall::intArg)
+      .Field("floatArg", &UiEventCall::floatArg)
+      .Field("stringArg", &UiEventCall::stringArg);
 
   // Layout first: a rectangle is placed before the widgets on it read it at their Awake.
   reg.Register<RectTransform>("RectTransform")

@@ -1,6 +1,7 @@
 #include "game/flow/camera_depth_mode.h"
 
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/render/camera.h"
 
 namespace game {
@@ -11,5 +12,7 @@ void CameraDepthMode::Start() {
   else
     engine::LogError("CameraDepthMode: there is no main camera in the scene");
 }
+
+void CameraDepthMode::Describe() { engine::ComponentRegistry::Get().Register<CameraDepthMode>("CameraDepthMode"); }
 
 }  // namespace game

@@ -6,6 +6,7 @@ namespace game {
 
 class CameraDepthMode : public engine::Component {
  public:
+  static void Describe();
   void Start() override;
 };
 

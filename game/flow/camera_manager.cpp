@@ -3,8 +3,11 @@
 #include <glm/geometric.hpp>
 
 #include "engine/anim/tween.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 
 namespace game {
 
@@ -65,6 +68,34 @@ engine::Routine CameraManager::ChangeCameraFieldOfView(float value) {
     SetFieldOfView(engine::Lerp(nowView, value, engine::Clamp01(1 - time * timeRatio)));
     co_await engine::NextFrame();
   }
+}
+
+void CameraManager::BindCamera() {
+  camera = gameObject().GetComponent<engine::Camera>();
+  if (!camera) engine::LogErrorF("CameraManager on \"{}\": no Camera on the same object", gameObject().name);
+}
+
+float CameraManager::FieldOfView() const { return camera ? camera->fieldOfView : 0.0f; }
+
+void CameraManager::SetFieldOfView(float degrees) {
+  if (engine::Camera* c = camera.get()) c->fieldOfView = degrees;
+}
+
+void CameraManager::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<CameraManager>("CameraManager")
+      .Field("camera", &CameraManager::camera)
+      .Field("target", &CameraManager::target)
+      .Field("isFollowTaget", &CameraManager::isFollowTaget)
+      .Field("distancePlayer", &CameraManager::distancePlayer)
+      .Field("aimFollowPos", &CameraManager::aimFollowPos)
+      .Field("cameraRootPos", &CameraManager::cameraRootPos)
+      .Field("cameraRootRotation", &CameraManager::cameraRootRotation)
+      .Field("differenceRotation", &CameraManager::differenceRotation)
+      .Field("followSpeed", &CameraManager::followSpeed)
+      .Field("followRatio", &CameraManager::followRatio)
+      .Field("curFollowSpeed", &CameraManager::curFollowSpeed)
+      .Field("stretch", &CameraManager::stretch);
 }
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
-#include "game/flow/single_instance.h"
+#include "game/common/single_instance.h"
 
 namespace engine {
 class Camera;
@@ -16,6 +16,7 @@ namespace game {
 
 class CameraManager : public SingleInstance<CameraManager> {
  public:
+  static void Describe();
   engine::Ref<engine::Camera> camera;            // set at creation: the camera on this object
   engine::Ref<engine::GameObject> cameraRoot;    // set at creation: the parent's parent
   engine::Ref<engine::GameObject> cameraParent;  // set at creation: this object's parent

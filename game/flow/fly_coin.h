@@ -8,6 +8,7 @@ namespace game {
 
 class FlyCoin : public engine::Component {
  public:
+  static void Describe();
   engine::Vec3 startPos{0, 0, 0};
   float range = 100;  // half-width of the scatter, canvas units
 };

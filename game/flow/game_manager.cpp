@@ -7,20 +7,24 @@
 #include "engine/core/objects.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
-#include "game/flow/constants.h"
-#include "game/flow/data_center.h"
+#include "game/common/constants.h"
+#include "game/common/data_center.h"
+#include "game/common/lin.h"
+#include "game/common/run_record.h"
 #include "game/flow/fly_coin.h"
-#include "game/flow/lin.h"
-#include "game/flow/links.h"
+#include "game/flow/level_scene.h"
 #include "game/flow/play_ui.h"
 #include "game/flow/result_ui.h"
 #include "game/flow/rocker_panel.h"
 #include "game/interface/analytics.h"
 #include "game/interface/audio_manager.h"
 #include "game/interface/haptics.h"
-#include "game/run_hooks.h"
+#include "game/interface/settings_ui.h"
+#include "game/shop/settlement_panel.h"
+#include "game/world/player.h"
 
 namespace game {
 
@@ -61,15 +65,14 @@ void GameManager::InitGameData() {
   }
 
   // The report's entry exists as soon as the level is known, so a run that never presses start
-  // still names its level and map. The level scene may begin it itself; then it is not doubled.
-  const size_t entriesBefore = RunRecord::Levels().size();
-  if (LevelSceneLink* scene = FindLevelScene())
-    scene->InitSceneModel(curLevelData);
+  // still names its level and map; the level scene then fills in what it built.
+  RunRecord::BeginLevel(curLevel, curLevelData.mapId);
+  if (GameSceneManager* scene = GameSceneManager::TryInstance())
+    scene->InitSceneModel(curLevelData, curLevel);
   else
     engine::LogError("GameManager: no level scene builder in PlayScene (a GameSceneManager); the road is not built");
-  if (RunRecord::Levels().size() == entriesBefore) RunRecord::BeginLevel(curLevel, curLevelData.mapId);
 
-  if (PlayerLink* p = player.get()) p->InitPlayer();
+  if (Player* p = player.get()) p->InitPlayer();
 }
 
 void GameManager::Update() {
@@ -81,15 +84,15 @@ void GameManager::Update() {
 void GameManager::ControlStart(engine::Vec2 pos) {
   if (RockerPanel* r = playUI ? playUI->rockerPanel.get() : nullptr) r->SetRockerBgPos(pos);
   if (gp == GamePhase::Play)
-    if (PlayerLink* p = player.get()) p->ControlStart(pos);
+    if (Player* p = player.get()) p->ControlStart(pos);
 }
 
 void GameManager::ControlMove(engine::Vec2 pos) {
   if (RockerPanel* r = playUI ? playUI->rockerPanel.get() : nullptr) r->SetRockerPos(pos);
   if (gp == GamePhase::Play)
-    if (PlayerLink* p = player.get()) p->ControlMove(pos);
+    if (Player* p = player.get()) p->ControlMove(pos);
   if (gp == GamePhase::DrawCut)
-    if (PlayerLink* p = player.get()) p->CutRay(pos);
+    if (Player* p = player.get()) p->CutRay(pos);
 }
 
 void GameManager::ControlStationary(engine::Vec2 pos) { ControlMove(pos); }
@@ -97,9 +100,9 @@ void GameManager::ControlStationary(engine::Vec2 pos) { ControlMove(pos); }
 void GameManager::ControlEnd(engine::Vec2 pos) {
   if (RockerPanel* r = playUI ? playUI->rockerPanel.get() : nullptr) r->HideRocker();
   if (gp == GamePhase::Play)
-    if (PlayerLink* p = player.get()) p->ControlEnd(pos);
+    if (Player* p = player.get()) p->ControlEnd(pos);
   if (gp == GamePhase::DrawCut)
-    if (PlayerLink* p = player.get()) p->CutEnd();
+    if (Player* p = player.get()) p->CutEnd();
 }
 
 void GameManager::GameStartClick() {
@@ -112,23 +115,25 @@ void GameManager::GameStartClick() {
 void GameManager::GameEnd(bool isVictory) {
   if (gp == GamePhase::GameOver) return;
   gp = GamePhase::GameOver;
+  levelWon_ = isVictory;
   Invoke(isVictory ? "VictoryGame" : "FailGame", 1.0f);
   ProgressionClient::ProgressionEvent(isVictory ? ProgressionStatus::Complete : ProgressionStatus::Fail,
                                       std::to_string(curLevel));
 }
 
 void GameManager::VictoryGame() {
-  if (SettlementLink* s = playUI ? playUI->settlementPanel.get() : nullptr) s->ShowVictoryPanel();
+  if (SettlementPanel* s = playUI ? playUI->settlementPanel.get() : nullptr) s->ShowVictoryPanel();
 }
 
 void GameManager::FailGame() {
-  if (SettlementLink* s = playUI ? playUI->settlementPanel.get() : nullptr) s->ShowFailPanel();
+  if (SettlementPanel* s = playUI ? playUI->settlementPanel.get() : nullptr) s->ShowFailPanel();
 }
 
 void GameManager::GameOver() { gp = GamePhase::GameOver; }
 
 void GameManager::AddMoney(int amount) {
   G::dc().AddMoney(amount);
+  if (levelWon_) AddLevel();  // written by the Save below, with the money
   G::dc().Save();
   if (PlayUI* ui = playUI.get()) ui->UpdateUI(curLevel);
 }
@@ -136,20 +141,32 @@ void GameManager::AddMoney(int amount) {
 void GameManager::NextLevel() {
   TapSound();
   AddLevel();
+  // Durable before the reload: a level advanced in memory only would be played again after a crash.
+  engine::Prefs::Save();
+  levelWon_ = false;  // the advance is the one wanted: the reload must not take it back
   ReloadLevel();
 }
 
 void GameManager::AddLevel() {
+  // Always curLevel + 1, never the stored number + 1, so storing it with each payment of the same
+  // won level and again at NextLevel advances it once.
   // The number has no upper bound but the stored integer has: the last level repeats instead of
   // the next number wrapping to a negative one.
   engine::Prefs::SetInt(G::LEVEL, curLevel < std::numeric_limits<int>::max() ? curLevel + 1 : curLevel);
 }
 
-void GameManager::ReloadLevel() { engine::LoadScene(engine::ActiveSceneName()); }
+void GameManager::ReloadLevel() {
+  // A retry after a win plays the won level again: the advance stored with its reward is undone.
+  if (levelWon_) {
+    engine::Prefs::SetInt(G::LEVEL, curLevel);
+    engine::Prefs::Save();
+  }
+  engine::LoadScene(engine::ActiveSceneName());
+}
 
 void GameManager::ShowSettings() {
   TapSound();
-  if (SettingsLink* s = settingsUI.get()) s->Show();
+  if (SettingsUI* s = settingsUI.get()) s->Show();
 }
 
 void GameManager::GoToShopScene() {
@@ -209,6 +226,28 @@ engine::Routine GameManager::FLyCoins_(int amount, int count, engine::Vec3 start
     Haptics::Feedback(0.5f);
     if (coin) engine::Destroy(&coin->gameObject());
   }
+}
+
+void GameManager::Describe() {
+  auto& reg = engine::ComponentRegistry::Get();
+  reg.RegisterEnum<GamePhase>("GamePhase", {kGamePhaseNames.begin(), kGamePhaseNames.end()});
+  reg.Register<GameManager>("GameManager")
+      .Order(kGameManagerOrder)
+      .Field("settingsUI", &GameManager::settingsUI)
+      .Field("playUI", &GameManager::playUI)
+      .Field("resultUI", &GameManager::resultUI)
+      .Field("flyCoinTemplate", &GameManager::flyCoinTemplate)
+      .Field("gp", &GameManager::gp)
+      .Field("player", &GameManager::player)
+      .Method("GameStartClick", &GameManager::GameStartClick)
+      .Method("VictoryGame", &GameManager::VictoryGame)
+      .Method("FailGame", &GameManager::FailGame)
+      .Method("GameOver", &GameManager::GameOver)
+      .Method("NextLevel", &GameManager::NextLevel)
+      .Method("ReloadLevel", &GameManager::ReloadLevel)
+      .Method("ShowSettings", &GameManager::ShowSettings)
+      .Method("GoToShopScene", &GameManager::GoToShopScene)
+      .Method("ShowResult", &GameManager::ShowResult);
 }
 
 }  // namespace game

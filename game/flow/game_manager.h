@@ -7,15 +7,16 @@
 //
 // Start-up order: the player's own Start caches its parts before InitPlayer is called, so the
 // player's type must run before this one (execution order kGameManagerOrder; the player registers
-// a lower order). Other folders' components are reached through the links of links.h.
+// a lower order).
 #include <memory>
 #include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
-#include "game/flow/game_data.h"
-#include "game/flow/single_instance.h"
+#include "game/common/game_data.h"
+#include "game/common/play_session.h"
+#include "game/common/single_instance.h"
 #include "game/flow/user_input.h"
 
 namespace engine {
@@ -27,18 +28,16 @@ namespace game {
 class PlayUI;
 class ResultUI;
 class FlyCoin;
-class PlayerLink;
-class SettingsLink;
-
-// Only Prepare, Play and GameOver are ever entered; DrawCut is still routed as the cut mode.
-enum class GamePhase : int32_t { Prepare = 0, Start = 1, Play = 2, DrawCut = 3, GameOver = 4, DoNothing = 5 };
+class Player;
+class SettingsUI;
 
 // Execution order of the game manager: after the player (which must cache its parts first).
 constexpr int kGameManagerOrder = 100;
 
 class GameManager : public SingleInstance<GameManager> {
  public:
-  engine::Ref<SettingsLink> settingsUI;
+  static void Describe();
+  engine::Ref<SettingsUI> settingsUI;
   engine::Ref<PlayUI> playUI;
   engine::Ref<ResultUI> resultUI;
   engine::Ref<engine::GameObject> flyCoinTemplate;  // carries a FlyCoin
@@ -46,7 +45,7 @@ class GameManager : public SingleInstance<GameManager> {
   std::unique_ptr<UserInput> userInput;  // made at start-up
   LevelData curLevelData;
   int curLevel = 0;  // 1 and up once started
-  engine::Ref<PlayerLink> player;
+  engine::Ref<Player> player;
 
   // Creation: G::dc().Load() — configuration and saved items are read again at every scene load.
   void Awake() override;
@@ -79,6 +78,11 @@ class GameManager : public SingleInstance<GameManager> {
   void ControlStationary(engine::Vec2 pos);
   void ControlEnd(engine::Vec2 pos);
   engine::Routine FLyCoins_(int amount, int count, engine::Vec3 startPos);
+
+  // Set by a won GameEnd. From then on every payment also stores the next level number, in the
+  // same write as the money: a crash between the reward and the reload can leave the old level
+  // with the old money or the next level with the new money, never a paid level to win again.
+  bool levelWon_ = false;
 };
 
 }  // namespace game

@@ -5,10 +5,11 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
-#include "game/flow/game_data.h"
-#include "game/run_hooks.h"
+#include "engine/core/registry.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/common/game_data.h"
+#include "game/common/run_record.h"
 #include "game/world/end.h"
-#include "game/world/play_context.h"
 
 namespace game {
 
@@ -21,9 +22,7 @@ void GameSceneManager::Awake() {
   if (engine::GameObject* model = testSceneModel.get()) engine::Destroy(model);
 }
 
-void GameSceneManager::InitSceneModel(const LevelData& levelData) {
-  const int curLevel = CurrentLevel();
-  LevelEntry& record = RunRecord::BeginLevel(curLevel, levelData.mapId);
+void GameSceneManager::InitSceneModel(const LevelData& levelData, int curLevel) {
   const std::string resource = fmt::format("Level/Level_{}", levelData.mapId);
   engine::TemplatePtr templ = engine::App::Current().resources().Load<engine::Template>(resource);
   if (!templ || !templ->root) {
@@ -39,7 +38,7 @@ void GameSceneManager::InitSceneModel(const LevelData& levelData) {
   engine::GameObject* level = engine::Instantiate(templ, &plane->transform());
   path = level;
   FillObstacles(curLevel);
-  record.obstaclesTotal = static_cast<int>(placed_.size());
+  if (RunRecord::HasCurrent()) RunRecord::Current().obstaclesTotal = static_cast<int>(placed_.size());
 
   engine::Transform* endObject = level->transform().Find("End");
   End* finale = endObject ? endObject->gameObject().GetComponent<End>() : nullptr;
@@ -67,6 +66,31 @@ void GameSceneManager::FillObstacles(int curLevel) {
   const int count = places->childCount();
   for (int i = 0; i < count; ++i)
     if (engine::GameObject* copy = engine::Instantiate(templ, places->GetChild(i))) placed_.push_back(copy);
+}
+
+void GameSceneManager::ApplySky(int curLevel) {
+  if (!skyBox) {
+    engine::LogError("GameSceneManager: skyBox is not assigned; the sky keeps its material");
+    return;
+  }
+  if (skys.empty()) {
+    engine::LogError("GameSceneManager: no sky materials (field \"skys\"); the sky keeps its material");
+    return;
+  }
+  skyBox->SetSharedMaterial(skys[static_cast<size_t>(CycleIndex(curLevel, static_cast<int>(skys.size())))]);
+}
+
+void GameSceneManager::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<GameSceneManager>("GameSceneManager")
+      .Field("plane", &GameSceneManager::plane)
+      .Field("testSceneModel", &GameSceneManager::testSceneModel)
+      .Ignore("demolitionRigid")
+      .Field("path", &GameSceneManager::path)
+      .Field("obstacles", &GameSceneManager::obstacles)
+      .Field("skyBox", &GameSceneManager::skyBox)
+      .Field("skys", &GameSceneManager::skys)
+      .Field("end", &GameSceneManager::end);
 }
 
 }  // namespace game

@@ -9,25 +9,23 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/resources.h"
-#include "game/flow/links.h"
-#include "game/flow/single_instance.h"
-
 #include "engine/render/material.h"
+#include "game/common/single_instance.h"
 
 namespace engine {
-class Demolishable;
 class MeshRenderer;
 }  // namespace engine
 
 namespace game {
 
 class End;
+struct LevelData;
 
-class GameSceneManager : public SingleInstance<GameSceneManager>, public LevelSceneLink {
+class GameSceneManager : public SingleInstance<GameSceneManager> {
  public:
+  static void Describe();
   engine::Ref<engine::GameObject> plane;           // parent of the level object
   engine::Ref<engine::GameObject> testSceneModel;  // an editing leftover; destroyed at creation
-  engine::Ref<engine::Demolishable> demolitionRigid;  // declared; nothing reads it
   engine::Ref<engine::GameObject> path;            // the level object, set by InitSceneModel
   std::vector<engine::TemplatePtr> obstacles;      // obstacle templates by resource path
   engine::Ref<engine::MeshRenderer> skyBox;
@@ -35,7 +33,9 @@ class GameSceneManager : public SingleInstance<GameSceneManager>, public LevelSc
   engine::Ref<End> end;  // the level's finale, set by InitSceneModel
 
   void Awake() override;
-  void InitSceneModel(const LevelData& levelData) override;
+  // Builds level number `curLevel` (1 and up) from its configuration; the game manager has begun
+  // the level's report entry, which gets the number of obstacles placed.
+  void InitSceneModel(const LevelData& levelData, int curLevel);
 
   // The obstacle copies made by the last InitSceneModel, in place order.
   const std::vector<engine::Ref<engine::GameObject>>& placed() const { return placed_; }

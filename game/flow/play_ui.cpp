@@ -7,16 +7,19 @@
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/flow/constants.h"
-#include "game/flow/data_center.h"
+#include "game/common/constants.h"
+#include "game/common/data_center.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/links.h"
+#include "game/flow/rocker_panel.h"
 #include "game/interface/audio_manager.h"
+#include "game/interface/bullet_char_panel.h"
 #include "game/interface/haptics.h"
+#include "game/shop/settlement_panel.h"
 
 namespace game {
 
@@ -101,7 +104,7 @@ void PlayUI::ShowNextButton() { SetActive(ObjectOf(nextButton), true); }
 void PlayUI::HideNextButton() { SetActive(ObjectOf(nextButton), false); }
 
 void PlayUI::ShowSettlementPanel(bool isVictory) {
-  SettlementLink* panel = settlementPanel.get();
+  SettlementPanel* panel = settlementPanel.get();
   if (!panel) return;
   if (isVictory)
     panel->ShowVictoryPanel();
@@ -110,7 +113,7 @@ void PlayUI::ShowSettlementPanel(bool isVictory) {
 }
 
 void PlayUI::ShowEmoji(bool isHappy) {
-  if (EmojiLink* e = bulletCharPanel.get()) e->ShowEmoji(isHappy);
+  if (BulletCharPanel* e = bulletCharPanel.get()) e->ShowEmoji(isHappy);
 }
 
 void PlayUI::ShowProgressUI() {
@@ -139,5 +142,36 @@ void PlayUI::TestToast() {
 }
 
 void PlayUI::TestHapticsFeedback(float intensity) { Haptics::Feedback(intensity); }
+
+void PlayUI::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<PlayUI>("PlayUI")
+      .Field("tipText", &PlayUI::tipText)
+      .Field("coinText", &PlayUI::coinText)
+      .Field("levelText", &PlayUI::levelText)
+      .Field("moneyIcon", &PlayUI::moneyIcon)
+      .Field("progressUI", &PlayUI::progressUI)
+      .Field("nextButton", &PlayUI::nextButton)
+      .Field("startButton", &PlayUI::startButton)
+      .Field("settingButton", &PlayUI::settingButton)
+      .Field("coinTextAnim", &PlayUI::coinTextAnim)
+      .Field("tapAnimator", &PlayUI::tapAnimator)
+      .Field("moneyUISpace", &PlayUI::moneyUISpace)
+      .Field("rockerPanel", &PlayUI::rockerPanel)
+      .Field("settlementPanel", &PlayUI::settlementPanel)
+      .Field("bulletCharPanel", &PlayUI::bulletCharPanel)
+      .Method("ShowTip", &PlayUI::ShowTip)
+      .Method("HideTip", &PlayUI::HideTip)
+      .Method("ShowNextButton", &PlayUI::ShowNextButton)
+      .Method("HideNextButton", &PlayUI::HideNextButton)
+      .Method("ShowSettlementPanel", &PlayUI::ShowSettlementPanel)
+      .Method("ShowEmoji", &PlayUI::ShowEmoji)
+      .Method("ShowProgressUI", &PlayUI::ShowProgressUI)
+      .Method("HideProgressUI", &PlayUI::HideProgressUI)
+      .Method("SetProgressUI", &PlayUI::SetProgressUI)
+      .Method("TestFlyMoney", &PlayUI::TestFlyMoney)
+      .Method("TestToast", &PlayUI::TestToast)
+      .Method("TestHapticsFeedback", &PlayUI::TestHapticsFeedback);
+}
 
 }  // namespace game

@@ -24,11 +24,12 @@ class Text;
 namespace game {
 
 class RockerPanel;
-class SettlementLink;
-class EmojiLink;
+class SettlementPanel;
+class BulletCharPanel;
 
 class PlayUI : public engine::Component {
  public:
+  static void Describe();
   engine::Ref<engine::Text> tipText;
   engine::Ref<engine::Text> coinText;
   engine::Ref<engine::Text> levelText;  // its parent is the top bar's level group
@@ -41,8 +42,8 @@ class PlayUI : public engine::Component {
   engine::Ref<engine::Animator> tapAnimator;   // the first-level tap hint
   engine::Ref<engine::GameObject> moneyUISpace;
   engine::Ref<RockerPanel> rockerPanel;
-  engine::Ref<SettlementLink> settlementPanel;
-  engine::Ref<EmojiLink> bulletCharPanel;
+  engine::Ref<SettlementPanel> settlementPanel;
+  engine::Ref<BulletCharPanel> bulletCharPanel;
 
   // Moves the money icon into moneyUISpace, keeping its place on screen.
   void Start() override;

@@ -6,10 +6,11 @@
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
 #include "engine/core/prefs.h"
-#include "game/flow/constants.h"
-#include "game/flow/data_manager.h"
-#include "game/flow/game_data.h"
-#include "game/flow/time_stamp.h"
+#include "engine/core/registry.h"
+#include "game/common/constants.h"
+#include "game/common/data_manager.h"
+#include "game/common/game_data.h"
+#include "game/common/time_stamp.h"
 #include "game/interface/analytics.h"
 #include "game/interface/sdk_manager.h"
 
@@ -36,7 +37,7 @@ void Prepare::Start() {
   ProgressionClient::Initialize();
   if (!ConfigurationPlayable()) {
     engine::LogError("Prepare: the launch stops here; fix game_data (assets/game_data.json) and start again");
-    engine::App::Current().RequestQuit();
+    engine::App::Current().RequestQuitWithFailure("the launch stopped: game_data cannot be played (see the log above)");
     return;
   }
   engine::LoadScene(Scenes::PLAY_SCENE);
@@ -54,5 +55,7 @@ void Prepare::LoginMark() {
   engine::Prefs::SetString(G::LOGIN_TIME, std::to_string(LocalTimeStamp(now)));
   engine::LogInfo("Saving login time:" + LocalDateText(now));
 }
+
+void Prepare::Describe() { engine::ComponentRegistry::Get().Register<Prepare>("Prepare"); }
 
 }  // namespace game

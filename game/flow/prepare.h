@@ -9,6 +9,7 @@ namespace game {
 
 class Prepare : public engine::Component {
  public:
+  static void Describe();
   void Start() override;
 
  private:

@@ -11,6 +11,7 @@ namespace game {
 
 class ResultUI : public engine::Component {
  public:
+  static void Describe();
   engine::Ref<engine::Button> retryButton;
   engine::Ref<engine::Button> continueButton;
 

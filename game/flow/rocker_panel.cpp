@@ -1,6 +1,7 @@
 #include "game/flow/rocker_panel.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/ui/rect_transform.h"
 
 namespace game {
@@ -33,5 +34,15 @@ void RockerPanel::Limit(engine::RectTransform& obj) {
 
 void RockerPanel::HideRocker() { SetRcokerPanel(false); }
 void RockerPanel::ShowRocker() { SetRcokerPanel(true); }
+
+void RockerPanel::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<RockerPanel>("RockerPanel")
+      .Field("isActive", &RockerPanel::isActive)
+      .Field("panel", &RockerPanel::panel)
+      .Field("rocker", &RockerPanel::rocker)
+      .Field("rockerBg", &RockerPanel::rockerBg)
+      .Field("radius", &RockerPanel::radius);
+}
 
 }  // namespace game

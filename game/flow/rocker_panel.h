@@ -16,6 +16,7 @@ namespace game {
 
 class RockerPanel : public engine::Component {
  public:
+  static void Describe();
   bool isActive = true;                     // whether a press shows the stick at all
   engine::Ref<engine::GameObject> panel;    // ring and knob, shown and hidden as a whole
   engine::Ref<engine::RectTransform> rocker;    // the knob, anchored at the ring's centre

@@ -1,6 +1,7 @@
 #include "game/flow/user_input.h"
 
 #include "engine/core/input.h"
+#include "engine/ui/ui_input.h"
 
 namespace game {
 
@@ -52,5 +53,7 @@ void UserInput::UserControl() {
   }
   prevPos = m;
 }
+
+bool IsPointerOverUi(int pointerId) { return engine::UI::IsPointerOverUI(pointerId); }
 
 }  // namespace game

@@ -11,8 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/core/system.h"
 #include "engine/core/time.h"
-#include "game/flow/run_state.h"
-#include "game/run_hooks.h"
+#include "game/common/run_record.h"
+#include "game/common/run_state.h"
 
 namespace game {
 

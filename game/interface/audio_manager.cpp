@@ -1,12 +1,14 @@
 #include "game/interface/audio_manager.h"
 
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
 #include "engine/core/prefs.h"
-#include "game/flow/constants.h"
-#include "game/flow/run_state.h"
+#include "engine/core/registry.h"
+#include "game/common/constants.h"
+#include "game/common/run_state.h"
 
 namespace game {
 
@@ -77,6 +79,21 @@ void AudioManager::PauseBgm() {
 
 void TapSound() {
   if (AudioManager* a = AudioManager::instance()) a->Tap();
+}
+
+void AudioManager::Describe() {
+  // The sound player: its clips by resource path; its two sources are taken at start-up.
+  engine::ComponentRegistry::Get()
+      .Register<AudioManager>("AudioManager")
+      .Field("tap", &AudioManager::tap)
+      .Field("pick", &AudioManager::pick)
+      .Field("tab", &AudioManager::tab)
+      .Field("ticking", &AudioManager::ticking)
+      .Method("Tap", &AudioManager::Tap)
+      .Method("Pick", &AudioManager::Pick)
+      .Method("Tick", &AudioManager::Tick)
+      .Method("PlayBgm", &AudioManager::PlayBgm)
+      .Method("PauseBgm", &AudioManager::PauseBgm);
 }
 
 }  // namespace game

@@ -24,6 +24,7 @@ namespace game {
 
 class AudioManager : public engine::Component {
  public:
+  static void Describe();
   // The live sound player of the run, or null (callers then skip their request).
   static AudioManager* instance();
 

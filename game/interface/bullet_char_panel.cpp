@@ -31,14 +31,15 @@ void BulletCharPanel::ShowEmoji(bool isHappy) {
   copy->SetActive(true);
 }
 
-void RegisterEmojiTypes() {
+void BulletCharPanel::Describe() {
   engine::ComponentRegistry::Get()
       .Register<BulletCharPanel>("BulletCharPanel")
-      .Field("panel", &BulletCharPanel::panel)
+      .Ignore("panel")
       .Field("emojiImage", &BulletCharPanel::emojiImage)
       .Field("happySprite", &BulletCharPanel::happySprite)
       .Field("badSprite", &BulletCharPanel::badSprite)
       .Field("emoji", &BulletCharPanel::emoji)
+      .Method("ShowEmoji", &BulletCharPanel::ShowEmoji)
       .Method("ShowHappy", &BulletCharPanel::ShowHappy)
       .Method("ShowSad", &BulletCharPanel::ShowSad);
 }

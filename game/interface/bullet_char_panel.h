@@ -4,9 +4,9 @@
 // the template) is authored.
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/render/texture.h"
-#include "game/flow/links.h"
 
 namespace engine {
 class GameObject;
@@ -14,20 +14,19 @@ class GameObject;
 
 namespace game {
 
-class BulletCharPanel : public EmojiLink {
+class BulletCharPanel : public engine::Component {
  public:
-  engine::Ref<engine::GameObject> panel;       // nothing uses it
+  static void Describe();
   engine::Ref<engine::GameObject> emojiImage;  // inactive template with an image; copies are shown
   std::vector<engine::SpritePtr> happySprite;
   std::vector<engine::SpritePtr> badSprite;
   engine::Ref<engine::GameObject> emoji;  // the copy on screen, or none
 
-  void ShowEmoji(bool isHappy) override;
+  void ShowEmoji(bool isHappy);
   // ShowEmoji(true) and ShowEmoji(false) for controls authored in the scene (test buttons).
   void ShowHappy() { ShowEmoji(true); }
   void ShowSad() { ShowEmoji(false); }
 };
 
-void RegisterEmojiTypes();
 
 }  // namespace game

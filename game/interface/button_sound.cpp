@@ -11,7 +11,7 @@ void ButtonSound::Tab() {
   if (AudioManager* a = AudioManager::instance()) a->PlaySfx(a->tab, 0, 1);
 }
 
-void RegisterButtonSoundTypes() {
+void ButtonSound::Describe() {
   engine::ComponentRegistry::Get()
       .Register<ButtonSound>("ButtonSound")
       .Method("Tap", &ButtonSound::Tap)

@@ -17,10 +17,10 @@ namespace game {
 
 class ButtonSound : public engine::Component {
  public:
+  static void Describe();
   void Tap();
   void Tab();
 };
 
-void RegisterButtonSoundTypes();
 
 }  // namespace game

@@ -69,10 +69,13 @@ void ButtonClickChangeImage::MoveToFront() { transform().SetSiblingIndex(1); }
 
 void ButtonClickChangeImage::MoveToBack() { transform().SetAsLastSibling(); }
 
-void RegisterButtonSwitchTypes() {
-  auto& reg = engine::ComponentRegistry::Get();
-  reg.Register<ButtonSwitch>("ButtonSwitch").Field("buttons", &ButtonSwitch::buttons);
-  reg.Register<ButtonClickChangeImage>("ButtonClickChangeImage")
+void ButtonSwitch::Describe() {
+  engine::ComponentRegistry::Get().Register<ButtonSwitch>("ButtonSwitch").Field("buttons", &ButtonSwitch::buttons);
+}
+
+void ButtonClickChangeImage::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<ButtonClickChangeImage>("ButtonClickChangeImage")
       .Field("initialImageSprite", &ButtonClickChangeImage::initialImageSprite)
       .Field("clickImageSprite", &ButtonClickChangeImage::clickImageSprite)
       .Method("ButtonDown", &ButtonClickChangeImage::ButtonDown)

@@ -24,6 +24,7 @@ namespace game {
 
 class ButtonSwitch : public engine::Component {
  public:
+  static void Describe();
   std::vector<engine::Ref<engine::Button>> buttons;
 
   void UpdataButtons();
@@ -34,6 +35,7 @@ class ButtonSwitch : public engine::Component {
 
 class ButtonClickChangeImage : public engine::Component {
  public:
+  static void Describe();
   engine::Ref<engine::Image> image;  // the image on this object, found at start
   engine::SpritePtr initialImageSprite;
   engine::SpritePtr clickImageSprite;
@@ -49,6 +51,5 @@ class ButtonClickChangeImage : public engine::Component {
   void Start() override;
 };
 
-void RegisterButtonSwitchTypes();
 
 }  // namespace game

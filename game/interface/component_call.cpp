@@ -33,14 +33,17 @@ void ComponentCall::Call() {
                       method);
     return;
   }
-  m->call(*target);
+  m->invoke(*target, engine::MethodArgs{intArg, floatArg, stringArg});
 }
 
-void RegisterComponentCallTypes() {
+void ComponentCall::Describe() {
   engine::ComponentRegistry::Get()
       .Register<ComponentCall>("ComponentCall")
       .Field("component", &ComponentCall::component)
       .Field("method", &ComponentCall::method)
+      .Field("intArg", &ComponentCall::intArg)
+      .Field("floatArg", &ComponentCall::floatArg)
+      .Field("stringArg", &ComponentCall::stringArg)
       .Method("Call", &ComponentCall::Call);
 }
 

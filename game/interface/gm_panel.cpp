@@ -8,8 +8,8 @@
 #include "engine/core/registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/flow/constants.h"
-#include "game/flow/game_manager.h"
+#include "game/common/constants.h"
+#include "game/common/play_session.h"
 
 namespace game {
 
@@ -24,14 +24,10 @@ void Bind(const engine::Ref<engine::Button>& button, GM* gm, void (GM::*handler)
     });
 }
 
-// The scene's game manager, if it has one: a panel must not conjure one up in a scene without it.
-GameManager* Manager() { return GameManager::TryInstance(); }
-
+// Through the scene's game manager if it has one: a panel must not conjure one up in a scene
+// without it.
 void Reload() {
-  if (GameManager* gm = Manager())
-    gm->ReloadLevel();
-  else
-    engine::LoadScene(engine::ActiveSceneName());
+  if (!ReloadRunningLevel()) engine::LoadScene(engine::ActiveSceneName());
 }
 
 void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
@@ -51,8 +47,8 @@ void GM::InitGM() {
   Bind(lossLevel, this, &GM::LossLevel);
   Bind(determineLevel, this, &GM::GotoLevel);
   Bind(topUI, this, &GM::TopUI);
-  GameManager* gm = Manager();
-  aimLevel = gm ? gm->curLevel : engine::Prefs::GetInt(G::LEVEL, 1);
+  const std::optional<int> running = RunningLevel();
+  aimLevel = running ? *running : engine::Prefs::GetInt(G::LEVEL, 1);
   RefreshLevelText();
 }
 
@@ -93,7 +89,7 @@ void GM::TopUI() {
   Reload();
 }
 
-void RegisterGmTypes() {
+void GM::Describe() {
   engine::ComponentRegistry::Get()
       .Register<GM>("GM")
       .Field("panel", &GM::panel)

@@ -24,6 +24,7 @@ namespace game {
 
 class GM : public engine::Component {
  public:
+  static void Describe();
   static constexpr std::string_view TOPUI = "topUi";
   static constexpr float kInitDelay = 0.1f;
 
@@ -53,6 +54,5 @@ class GM : public engine::Component {
   void RefreshLevelText();
 };
 
-void RegisterGmTypes();
 
 }  // namespace game

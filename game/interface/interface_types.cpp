@@ -1,6 +1,3 @@
-#include "game/register_types.h"
-
-#include "engine/audio/audio_clip.h"
 #include "engine/core/registry.h"
 #include "game/interface/audio_manager.h"
 #include "game/interface/bullet_char_panel.h"
@@ -8,6 +5,7 @@
 #include "game/interface/button_switch.h"
 #include "game/interface/component_call.h"
 #include "game/interface/gm_panel.h"
+#include "game/interface/interface_types.h"
 #include "game/interface/safe_area.h"
 #include "game/interface/settings_ui.h"
 #include "game/interface/toast.h"
@@ -15,29 +13,19 @@
 
 namespace game {
 
-// Registers the component types of game/interface; one line per type, added with the type.
+// The component types of game/interface; each listing sits in its class's .cpp.
 void RegisterInterfaceTypes() {
-  RegisterUiAnimationTypes();
-  RegisterToastTypes();
-  RegisterSettingsTypes();
-  RegisterButtonSwitchTypes();
-  RegisterGmTypes();
-  RegisterEmojiTypes();
-  RegisterSafeAreaTypes();
-  RegisterComponentCallTypes();
-  RegisterButtonSoundTypes();
-  // The sound player: its clips by resource path; its two sources are taken at start-up.
-  engine::ComponentRegistry::Get()
-      .Register<AudioManager>("AudioManager")
-      .Field("tap", &AudioManager::tap)
-      .Field("pick", &AudioManager::pick)
-      .Field("tab", &AudioManager::tab)
-      .Field("ticking", &AudioManager::ticking)
-      .Method("Tap", &AudioManager::Tap)
-      .Method("Pick", &AudioManager::Pick)
-      .Method("Tick", &AudioManager::Tick)
-      .Method("PlayBgm", &AudioManager::PlayBgm)
-      .Method("PauseBgm", &AudioManager::PauseBgm);
+  UIAnimation::Describe();
+  Toast::Describe();
+  SettingsUI::Describe();
+  ButtonSwitch::Describe();
+  ButtonClickChangeImage::Describe();
+  GM::Describe();
+  BulletCharPanel::Describe();
+  SafeArea_All::Describe();
+  ComponentCall::Describe();
+  ButtonSound::Describe();
+  AudioManager::Describe();
 }
 
 }  // namespace game

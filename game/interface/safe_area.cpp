@@ -40,7 +40,7 @@ void SafeArea_All::Awake() {
     if (auto* rt = filler->gameObject().GetComponent<engine::RectTransform>()) rt->SetSizeDelta({0, units});
 }
 
-void RegisterSafeAreaTypes() {
+void SafeArea_All::Describe() {
   auto& reg = engine::ComponentRegistry::Get();
   if (!reg.FindRecord(typeid(engine::Rect)))
     reg.RegisterRecord<engine::Rect>("Rect")

@@ -14,6 +14,7 @@ namespace game {
 
 class SafeArea_All : public engine::Component {
  public:
+  static void Describe();
   engine::Rect safeArea;      // the system's safe area at creation, in screen pixels
   float safeAreaHeight = 0;   // the unsafe strip (screen height − safe height), in screen pixels
 
@@ -23,6 +24,5 @@ class SafeArea_All : public engine::Component {
   static float Strip(float screenHeight, float safeHeight);
 };
 
-void RegisterSafeAreaTypes();
 
 }  // namespace game

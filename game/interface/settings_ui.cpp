@@ -10,7 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/flow/constants.h"
+#include "game/common/constants.h"
 #include "game/interface/game_settings.h"
 
 namespace game {
@@ -124,7 +124,7 @@ engine::Routine SettingsUI::SwitchButtonMove(engine::Ref<engine::Button> button,
   }
 }
 
-void RegisterSettingsTypes() {
+void SettingsUI::Describe() {
   engine::ComponentRegistry::Get()
       .Register<SettingsUI>("SettingsUI")
       .Field("panel", &SettingsUI::panel)

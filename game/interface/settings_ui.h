@@ -14,7 +14,6 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
-#include "game/flow/links.h"
 
 namespace engine {
 class Button;
@@ -33,8 +32,9 @@ struct SwitchSlide {
   static engine::Vec2 PositionAt(bool on, float remaining);
 };
 
-class SettingsUI : public SettingsLink {
+class SettingsUI : public engine::Component {
  public:
+  static void Describe();
   engine::Ref<engine::GameObject> panel;
   engine::Ref<engine::Button> audioSwitch;
   engine::Ref<engine::Button> hapticsSwitch;
@@ -46,7 +46,7 @@ class SettingsUI : public SettingsLink {
   bool audioOn = false;
   bool hapticsOn = false;
 
-  void Show() override;
+  void Show();
   void Hide();
   void InitSettingUI();
   void SwitchAudio();
@@ -63,6 +63,5 @@ class SettingsUI : public SettingsLink {
   bool read_ = false;
 };
 
-void RegisterSettingsTypes();
 
 }  // namespace game

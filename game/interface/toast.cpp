@@ -8,8 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
-#include "game/flow/links.h"
-#include "game/flow/run_state.h"
+#include "game/common/run_state.h"
 
 namespace game {
 
@@ -91,13 +90,12 @@ void ToastManager::Show(const std::string& text, float duration) {
   toast->ShowToast(text, duration);
 }
 
-void RegisterToastTypes() {
+void Toast::Describe() {
   engine::ComponentRegistry::Get()
       .Register<Toast>("Toast")
       .Field("fadeDuration", &Toast::fadeDuration)
       .Field("cg", &Toast::cg)
       .Field("toastText", &Toast::toastText);
-  SetToastPresenter(&ToastManager::Show);
 }
 
 }  // namespace game

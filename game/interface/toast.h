@@ -23,6 +23,7 @@ namespace game {
 
 class Toast : public engine::Component {
  public:
+  static void Describe();
   float fadeDuration = 0.2f;  // of the fade-in and of the fade-out
   engine::Ref<engine::CanvasGroup> cg;  // its alpha shows or hides the whole toast
   engine::Ref<engine::Text> toastText;
@@ -50,6 +51,5 @@ struct ToastManager {
   static Toast* curToast();
 };
 
-void RegisterToastTypes();
 
 }  // namespace game

@@ -135,10 +135,10 @@ engine::Routine UIAnimation::HideUIAnimationFromCurve() {
   gameObject().SetActive(false);
 }
 
-void RegisterUiAnimationTypes() {
+void UIAnimation::Describe() {
   auto& reg = engine::ComponentRegistry::Get();
-  reg.RegisterEnum<AnimationType>("AnimationType", {"Position", "LocalPositon", "LocalScale", "LocalRotation", "Alpha"});
-  reg.RegisterEnum<AnimationMoveType>("AnimationMoveType", {"Clamp", "PingPong", "Loop"});
+  reg.RegisterEnum<AnimationType>("AnimationType", {kAnimationTypeNames.begin(), kAnimationTypeNames.end()});
+  reg.RegisterEnum<AnimationMoveType>("AnimationMoveType", {kAnimationMoveTypeNames.begin(), kAnimationMoveTypeNames.end()});
   reg.Register<UIAnimation>("UIAnimation")
       .Field("animationCurveShow", &UIAnimation::animationCurveShow)
       .Field("animationCurveHide", &UIAnimation::animationCurveHide)

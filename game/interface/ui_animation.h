@@ -11,6 +11,9 @@
 //     property every frame;
 //   - a negative factor negates the whole interpolated vector (see UiBlend), which is a straight
 //     continuation below the initial value only when that value is zero.
+#include <array>
+#include <string_view>
+
 #include "engine/anim/curve.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -24,12 +27,16 @@ enum class AnimationType : int32_t {
   LocalRotation = 3,  // written as world-space Euler degrees despite the name
   Alpha = 4,          // alpha of the image widget on the same element
 };
+// Names by value, as scene files write them.
+inline constexpr std::array<std::string_view, 5> kAnimationTypeNames = {"Position", "LocalPositon", "LocalScale",
+                                                                         "LocalRotation", "Alpha"};
 
 enum class AnimationMoveType : int32_t {
   Clamp = 0,     // forward play lasts until the last key
   PingPong = 1,  // forward play lasts 999 s, the curve running back and forth
   Loop = 2,      // forward play lasts 999 s, the curve repeating
 };
+inline constexpr std::array<std::string_view, 3> kAnimationMoveTypeNames = {"Clamp", "PingPong", "Loop"};
 
 // The vector a blend factor gives between `initial` and `target`: a straight line through both for
 // a ≥ 0 (unbounded above 1); for a < 0 the negation of the interpolation at |a| clamped to 1.
@@ -40,6 +47,7 @@ float UiBlendAlpha(float initial, float target, float a);
 
 class UIAnimation : public engine::Component {
  public:
+  static void Describe();
   // Forward plays that never reach their last key (PingPong, Loop) end after this long.
   static constexpr float kEndlessSeconds = 999.0f;
 
@@ -83,6 +91,5 @@ class UIAnimation : public engine::Component {
   void Write(float factor);
 };
 
-void RegisterUiAnimationTypes();
 
 }  // namespace game

@@ -7,35 +7,26 @@
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/flow/constants.h"
-#include "game/flow/data_center.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/play_ui.h"
-#include "game/run_hooks.h"
+#include "game/common/constants.h"
+#include "game/common/data_center.h"
+#include "game/common/play_session.h"
+#include "game/common/run_record.h"
 
 namespace game {
 
 namespace {
-
-engine::Transform* MoneyIcon() {
-  GameManager* gm = GameManager::TryInstance();
-  PlayUI* ui = gm ? gm->playUI.get() : nullptr;
-  return ui && ui->moneyIcon ? &ui->moneyIcon->transform() : nullptr;
-}
 
 void RecordMoney() {
   if (RunRecord::HasCurrent()) RunRecord::Current().moneyAfter = G::dc().GetMoney();
 }
 
 void Pay(int amount) {
-  if (GameManager* gm = GameManager::TryInstance())
-    gm->AddMoney(amount);
-  else
-    engine::LogErrorF("SettlementPanel: no game manager to pay {} into", amount);
+  PayMoney(amount, "SettlementPanel");
   RecordMoney();
 }
 
@@ -141,18 +132,34 @@ void SettlementPanel::TripleMoneyButton() {
   tripled_ = true;
   Pay(2 * money);
   RunRecord::WinLevel();
-  if (GameManager* gm = GameManager::TryInstance()) gm->NextLevel();
+  GoToNextLevel();
 }
 
 void SettlementPanel::NextLevel() {
   if (tripled_) return;
   tripled_ = true;
   RunRecord::WinLevel();
-  if (GameManager* gm = GameManager::TryInstance()) gm->NextLevel();
+  GoToNextLevel();
 }
 
-void SettlementPanel::ReloadLevel() {
-  if (GameManager* gm = GameManager::TryInstance()) gm->ReloadLevel();
+void SettlementPanel::ReloadLevel() { ReloadRunningLevel(); }
+
+void SettlementPanel::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<SettlementPanel>("SettlementPanel")
+      .Field("victoryPanel", &SettlementPanel::victoryPanel)
+      .Field("failPanel", &SettlementPanel::failPanel)
+      .Field("tripleMoneyButton", &SettlementPanel::tripleMoneyButton)
+      .Field("moneyText", &SettlementPanel::moneyText)
+      .Field("tripleMoneyText", &SettlementPanel::tripleMoneyText)
+      .Field("moneyImage", &SettlementPanel::moneyImage)
+      .Field("money", &SettlementPanel::money)
+      .Field("multiple", &SettlementPanel::multiple)
+      .Method("TripleMoneyButton", &SettlementPanel::TripleMoneyButton)
+      .Method("NextLevel", &SettlementPanel::NextLevel)
+      .Method("ReloadLevel", &SettlementPanel::ReloadLevel)
+      .Method("ShowVictoryPanel", &SettlementPanel::ShowVictoryPanel)
+      .Method("ShowFailPanel", &SettlementPanel::ShowFailPanel);
 }
 
 }  // namespace game

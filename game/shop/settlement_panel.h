@@ -3,10 +3,10 @@
 // before any coin lands), shows it and its triple, and flies ten coins from the amount into the
 // play screen's money icon. Its triple button pays twice more and moves on to the next level.
 // Failure: only the failure view, nothing paid.
+#include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
-#include "game/flow/links.h"
 
 namespace engine {
 class Button;
@@ -16,8 +16,9 @@ class Text;
 
 namespace game {
 
-class SettlementPanel : public SettlementLink {
+class SettlementPanel : public engine::Component {
  public:
+  static void Describe();
   engine::Ref<engine::GameObject> victoryPanel;
   engine::Ref<engine::GameObject> failPanel;
   engine::Ref<engine::Button> tripleMoneyButton;
@@ -30,8 +31,8 @@ class SettlementPanel : public SettlementLink {
   // Binds the triple button; runs when the panel is first activated.
   void Awake() override;
 
-  void ShowVictoryPanel() override;
-  void ShowFailPanel() override;
+  void ShowVictoryPanel();
+  void ShowFailPanel();
   void SetSettlementMoney(int amount);
   void CreateMoneyImage(int count);
   void TripleMoneyButton();

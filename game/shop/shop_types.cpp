@@ -1,11 +1,11 @@
-#include "game/register_types.h"
-#include "game/shop/settlement_types.h"
+#include "game/shop/settlement_panel.h"
+#include "game/shop/shop_types.h"
 
 namespace game {
 
-// Registers the component types of game/shop; one line per type, added with the type.
+// The component types of game/shop; each listing sits in its class's .cpp.
 void RegisterShopTypes() {
-  RegisterSettlementTypes();
+  SettlementPanel::Describe();
 }
 
 }  // namespace game

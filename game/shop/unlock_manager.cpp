@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "engine/core/prefs.h"
-#include "game/flow/constants.h"
-#include "game/flow/data_center.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/run_state.h"
+#include "game/common/constants.h"
+#include "game/common/data_center.h"
+#include "game/common/play_session.h"
+#include "game/common/run_state.h"
 
 namespace game {
 
@@ -39,14 +39,18 @@ std::string KindName(const UnlockData& u) {
 }  // namespace
 
 bool& UnlockManager::isInit() { return RunLocal<UnlockState>().isInit; }
-InsertionMap<int, bool>& UnlockManager::unlockDataDict() { return RunLocal<UnlockState>().unlockDataDict; }
+InsertionMap<int, bool>& UnlockManager::unlockDataDict() {
+  InitUnlockInformation();
+  return RunLocal<UnlockState>().unlockDataDict;
+}
 
 bool UnlockManager::HasItem(int id) { return Config().unlockDatasDict.contains(id); }
 
 void UnlockManager::InitUnlockInformation() {
-  if (isInit()) return;
+  // Not before the configuration is read: a map built from nothing would stay empty all run.
+  if (isInit() || !G::dc().loaded()) return;
   isInit() = true;
-  auto& owned = unlockDataDict();
+  auto& owned = RunLocal<UnlockState>().unlockDataDict;
   for (const auto& [id, record] : Config().unlockDatasDict)
     owned[id] = record.order == 0 || engine::Prefs::GetString(UnlockKey(id), "false") == "true";
 }
@@ -119,8 +123,8 @@ std::string UnlockManager::GetReadyUnlockDataName(int id) {
 std::string UnlockManager::GetReadyUnlockDataIconName() {
   // Without a game manager (the shop scene) the stored level stands in: asking the singleton for
   // one would make a game manager there, which would start a level in the shop.
-  const GameManager* gm = GameManager::TryInstance();
-  const int level = gm ? gm->curLevel : std::max(1, engine::Prefs::GetInt(G::LEVEL, 1));
+  const std::optional<int> running = RunningLevel();
+  const int level = running ? *running : std::max(1, engine::Prefs::GetInt(G::LEVEL, 1));
   std::optional<UnlockData> next = GetUnlockDataFromLevel(level);
   if (!next) return {};  // past the last item: nothing left to show
   if (KindName(*next).empty()) return {};

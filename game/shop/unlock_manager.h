@@ -1,15 +1,16 @@
 #pragma once
 // Which unlockable items the player owns, and how far the player's level has come towards the next
 // one. Works on the unlockable records of the loaded configuration (G::dc().gd). The ownership map
-// is built once per run: later loads of the saved record do not refresh it.
+// is built once per run, on first use after the first load of the saved record; later loads do not
+// refresh it.
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/log.h"
-#include "game/flow/game_data.h"
-#include "game/flow/insertion_map.h"
+#include "game/common/game_data.h"
+#include "game/common/insertion_map.h"
 
 namespace game {
 
@@ -18,12 +19,13 @@ struct UnlockManager {
   static constexpr std::string_view UNLOCK_TYPE_2 = "type2";
   static constexpr std::string_view UNLOCK_ = "unlock_";
 
-  // Run-wide state: whether the map is built, and id → owned (configuration order).
+  // Run-wide state: whether the map is built, and id → owned (configuration order; built on first
+  // use).
   static bool& isInit();
   static InsertionMap<int, bool>& unlockDataDict();
 
-  // Builds the map once per run: an item is owned when its order is 0, or its preference
-  // "unlock_<id>" is exactly "true".
+  // Builds the map once per run, once the configuration is loaded: an item is owned when its order
+  // is 0, or its preference "unlock_<id>" is exactly "true".
   static void InitUnlockInformation();
   // Marks an item owned in the map and in the store (not flushed: the next save of the record does).
   static void SetUnlockData(int id);

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -22,6 +23,19 @@ void AnimationEventSetting::CreateEvent(int id) {
   copy->transform().SetLocalEulerAngles(data.rotation);
   copy->transform().SetLocalScale(data.scale);
   engine::Destroy(copy, 5.0f);
+}
+
+void AnimationEventSetting::Describe() {
+  auto& reg = engine::ComponentRegistry::Get();
+  reg.RegisterRecord<EffectData>("EffectData")
+      .Field("id", &EffectData::id)
+      .Field("effect", &EffectData::effect)
+      .Field("pos", &EffectData::pos)
+      .Field("rotation", &EffectData::rotation)
+      .Field("scale", &EffectData::scale);
+  reg.Register<AnimationEventSetting>("AnimationEventSetting")
+      .Field("effectData", &AnimationEventSetting::effectData)
+      .Method("CreateEvent", &AnimationEventSetting::CreateEvent);
 }
 
 }  // namespace game

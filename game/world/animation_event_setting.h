@@ -11,6 +11,7 @@ namespace game {
 
 class AnimationEventSetting : public engine::Component {
  public:
+  static void Describe();
   std::vector<EffectData> effectData;
   std::map<int, EffectData> effectDict;  // filled at start-up
 

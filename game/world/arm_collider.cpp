@@ -3,9 +3,10 @@
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_filter.h"
-#include "game/world/play_context.h"
+#include "game/common/play_session.h"
 
 namespace game {
 
@@ -64,6 +65,17 @@ void ArmCollider::Rebuild() {
   mesh->MarkChanged();
   if (engine::MeshCollider* mc = meshCollider.get()) mc->SetMesh(mesh);
   lastPoint = ShiftedTip();
+}
+
+void ArmCollider::Describe() {
+  // After every Update that moves or turns the arm (the game manager's steering included), so the
+  // wedge ends at the tip of this frame.
+  engine::ComponentRegistry::Get()
+      .Register<ArmCollider>("ArmCollider")
+      .Order(200)
+      .Field("knifeTop", &ArmCollider::knifeTop)
+      .Field("meshCollider", &ArmCollider::meshCollider)
+      .Field("height", &ArmCollider::height);
 }
 
 }  // namespace game

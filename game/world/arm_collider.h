@@ -27,6 +27,7 @@ namespace game {
 
 class ArmCollider : public engine::Component {
  public:
+  static void Describe();
   engine::Ref<engine::GameObject> knifeTop;  // the blade's tip
   engine::Vec3 lastPoint{0};                 // world space
   engine::MeshPtr mesh;                      // "ArmCollider"

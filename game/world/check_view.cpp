@@ -7,8 +7,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
+#include "engine/core/registry.h"
 #include "engine/physics/physics.h"
-#include "game/flow/constants.h"
+#include "game/common/constants.h"
 
 namespace game {
 
@@ -53,6 +54,15 @@ void CheckView::Update() {
 
 float CheckView::PointToAngle(engine::Vec2 p1, engine::Vec2 p2) {
   return std::atan2(p2.y - p1.y, p2.x - p1.x) * 180.0f / engine::kPi;
+}
+
+void CheckView::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<CheckView>("CheckView")
+      .Field("checkObj", &CheckView::checkObj)
+      .Field("angle", &CheckView::angle)
+      .Field("distance", &CheckView::distance)
+      .Field("isCheck", &CheckView::isCheck);
 }
 
 }  // namespace game

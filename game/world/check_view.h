@@ -10,6 +10,7 @@ namespace game {
 
 class CheckView : public engine::Component {
  public:
+  static void Describe();
   engine::Ref<engine::GameObject> checkObj;  // unassigned: the object tagged "Player"
   float angle = 70;     // the full horizontal view angle, degrees
   float distance = 5;   // view distance, units

@@ -5,7 +5,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "game/flow/lin.h"
+#include "engine/core/registry.h"
+#include "engine/particles/particle_renderer.h"
+#include "game/common/lin.h"
 
 namespace game {
 
@@ -62,6 +64,55 @@ engine::Routine EffectManager::HideEffect(ObjectPool& pool, engine::Ref<engine::
   co_await engine::WaitSeconds(time);
   // An effect destroyed meanwhile (it never is during a level) must not come back as an empty member.
   if (effect) pool.RemoveObject(effect.get());
+}
+
+engine::GameObject* EffectManager::GetExp(CutEffect effect) {
+  switch (effect) {
+    case CutEffect::Cockroach: return GetCockroachExp();
+    case CutEffect::Cucumber: return GetCucumberExp();
+    case CutEffect::Cash: return GetCashExp();
+    case CutEffect::MuskHead: return GetMuskHeadPoolExp();
+    case CutEffect::Knife: break;
+  }
+  return GetKnifeExp();
+}
+
+void EffectManager::EffectLayerSort() {
+  std::vector<engine::GameObject*> roots;
+  for (const engine::TemplatePtr& t : exps) roots.push_back(t ? t->root.get() : nullptr);
+  // The cash effect is always drawn last, even when `exps` lists it already.
+  roots.push_back(cash ? cash->root.get() : nullptr);
+
+  std::vector<std::vector<engine::ParticleSystemRenderer*>> renderers;
+  std::vector<std::vector<int>> orders;
+  for (engine::GameObject* root : roots) {
+    if (!root) continue;
+    std::vector<engine::Transform*> all;
+    Lin::GetAllChild(all, root->transform(), true);
+    std::vector<engine::ParticleSystemRenderer*> found;
+    std::vector<int> current;
+    for (engine::Transform* t : all)
+      if (auto* r = t->gameObject().GetComponent<engine::ParticleSystemRenderer>()) {
+        found.push_back(r);
+        current.push_back(r->sortingOrder);
+      }
+    renderers.push_back(std::move(found));
+    orders.push_back(std::move(current));
+  }
+  const std::vector<std::vector<int>> next = RenumberSortingOrders(orders);
+  for (size_t i = 0; i < renderers.size(); ++i)
+    for (size_t j = 0; j < renderers[i].size(); ++j) renderers[i][j]->sortingOrder = next[i][j];
+}
+
+void EffectManager::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<EffectManager>("EffectManager")
+      .Field("cash", &EffectManager::cash)
+      .Field("knife", &EffectManager::knife)
+      .Field("cockroach", &EffectManager::cockroach)
+      .Field("cucumber", &EffectManager::cucumber)
+      .Field("muskHead", &EffectManager::muskHead)
+      .Field("exps", &EffectManager::exps);
 }
 
 }  // namespace game

@@ -10,13 +10,15 @@
 
 #include "engine/core/resources.h"
 #include "engine/core/routine.h"
-#include "game/flow/object_pool.h"
-#include "game/flow/single_instance.h"
+#include "game/common/object_pool.h"
+#include "game/common/single_instance.h"
+#include "game/world/obstacle_type.h"
 
 namespace game {
 
 class EffectManager : public SingleInstance<EffectManager> {
  public:
+  static void Describe();
   // Effect templates by resource path ("Effect/Knife").
   engine::TemplatePtr cash;
   engine::TemplatePtr knife;
@@ -40,6 +42,8 @@ class EffectManager : public SingleInstance<EffectManager> {
   engine::GameObject* GetCucumberExp() { return Take(cucumberPool); }
   engine::GameObject* GetCashExp() { return Take(cashPool); }
   engine::GameObject* GetMuskHeadPoolExp() { return Take(muskHeadPool); }
+  // The pool of `effect` (the kind table's column, obstacle_type.h).
+  engine::GameObject* GetExp(CutEffect effect);
 
   engine::Routine HideEffect(ObjectPool& pool, engine::Ref<engine::GameObject> effect, float time);
   void EffectLayerSort();

@@ -5,12 +5,13 @@
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "game/flow/constants.h"
-#include "game/run_hooks.h"
-#include "game/world/play_context.h"
+#include "game/common/constants.h"
+#include "game/common/play_session.h"
+#include "game/common/run_record.h"
 
 namespace game {
 
@@ -85,6 +86,14 @@ void End::LaunchOne() {
 
   ++launched_;
   if (RunRecord::HasCurrent()) RunRecord::Current().fruitsLaunched += 1;
+}
+
+void End::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<End>("End")
+      .Field("createPoint1", &End::createPoint1)
+      .Field("createPoint2", &End::createPoint2)
+      .Field("fruits", &End::fruits);
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@ namespace game {
 
 class End : public engine::Component {
  public:
+  static void Describe();
   static constexpr int kWaves = 15;
   static constexpr int kFruitsPerWave = 13;
 

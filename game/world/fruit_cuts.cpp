@@ -4,8 +4,8 @@
 #include "engine/core/objects.h"
 #include "engine/demolition/demolishable.h"
 #include "engine/particles/particle_system.h"
-#include "game/flow/constants.h"
-#include "game/run_hooks.h"
+#include "game/common/constants.h"
+#include "game/common/run_record.h"
 #include "game/world/effect_manager.h"
 
 namespace game {

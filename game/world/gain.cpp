@@ -1,6 +1,7 @@
 #include "game/world/gain.h"
 
 #include "engine/core/objects.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 
 namespace game {
@@ -13,6 +14,10 @@ void Gain::Update() {
 void Gain::DestroyGain() {
   gameObject().SetActive(false);
   engine::Destroy(&gameObject(), 1.0f);
+}
+
+void Gain::Describe() {
+  engine::ComponentRegistry::Get().Register<Gain>("Gain").Field("amount", &Gain::amount).Field("angle", &Gain::angle);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@ namespace game {
 
 class Gain : public engine::Component {
  public:
+  static void Describe();
   int amount = 0;
   float angle = 0;  // degrees; grows without wrapping, 100 per second
 

@@ -5,12 +5,12 @@
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
-#include "game/run_hooks.h"
+#include "game/common/play_session.h"
+#include "game/common/run_record.h"
 #include "game/world/effect_manager.h"
-#include "game/world/play_context.h"
-#include "game/world/player.h"
 
 namespace game {
 
@@ -31,20 +31,9 @@ engine::Rigidbody* BodyOf(engine::Transform& piece, const Obstacle& owner, const
 
 }  // namespace
 
-CutStrength StrengthOf(ObstacleType type) {
-  switch (type) {
-    case ObstacleType::Null: return {400, 419, 350, 369};
-    case ObstacleType::Enemy: return {350, 399, 200, 229};
-    case ObstacleType::Match: return {350, 399, 300, 349};
-    case ObstacleType::Cash: return {350, 399, 250, 279};
-    case ObstacleType::Musk: return {400, 449, 250, 299};
-    default: return {};
-  }
-}
-
 void Obstacle::Effect() {
   if (!enbled) return;
-  Player* player = CurrentPlayer();
+  engine::GameObject* player = PlayerObject();
   if (!player) {
     engine::LogErrorF("Obstacle \"{}\": cut without a player in the scene; nothing flies", gameObject().name);
     return;
@@ -112,22 +101,22 @@ void Obstacle::CutHalves(engine::Transform& body, engine::Transform& p) {
   b->AddForce(p.forward() * (float(e) * 0.5f));
 }
 
-engine::GameObject* Obstacle::GetExp() const {
-  EffectManager& m = EffectManager::Instance();
-  switch (obstacleType) {
-    case ObstacleType::Spider:
-    case ObstacleType::Cockroach: return m.GetCockroachExp();
-    case ObstacleType::Fruits: return m.GetCucumberExp();
-    case ObstacleType::Money:
-    case ObstacleType::Cash: return m.GetCashExp();
-    case ObstacleType::Musk: return m.GetMuskHeadPoolExp();
-    default: return m.GetKnifeExp();
-  }
-}
+engine::GameObject* Obstacle::GetExp() const { return EffectManager::Instance().GetExp(KindOf(obstacleType).effect); }
 
 void Obstacle::DestroyObstacle() {
   gameObject().SetActive(false);
   engine::Destroy(&gameObject(), 1.0f);
+}
+
+void Obstacle::Describe() {
+  auto& reg = engine::ComponentRegistry::Get();
+  std::vector<std::string> names;
+  for (const ObstacleKind& k : kObstacleKinds) names.emplace_back(k.name);
+  reg.RegisterEnum<ObstacleType>("ObstacleType", std::move(names));
+  reg.Register<Obstacle>("Obstacle")
+      .Field("obstacleType", &Obstacle::obstacleType)
+      .Ignore("amount")
+      .Field("enbled", &Obstacle::enbled);
 }
 
 }  // namespace game

@@ -16,8 +16,8 @@ namespace game {
 
 class Obstacle : public engine::Component {
  public:
+  static void Describe();
   ObstacleType obstacleType = ObstacleType::Null;
-  int amount = 0;      // authored; nothing reads it
   bool enbled = true;  // false once reacted (never for Cash, whose pieces may be pushed again)
 
   // Reacts to the cut. A second call does nothing, except for Cash which pushes every pair again

@@ -1,21 +1,27 @@
 #include "game/world/player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/tween.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
+#include "engine/path/path_creator.h"
+#include "engine/path/path_follower.h"
+#include "engine/path/road_mesh_creator.h"
 #include "engine/physics/collider.h"
-#include "game/flow/camera_manager.h"
-#include "game/flow/constants.h"
-#include "game/flow/level_scene.h"
-#include "game/run_hooks.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "game/common/constants.h"
+#include "game/common/play_session.h"
+#include "game/common/run_record.h"
 #include "game/world/blade_material.h"
 #include "game/world/end.h"
 #include "game/world/gain.h"
 #include "game/world/obstacle.h"
-#include "game/world/play_context.h"
 
 namespace game {
 
@@ -29,6 +35,9 @@ engine::GameObject* ChildNamed(engine::GameObject* parent, const char* name, con
   if (!t) engine::LogErrorF("Player \"{}\": \"{}\" has no child \"{}\"", owner.name, parent->name, name);
   return t ? &t->gameObject() : nullptr;
 }
+
+// The screen's width in pixels, the unit of steering (never below 1).
+float ScreenWidthPixels() { return static_cast<float>(std::max(1, engine::Screen::width())); }
 
 }  // namespace
 
@@ -137,12 +146,9 @@ void Player::HitGain(engine::Collider& other) {
 
 void Player::HitSettlement(engine::Collider& other) {
   if (auto* first = other.gameObject().GetComponent<engine::Collider>()) first->SetEnabled(false);
-  if (CameraManager* cam = CameraManager::TryInstance()) {
-    cam->isFollowTaget = false;
-    cam->CutCamera();
-  }
-  GameSceneManager* scene = GameSceneManager::TryInstance();
-  End* end = scene ? scene->end.get() : nullptr;
+  CutCameraToFinale();
+  engine::GameObject* finale = LevelFinaleObject();
+  End* end = finale ? finale->GetComponent<End>() : nullptr;
   engine::Transform* cutPoint = end ? end->transform().Find("CutPoint") : nullptr;
   // Forward steps stop whatever happens next, so the player never runs past the road's end.
   isForward = false;
@@ -173,7 +179,7 @@ void Player::GainBenefits(int count) {
             engine::DOScale(h->transform(), 3 + addScale, 0.05f).SetEase(engine::Ease::Linear);
         });
   }
-  if (CameraManager* cam = CameraManager::TryInstance()) cam->SetStretch(static_cast<float>(exp));
+  StretchCamera(static_cast<float>(exp));
   if (!armTwinkle) {
     StopRoutine(twinkle_);
     // Runs its first step inside this call, so it sees the count as it was before this gain.
@@ -209,6 +215,120 @@ engine::Routine Player::ArmTwinkle() {
     co_await engine::NextFrame();
   }
   blade_->Set(black);
+}
+
+// ---- the run along the road ------------------------------------------------------------------
+
+Player::Player() = default;
+Player::~Player() = default;
+
+void Player::CacheRoad() {
+  self = &gameObject();
+  pathFollower = gameObject().GetComponent<engine::PathFollower>();
+  if (!pathFollower) engine::LogErrorF("Player \"{}\": no PathFollower on the player's object", gameObject().name);
+}
+
+void Player::InitPlayer() {
+  if (!pathFollower) CacheRoad();
+  engine::PathFollower* follower = pathFollower.get();
+  engine::GameObject* level = LevelObject();
+  engine::Transform* road = level ? level->transform().Find("plane/PathCreate") : nullptr;
+  auto* creator = road ? road->gameObject().GetComponent<engine::PathCreator>() : nullptr;
+  if (!follower || !creator) {
+    engine::LogError("Player: the level has no \"plane/PathCreate\" with a PathCreator (or the player no PathFollower); the player stays put");
+    return;
+  }
+  follower->SetPath(creator);
+  // The player alone moves along the road; a follower that also moved itself would run twice as fast.
+  follower->speed = 0;
+  follower->distanceTravelled = 10;
+  if (auto* builder = road->gameObject().GetComponent<engine::RoadMeshCreator>()) {
+    builder->BuildMesh();
+    builder->AddMeshCollider();
+  } else {
+    engine::LogError("Player: \"plane/PathCreate\" has no RoadMeshCreator; the road is not built");
+  }
+  transform().SetPosition(follower->PositionAtDistance(10));
+}
+
+void Player::ForwardStep() {
+  if (!isForward) return;
+  engine::PathFollower* follower = pathFollower.get();
+  if (!follower || !follower->path()) return;
+  follower->distanceTravelled += engine::Time::DeltaTime() * curVerticalSpeed;
+  const float d = follower->distanceTravelled;
+  // Only the heading is kept: the character stays upright on slopes and banked curves. With yaw
+  // applied last, the heading is the forward axis' direction on the ground.
+  const engine::Vec3 f = follower->RotationAtDistance(d) * engine::Vec3(0, 0, 1);
+  const float yaw = std::atan2(f.x, f.z) * engine::kRad2Deg;
+  transform().SetPositionAndRotation(follower->PositionAtDistance(d), engine::EulerToQuat(engine::Vec3(0, yaw, 0)));
+}
+
+float Player::DistanceTravelled() const {
+  const engine::PathFollower* f = pathFollower.get();
+  return f ? f->distanceTravelled : 0;
+}
+
+float Player::RoadLength() const {
+  const engine::PathFollower* f = pathFollower.get();
+  return f && f->path() ? f->path()->length() : 0;
+}
+
+engine::Vec3 Player::RoadPoint(float distance) const {
+  const engine::PathFollower* f = pathFollower.get();
+  return f && f->path() ? f->PositionAtDistance(distance) : transform().position();
+}
+
+// ---- the swipe cut of the DrawCut phase ----------------------------------------------------------
+// No phase of the game enters DrawCut, so these stay idle in play; they are kept complete for the
+// game manager's routing.
+
+void Player::CutRay(engine::Vec2 pos) {
+  if (pos != lastMouseClickPos) {
+    lastMouseClickPos = curLastMouseClickPos;
+    curLastMouseClickPos = pos;
+  }
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  const engine::Ray ray = cam->ScreenPointToRay(pos);
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(ray.origin, ray.direction, 30.0f, 1u << Layer::CUT_OBJECT, hit)) return;
+  engine::GameObject* o = hit.gameObject.get();
+  if (!o) return;
+  if (auto* obstacle = o->GetComponentInParent<Obstacle>()) obstacle->Effect();
+  // Later rays pass through what was cut.
+  o->layer = 0;
+}
+
+void Player::CutEnd() {
+  if (knife) knife->transform().SetPosition(engine::Vec3(0, 10, 0));
+}
+
+void Player::Describe() {
+  // The player starts before the game manager, whose start-up puts it on the road.
+  engine::ComponentRegistry::Get()
+      .Register<Player>("Player")
+      .Order(-100)
+      .Field("target", &Player::target)
+      .Field("verticalSpeed", &Player::verticalSpeed)
+      .Field("curVerticalSpeed", &Player::curVerticalSpeed)
+      .Ignore("horizontalSpeed")
+      .Field("horizontalLimit", &Player::horizontalLimit)
+      .Field("darwSpeed", &Player::darwSpeed)
+      .Field("darwOffset", &Player::darwOffset)
+      .Field("darwOrigin", &Player::darwOrigin)
+      .Field("curSpeed", &Player::curSpeed)
+      .Field("smoothTime", &Player::smoothTime)
+      .Field("curTagetSpeed", &Player::curTagetSpeed)
+      .Field("maxSpeed", &Player::maxSpeed)
+      .Field("armAngleLimit", &Player::armAngleLimit)
+      .Field("knife", &Player::knife)
+      .Ignore("trailing")
+      .Ignore("animator")
+      .Field("rotationRatio", &Player::rotationRatio)
+      .Field("armAngle", &Player::armAngle)
+      .Field("isForward", &Player::isForward)
+      .Field("exp", &Player::exp);
 }
 
 }  // namespace game

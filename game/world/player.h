@@ -12,13 +12,12 @@
 // darwSpeed degrees per screen width of horizontal travel, clamped to ±armAngleLimit.
 #include <memory>
 
+#include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
-#include "game/flow/links.h"
 
 namespace engine {
-class Animator;
 class Collider;
 class Material;
 class PathFollower;
@@ -28,14 +27,14 @@ namespace game {
 
 class BladeMaterial;
 
-class Player : public PlayerLink {
+class Player : public engine::Component {
  public:
+  static void Describe();
   engine::Ref<engine::GameObject> self;    // the player's own object, cached at start-up
   engine::Ref<engine::GameObject> target;  // placed rotationRatio ahead of the player at creation
   engine::Ref<engine::PathFollower> pathFollower;  // on the player's own object, cached at start-up
   float verticalSpeed = 10;
   float curVerticalSpeed = 10;
-  float horizontalSpeed = 0.5f;  // declared tuning; nothing reads it
   float horizontalLimit = 2.8f;  // bound of LimitPos
   float darwSpeed = 0.2f;        // degrees of arm yaw per screen width (the scene stores 180)
   float darwOffset = 0;
@@ -46,12 +45,10 @@ class Player : public PlayerLink {
   float maxSpeed = 100;
   float armAngleLimit = 90;
   engine::Ref<engine::GameObject> knife;     // parked by CutEnd
-  engine::Ref<engine::GameObject> trailing;  // declared; nothing reads it
   engine::Ref<engine::GameObject> modelParent;
   engine::Ref<engine::GameObject> model;
   engine::Ref<engine::GameObject> armParent;
   engine::Ref<engine::GameObject> arm;
-  engine::Ref<engine::Animator> animator;  // declared; nothing reads it
   engine::Vec2 originMouseClickPos{0};
   engine::Vec2 lastMouseClickPos{0};
   engine::Vec2 curLastMouseClickPos{0};
@@ -70,12 +67,12 @@ class Player : public PlayerLink {
   void Update() override;
   void OnTriggerEnter(engine::Collider& other) override;
 
-  void InitPlayer() override;
-  void ControlStart(engine::Vec2 pos) override;
-  void ControlMove(engine::Vec2 pos) override;
-  void ControlEnd(engine::Vec2 pos) override;
-  void CutRay(engine::Vec2 pos) override;
-  void CutEnd() override;
+  void InitPlayer();
+  void ControlStart(engine::Vec2 pos);
+  void ControlMove(engine::Vec2 pos);
+  void ControlEnd(engine::Vec2 pos);
+  void CutRay(engine::Vec2 pos);
+  void CutEnd();
 
   void GainBenefits(int count);
   void LossBenefits(int count);

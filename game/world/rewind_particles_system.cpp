@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/particles/particle_system.h"
 
@@ -41,6 +42,13 @@ void RewindParticlesSystem::Update() {
       s->Stop(false, engine::ParticleStopBehavior::StopEmittingAndClear);
     }
   }
+}
+
+void RewindParticlesSystem::Describe() {
+  engine::ComponentRegistry::Get()
+      .Register<RewindParticlesSystem>("RewindParticlesSystem")
+      .Field("startTime", &RewindParticlesSystem::startTime)
+      .Field("simulationSpeedScale", &RewindParticlesSystem::simulationSpeedScale);
 }
 
 }  // namespace game

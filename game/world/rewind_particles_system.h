@@ -16,6 +16,7 @@ namespace game {
 
 class RewindParticlesSystem : public engine::Component {
  public:
+  static void Describe();
   std::vector<engine::Ref<engine::ParticleSystem>> particleSystems;  // active ones, root first
   std::vector<float> simulationTimes;  // how far each was wound back (0 or negative)
   float startTime = 2;

@@ -14,6 +14,7 @@ namespace game {
 
 class Trail_offset : public engine::Component {
  public:
+  static void Describe();
   engine::Vec3 poslow{0};
   engine::Vec3 posnew{0};
   std::shared_ptr<engine::Material> mat;  // the renderer's own instance, taken at start-up

@@ -54,6 +54,27 @@ TEST(SceneOption, NamesAreCheckedAndKept) {
   }
 }
 
+TEST(ReflectionsOption, AutoUnlessOnOrOffIsAsked) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string value;
+  };
+  for (const Case& c : std::vector<Case>{{{}, -1, "auto"},
+                                         {{"--reflections", "on"}, -1, "on"},
+                                         {{"--reflections=off"}, -1, "off"},
+                                         {{"--reflections", "auto"}, -1, "auto"},
+                                         {{"--reflections", "yes"}, 2, ""},
+                                         {{"--reflections", "ON"}, 2, ""},
+                                         {{"--reflections"}, 2, ""}}) {
+    SCOPED_TRACE(c.args.empty() ? std::string("none") : c.args.back());
+    app::ParseResult r = Parse(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.message;
+    if (c.exitCode < 0) EXPECT_EQ(r.options.reflections, c.value);
+    else EXPECT_NE(r.message.find("--reflections"), std::string::npos) << r.message;
+  }
+}
+
 TEST(SceneOption, UsageAndHelpShowIt) {
   EXPECT_NE(app::UsageLine().find("[--scene NAME]"), std::string::npos) << app::UsageLine();
   app::ParseResult help = Parse({"--help"});
@@ -69,6 +90,21 @@ TEST(SceneOption, OtherOptionsParseAsBefore) {
   EXPECT_EQ(r.options.width, 90);
   EXPECT_EQ(r.options.height, 160);
   EXPECT_FLOAT_EQ(r.options.fixedDt, 1.0f / 60.0f);
+}
+
+// A frame time outside 1/1000 … 1/10 s freezes game time or tunnels the blade: a usage error.
+TEST(FixedDtOption, OnlySaneFrameTimesAreTaken) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"0.001", -1}, {"0.016666667", -1}, {"0.1", -1}, {"0.0009", 2}, {"1e-30", 2},
+      {"0.11", 2},   {"1", 2},            {"0", 2},   {"-0.01", 2},  {"nan", 2}, {"0.01s", 2}};
+  for (const auto& [text, code] : cases) {
+    SCOPED_TRACE(text);
+    app::ParseResult r = Parse({"--fixed-dt", text});
+    EXPECT_EQ(r.exitCode, code) << r.message;
+    if (code == 2) {
+      EXPECT_NE(r.message.find("--fixed-dt"), std::string::npos) << r.message;
+    }
+  }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/install.h"
-#include "game/run_hooks.h"
+#include "game/run/run_hooks.h"
 #include "tests/engine/core/temp_assets.h"
 
 namespace {

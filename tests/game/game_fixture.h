@@ -31,7 +31,7 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/haptics.h"
 #include "game/install.h"
-#include "game/run_hooks.h"
+#include "game/run/run_hooks.h"
 #include "tests/engine/core/temp_assets.h"
 
 namespace game_test {

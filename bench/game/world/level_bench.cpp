@@ -15,7 +15,7 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "game/install.h"
-#include "game/run_hooks.h"
+#include "game/run/run_hooks.h"
 
 namespace {
 

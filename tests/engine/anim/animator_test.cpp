@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "../core/temp_assets.h"
 #include "engine/anim/anim.h"
 #include "engine/anim/animator.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
-#include "../core/temp_assets.h"
 
 using namespace engine;
 
@@ -57,8 +57,7 @@ class Animators : public ::testing::Test {
     InstallAnim(app);
     auto& reg = ComponentRegistry::Get();
     reg.Register<Tint>("Tint");
-    reg.Register<Effects>("Effects").Method("Ping", &Effects::Ping);
-    RegisterEventMethod<Effects>("CreateEvent", &Effects::CreateEvent);
+    reg.Register<Effects>("Effects").Method("Ping", &Effects::Ping).Method("CreateEvent", &Effects::CreateEvent);
     app.NewScene("Test");
     auto tpl = app.resources().Load<Template>("Ui/Counter");
     ASSERT_TRUE(tpl);

@@ -50,6 +50,29 @@ TEST_F(ParticleScene, RateOverTimeEmitsThatManyPerSecondAndMaxParticlesCaps) {
   EXPECT_EQ(s->particleCount(), 25);
 }
 
+// Authored numbers far beyond any effect (a rate of a billion a second, a burst of two billion, a
+// cap of two billion) stay inside the particle budget, with one log line naming the object.
+TEST_F(ParticleScene, AbsurdCountsStayInsideTheBudget) {
+  struct Case {
+    float rate;
+    int burst;
+  };
+  for (Case c : {Case{1e9f, 0}, Case{0, 2000000000}}) {
+    SCOPED_TRACE(c.rate);
+    ParticleSystem* s = Spray("Flood");
+    s->bursts.clear();
+    if (c.burst) s->bursts.push_back(Burst{.time = 0, .minCount = c.burst, .maxCount = c.burst});
+    s->rateOverTime = c.rate;
+    s->maxParticles = 2000000000;
+    s->startLifetime = 100;
+    LogCapture log;
+    s->Simulate(0.5f);
+    EXPECT_LE(s->particleCount(), ParticleSystem::kParticleBudget);
+    EXPECT_GT(s->particleCount(), 0);
+    EXPECT_EQ(log.Count("ParticleSystem on \"Flood\""), 1);
+  }
+}
+
 TEST_F(ParticleScene, ShapesPlaceAndAimParticlesInTheirVolumes) {
   ParticleSystem* s = Spray();
   s->bursts = {{.time = 0, .minCount = 200, .maxCount = 200}};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/path/vertex_path.h"
 
 using namespace engine;
@@ -125,3 +126,20 @@ TEST(VertexPath, FewerThanTwoPointsIsAPathOfLengthZero) {
 }
 
 }  // namespace
+
+// One control point of a level's road moved far away used to ask the sampler for gigabytes of
+// samples; it now stays inside its budget, says so, and still reaches both ends.
+TEST(VertexPath, AFarPointKeepsTheSamplesInsideTheirBudget) {
+  engine::LogCapture log;
+  engine::VertexPath far({{0, 0, 0}, {0, 0, 10}, {0, 0, 1e9f}, {5, 0, 20}}, false, 0.1f);
+  EXPECT_LE(static_cast<size_t>(far.sampleCount()), engine::VertexPath::kMaxSamples);
+  EXPECT_GT(far.length(), 1e9f);
+  EXPECT_EQ(far.points().front(), engine::Vec3(0, 0, 0));
+  EXPECT_NEAR(glm::length(far.points().back() - engine::Vec3(5, 0, 20)), 0, 1e-2f);
+  EXPECT_TRUE(log.Contains("more than 1048575 samples"));
+
+  engine::LogCapture nan;
+  engine::VertexPath broken({{0, 0, 0}, {0, INFINITY, 1}, {0, 0, 2}}, false, 0.1f);
+  EXPECT_EQ(broken.sampleCount(), 1);
+  EXPECT_TRUE(nan.Contains("not a finite number"));
+}

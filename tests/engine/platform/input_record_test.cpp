@@ -88,6 +88,37 @@ TEST(InputRecord, ADamagedLineIsReportedWithTheFileAndLineAndTheRestStillPlays) 
   EXPECT_EQ(r.width(), 720);
 }
 
+// A header whose size is text ("width":"720") used to abort on a JSON type error; it is now a
+// skipped line with its number, and the frames after it still play.
+TEST(InputRecord, AHeaderOfTheWrongKindIsSkippedAndTheFramesStillPlay) {
+  LogCapture log;
+  std::optional<InputReplay> r = InputReplay::Load(SC_TEST_FIXTURES "/damaged/replay_width_text.jsonl");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->width(), 0);
+  EXPECT_EQ(r->skippedLines(), 1);
+  ASSERT_NE(r->EventsOf(3), nullptr);
+  EXPECT_EQ(r->EventsOf(3)->size(), 1u);
+  EXPECT_TRUE(log.Contains("replay_width_text.jsonl line 1: header \"width\""));
+  // Nesting deep enough to exhaust the stack is refused as a line, not walked.
+  InputReplay deep = InputReplay::Parse("{\"frame\":1,\"events\":" + std::string(100000, '[') + "]\n", "deep");
+  EXPECT_EQ(deep.skippedLines(), 1);
+  EXPECT_EQ(deep.frameCount(), 0u);
+}
+
+TEST(InputRecord, AnEmptyFileOrAFolderIsNoRecording) {
+  testing_support::TempDir dir;
+  dir.Write("empty.input", "");
+  dir.Write("blank.input", "\n  \n");
+  LogCapture log;
+  for (const std::string& file : {dir.path() + "/empty.input", dir.path() + "/blank.input", dir.path()}) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(InputReplay::Load(file));
+    EXPECT_TRUE(log.Contains(file));
+  }
+  dir.Write("idle.input", "{\"swingcutInput\":1,\"width\":720,\"height\":1280}\n");
+  EXPECT_TRUE(InputReplay::Load(dir.path() + "/idle.input")) << "a run without input is still a recording";
+}
+
 TEST(InputRecord, MissingOrUnwritableFilesAreRefusedWithTheirName) {
   App app;
   LogCapture log;

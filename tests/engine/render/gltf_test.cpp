@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
@@ -105,6 +106,33 @@ TEST_F(GltfTest, BadFilesAreEmptyWithALogLineNamingThePath) {
     LogCapture log;
     EXPECT_EQ(app->resources().Load<Mesh>(path), nullptr) << path;
     EXPECT_TRUE(log.Contains(path)) << path;
+  }
+}
+
+// An accessor whose count is near 2^64 used to wrap the bounds check round to a small number and
+// read far past its 36-byte buffer; offsets past the buffer and views past their buffer likewise.
+TEST_F(GltfTest, CountsAndOffsetsNearTheTopOfTheRangeCannotReadPastTheBuffer) {
+  std::filesystem::copy_file(SC_TEST_FIXTURES "/damaged/huge_count.gltf", dir.path() + "/Model/Huge.gltf");
+  // Found by the fuzzer: float indices far outside the unsigned range.
+  std::filesystem::copy_file(SC_TEST_FIXTURES "/damaged/gltf_float_indices.gltf", dir.path() + "/Model/FloatIndices.gltf");
+  std::string farView = kModel;
+  farView.replace(farView.find(R"("byteOffset": 72, "byteLength": 12)"), 34, R"("byteOffset": 18446744073709551610, "byteLength": 12)");
+  dir.Write("Model/FarView.gltf", farView);
+  std::string farAccessor = kModel;
+  farAccessor.replace(farAccessor.find(R"("byteOffset": 36,)"), 17, R"("byteOffset": 18446744073709551604,)");
+  dir.Write("Model/FarAccessor.gltf", farAccessor);
+  dir.Write("Model/Deep.gltf", "{\"asset\": {\"version\": \"2.0\"}, \"extras\": " + std::string(100000, '[') +
+                                   std::string(100000, ']') + "}");
+  for (const char* path : {"Model/Huge", "Model/FarView", "Model/FarAccessor", "Model/Deep", "Model/FloatIndices"}) {
+    SCOPED_TRACE(path);
+    LogCapture log;
+    MeshPtr m = app->resources().Load<Mesh>(path);
+    if (m) {
+      // What is left must be the part of the model that lies inside its buffer.
+      EXPECT_LE(m->positions.size(), 6u);
+      for (uint32_t i : m->indices) EXPECT_LT(i, m->positions.size());
+    }
+    EXPECT_TRUE(m == nullptr || log.Errors() == 0);
   }
 }
 

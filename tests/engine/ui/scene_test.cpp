@@ -1,4 +1,7 @@
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
@@ -103,6 +106,55 @@ TEST_F(UiScene, AMissingMethodIsLoggedAndSkipped) {
   LogCapture log;
   b->Click();
   EXPECT_TRUE(log.Contains("NoSuchMethod"));
+}
+
+// Methods with one argument, bound from a scene file: each call passes the argument it carries, a
+// method without its kind of argument gets the empty value, and an ignored authored field loads.
+class ArgSink : public Component {
+ public:
+  static inline std::vector<std::string> got;
+  void Level(int v) { got.push_back("int " + std::to_string(v)); }
+  void Flag(bool b) { got.push_back(b ? "bool true" : "bool false"); }
+  void Speed(float f) { got.push_back("float " + std::to_string(f)); }
+  void Say(const std::string& s) { got.push_back("say " + s); }
+  void Tip(std::optional<std::string> s) { got.push_back(s ? "tip " + *s : "tip none"); }
+};
+
+const char* kArgScreen = R"({"objects": [
+  {"name": "Sink", "components": [{"type": "ArgSink", "legacy": {"anything": [1, 2]}}]},
+  {"name": "Button", "components": [{"type": "RectTransform"}, {"type": "Button", "onClick": [
+     {"target": "Sink", "method": "Level", "intArg": 7},
+     {"target": "Sink", "method": "Flag", "intArg": 1},
+     {"target": "Sink", "method": "Flag"},
+     {"target": "Sink", "method": "Speed", "floatArg": 0.5},
+     {"target": "Sink", "method": "Say", "stringArg": "hi"},
+     {"target": "Sink", "method": "Tip", "stringArg": "go"},
+     {"target": "Sink", "method": "Tip"},
+     {"target": "Sink", "component": "ArgSink", "method": "Level", "stringArg": "not an int"}]}]}]})";
+
+TEST_F(UiScene, AuthoredCallsPassTheirArgumentToTheMethod) {
+  ComponentRegistry::Get()
+      .Register<ArgSink>("ArgSink")
+      .Ignore("legacy")
+      .Method("Level", &ArgSink::Level)
+      .Method("Flag", &ArgSink::Flag)
+      .Method("Speed", &ArgSink::Speed)
+      .Method("Say", &ArgSink::Say)
+      .Method("Tip", &ArgSink::Tip);
+  ArgSink::got.clear();
+  testing_support::TempDir dir;
+  dir.Write("Scenes/Args.json", kArgScreen);
+  app.resources() = Resources(dir.path());
+  InstallUI(app);
+  ASSERT_TRUE(app.LoadSceneNow("Args"));
+  FindObject("Button")->GetComponent<Button>()->Click();
+  const std::vector<std::string> want = {"int 7",   "bool true", "bool false", "float 0.500000",
+                                         "say hi",  "tip go",    "tip none",   "int 0"};
+  EXPECT_EQ(ArgSink::got, want);
+  const TypeInfo* info = ComponentRegistry::Get().Find("ArgSink");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->FindMethod("Tip")->argument, "string?");
+  EXPECT_EQ(info->FindField("legacy")->kind, "ignored");
 }
 
 }  // namespace

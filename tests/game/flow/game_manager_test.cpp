@@ -9,8 +9,8 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/image.h"
-#include "game/flow/constants.h"
-#include "game/flow/data_center.h"
+#include "game/common/constants.h"
+#include "game/common/data_center.h"
 #include "game/flow/fly_coin.h"
 #include "game/shop/settlement_panel.h"
 #include "game/world/player.h"
@@ -176,6 +176,52 @@ TEST_F(GameManagerTest, NextLevelStoresTheNextNumberAndReloadsTheScene) {
   EXPECT_EQ(gm()->curLevel, 4);
   PressStart();
   EXPECT_EQ(CountEvents(Progression("start", 4)), 2);
+}
+
+// What a crash at any moment leaves on disk: before the reward, the old level and money; from the
+// reward on, the next level with the money that paid for it, in the same write. A kill right
+// after the reward used to restart the paid level, so its next win paid it again.
+TEST_F(GameManagerTest, AWonLevelsAdvanceIsSavedInTheSameWriteAsItsReward) {
+  prefs().SetInt("Level", 3);
+  ASSERT_TRUE(prefs().Save());
+  StartLevel();
+  PressStart();
+  auto onDisk = [&] {
+    engine::PrefStore file(data().path());
+    return std::pair(file.GetInt("Level", 1), file.GetString("data_center"));
+  };
+  auto* panel = Find<game::SettlementPanel>();
+  ASSERT_NE(panel, nullptr);
+  gm()->GameEnd(true);
+  StepSeconds(0.9f);
+  EXPECT_EQ(onDisk(), std::pair(3, std::string())) << "before the reward nothing is written";
+  StepSeconds(0.2f);
+  ASSERT_TRUE(panel->victoryPanel->activeInHierarchy());
+  const int reward = panel->money;
+  ASSERT_GT(reward, 0);
+  EXPECT_EQ(onDisk(), std::pair(4, R"({"keys":["Money"],"values":[)" + std::to_string(reward) + "]}"));
+  EXPECT_EQ(gm()->curLevel, 3) << "the level on screen is still the one just won";
+
+  panel->TripleMoneyButton();
+  EXPECT_EQ(onDisk(), std::pair(4, R"({"keys":["Money"],"values":[)" + std::to_string(3 * reward) + "]}"));
+  Step(2);
+  EXPECT_EQ(gm()->curLevel, 4) << "advanced once, not once per payment";
+  EXPECT_EQ(onDisk().first, 4);
+}
+
+// The plain continue button: one share, the same single write, then the next level.
+TEST_F(GameManagerTest, ContinueAfterAWinAdvancesOnce) {
+  StartLevel(5);
+  PressStart();
+  auto* panel = Find<game::SettlementPanel>();
+  ASSERT_NE(panel, nullptr);
+  gm()->GameEnd(true);
+  StepSeconds(1.05f);
+  EXPECT_EQ(engine::PrefStore(data().path()).GetInt("Level"), 6);
+  panel->NextLevel();
+  Step(2);
+  EXPECT_EQ(gm()->curLevel, 6);
+  EXPECT_EQ(engine::PrefStore(data().path()).GetInt("Level"), 6);
 }
 
 TEST_F(GameManagerTest, TheLargestLevelNumberRepeatsInsteadOfWrapping) {

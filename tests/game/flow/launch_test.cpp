@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string>
 
-#include "game/flow/time_stamp.h"
+#include "game/common/time_stamp.h"
 #include "tests/game/game_fixture.h"
 
 namespace {

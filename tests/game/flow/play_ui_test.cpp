@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "engine/core/objects.h"
 #include "engine/ui/image.h"
-#include "game/flow/constants.h"
-#include "game/flow/data_center.h"
+#include "game/common/constants.h"
+#include "game/common/data_center.h"
 #include "game/flow/fly_coin.h"
 #include "game/flow/result_ui.h"
+#include "game/interface/bullet_char_panel.h"
+#include "game/interface/component_call.h"
+#include "game/shop/settlement_panel.h"
 #include "tests/game/flow/play_scene_fixture.h"
 
 namespace {
@@ -99,6 +103,40 @@ TEST_F(PlayUITest, RetryAfterAWinReplaysTheSameLevel) {
   Step(2);
   EXPECT_EQ(gm()->curLevel, 6);
   EXPECT_EQ(prefs().GetInt("Level"), 6);
+}
+
+// The screen's operations that take an argument are bound from scene buttons, through the
+// cross-template ComponentCall as the testing panel binds them.
+TEST_F(PlayUITest, SceneButtonsCallTipSettlementAndEmojiWithTheirArgument) {
+  StartLevel();
+  auto call = [](const char* method, auto setArg) {
+    auto* c = engine::CreateObject("Caller")->AddComponent<game::ComponentCall>();
+    c->component = "PlayUI";
+    c->method = method;
+    setArg(*c);
+    c->Call();
+  };
+  call("ShowTip", [](game::ComponentCall& c) { c.stringArg = "Swipe to cut"; });
+  EXPECT_EQ(TextOf(ui().tipText), "Swipe to cut");
+  EXPECT_TRUE(ui().tipText->gameObject().activeInHierarchy());
+  ui().HideTip();
+  call("ShowTip", [](game::ComponentCall&) {});
+  EXPECT_EQ(TextOf(ui().tipText), "Swipe to cut") << "without a text the tip keeps its own";
+  EXPECT_TRUE(ui().tipText->gameObject().activeInHierarchy());
+
+  call("ShowSettlementPanel", [](game::ComponentCall& c) { c.intArg = 0; });
+  ASSERT_TRUE(ui().settlementPanel);
+  EXPECT_TRUE(ui().settlementPanel->failPanel->activeInHierarchy());
+  EXPECT_FALSE(ui().settlementPanel->victoryPanel->activeInHierarchy());
+  const int before = game::G::dc().GetMoney();
+  call("ShowSettlementPanel", [](game::ComponentCall& c) { c.intArg = 1; });
+  EXPECT_TRUE(ui().settlementPanel->victoryPanel->activeInHierarchy());
+  EXPECT_GT(game::G::dc().GetMoney(), before) << "the victory view pays its reward";
+
+  ASSERT_TRUE(ui().bulletCharPanel);
+  EXPECT_FALSE(ui().bulletCharPanel->emoji);
+  call("ShowEmoji", [](game::ComponentCall& c) { c.intArg = 1; });
+  EXPECT_TRUE(ui().bulletCharPanel->emoji) << "an emoji is on screen";
 }
 
 }  // namespace

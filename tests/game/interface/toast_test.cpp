@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
-#include "game/flow/links.h"
+#include "game/common/play_session.h"
 #include "game/interface/toast.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/interface/ui_builders.h"

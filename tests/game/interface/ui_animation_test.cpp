@@ -37,7 +37,7 @@ void ExpectVec(const Vec3& got, const Vec3& want, float tol = 1e-4f) {
 class UiAnimationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::RegisterUiAnimationTypes();
+    game::UIAnimation::Describe();
     app.NewScene("UiAnimation");
     app.Step();  // a frame has passed, so activations mid-test see a real frame time
   }
@@ -175,7 +175,7 @@ TEST_F(UiAnimationTest, PingPongAndLoopKeepPlayingPastTheLastKey) {
 }
 
 TEST(UiAnimationLong, AnEndlessPlayEndsAfter999Seconds) {
-  game::RegisterUiAnimationTypes();
+  game::UIAnimation::Describe();
   engine::App app{engine::AppConfig{.fixedFrameTime = 0.25f}};
   app.NewScene("Long");
   app.Step();

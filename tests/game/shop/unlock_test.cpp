@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/resources.h"
-#include "game/flow/constants.h"
-#include "game/flow/data_center.h"
+#include "game/common/constants.h"
+#include "game/common/data_center.h"
 #include "game/flow/game_manager.h"
 #include "game/shop/unlock_manager.h"
 #include "tests/game/game_fixture.h"

@@ -3,11 +3,11 @@
 #include <glm/geometric.hpp>
 
 #include "engine/physics/collider.h"
+#include "game/common/constants.h"
 #include "game/flow/camera_manager.h"
-#include "game/flow/constants.h"
 #include "game/flow/level_scene.h"
 #include "game/world/end.h"
-#include "tests/game/world/world_fixture.h"
+#include "tests/game/world_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/core/resources.h"
 #include "game/world/arm_collider.h"
 #include "game/world/obstacle.h"
-#include "tests/game/world/world_fixture.h"
+#include "tests/game/world_fixture.h"
 
 namespace {
 

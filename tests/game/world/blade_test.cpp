@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "game/flow/camera_manager.h"
-#include "tests/game/world/world_fixture.h"
+#include "tests/game/world_fixture.h"
 
 namespace {
 

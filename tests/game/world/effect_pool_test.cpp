@@ -1,11 +1,11 @@
 // Cut effects: pooled per kind, each in use for exactly three seconds, reused oldest first.
 #include "engine/core/resources.h"
 #include "engine/particles/particle_renderer.h"
-#include "game/flow/lin.h"
+#include "game/common/lin.h"
 #include "game/world/animation_event_setting.h"
 #include "game/world/effect_manager.h"
 #include "game/world/obstacle.h"
-#include "tests/game/world/world_fixture.h"
+#include "tests/game/world_fixture.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/physics/rigidbody.h"
-#include "game/flow/constants.h"
+#include "game/common/constants.h"
 #include "game/flow/level_scene.h"
 #include "game/world/end.h"
-#include "tests/game/world/world_fixture.h"
+#include "tests/game/world_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/world/effect_manager.h"
 #include "game/world/gain.h"
 #include "game/world/obstacle.h"
-#include "tests/game/world/world_fixture.h"
+#include "tests/game/world_fixture.h"
 
 namespace {
 

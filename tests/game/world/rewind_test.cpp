@@ -2,7 +2,7 @@
 #include "engine/core/resources.h"
 #include "engine/particles/particle_system.h"
 #include "game/world/rewind_particles_system.h"
-#include "tests/game/world/world_fixture.h"
+#include "tests/game/world_fixture.h"
 
 namespace {
 

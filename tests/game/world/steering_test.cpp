@@ -1,5 +1,5 @@
 // Steering: relative to the press, one screen width of slide = darwSpeed degrees, clamped.
-#include "tests/game/world/world_fixture.h"
+#include "tests/game/world_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/world/check_view.h"
 #include "game/world/trail_offset.h"
-#include "tests/game/world/world_fixture.h"
+#include "tests/game/world_fixture.h"
 
 namespace {
 

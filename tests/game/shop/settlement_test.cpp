@@ -1,0 +1,113 @@
+// The settlement panel: the reward is paid the moment the victory view shows; the triple button
+// pays two more shares and moves on; a lost level pays nothing.
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/common/constants.h"
+#include "game/common/data_center.h"
+#include "game/shop/settlement_panel.h"
+#include "tests/game/world_fixture.h"
+
+namespace {
+
+class Settlement : public world_test::WorldFixture {
+ protected:
+  game::SettlementPanel& Panel() { return *engine::FindObjectOfType<game::SettlementPanel>(true); }
+  int Coins() {
+    engine::Transform& icon = gm()->playUI->moneyIcon->transform();
+    int n = 0;
+    for (int i = 0; i < icon.childCount(); ++i) n += icon.GetChild(i)->gameObject().name == "MoneyImage (Clone)";
+    return n;
+  }
+  void SetRange(std::vector<int> range) { game::G::dc().gd.userControl.money = std::move(range); }
+};
+
+TEST_F(Settlement, VictoryPaysAtOnceAndSavesBeforeTheCoinsLand) {
+  LoadLevel(1);
+  SetRange({5, 5});
+  game::SettlementPanel& p = Panel();
+  p.ShowVictoryPanel();
+  EXPECT_TRUE(p.gameObject().activeInHierarchy());
+  EXPECT_TRUE(p.victoryPanel->activeInHierarchy());
+  EXPECT_FALSE(p.failPanel->activeInHierarchy());
+  EXPECT_EQ(p.money, 5);
+  EXPECT_EQ(p.moneyText->text, "5");
+  EXPECT_EQ(p.tripleMoneyText->text, "15");
+  EXPECT_EQ(prefs().GetString("data_center"), R"({"keys":["Money"],"values":[5]})") << "saved at once";
+  EXPECT_EQ(Coins(), 10) << "ten coins, whatever the amount";
+  StepSeconds(0.3f);
+  EXPECT_EQ(game::G::dc().GetMoney(), 5) << "no coin pays when it lands";
+  StepSeconds(1.8f);
+  EXPECT_EQ(Coins(), 0) << "every coin is gone after its flight";
+  EXPECT_EQ(game::G::dc().GetMoney(), 5);
+}
+
+TEST_F(Settlement, RewardIsDrawnBelowTheUpperBound) {
+  LoadLevel(1);
+  struct Case {
+    std::vector<int> range;
+    int lo, hi;  // inclusive
+  } cases[] = {{{10, 20}, 10, 19}, {{7, 8}, 7, 7}, {{30, 30}, 30, 30}};
+  for (const Case& c : cases) {
+    SetRange(c.range);
+    int seenLo = 1 << 30, seenHi = -1;
+    for (int i = 0; i < 300; ++i) {
+      const int r = game::SettlementPanel::DrawReward();
+      seenLo = std::min(seenLo, r);
+      seenHi = std::max(seenHi, r);
+    }
+    EXPECT_EQ(seenLo, c.lo);
+    EXPECT_EQ(seenHi, c.hi);
+  }
+}
+
+TEST_F(Settlement, AmountsArePlainIntegers) {
+  LoadLevel(1);
+  game::SettlementPanel& p = Panel();
+  p.gameObject().SetActive(true);
+  p.SetSettlementMoney(1234);
+  EXPECT_EQ(p.moneyText->text, "1234");
+  EXPECT_EQ(p.tripleMoneyText->text, "3702");
+  EXPECT_EQ(game::G::dc().GetMoney(), 1234);
+}
+
+TEST_F(Settlement, TripleButtonPaysTwoMoreSharesAndGoesToTheNextLevel) {
+  LoadLevel(3);
+  SetRange({40, 41});
+  game::SettlementPanel& p = Panel();
+  p.ShowVictoryPanel();
+  Step();
+  engine::GameObject& button = p.tripleMoneyButton->gameObject();
+  Tap(CentreOf(button));
+  EXPECT_EQ(game::G::dc().GetMoney(), 120) << "three shares in all";
+  EXPECT_EQ(prefs().GetInt("Level", 1), 4);
+  EXPECT_EQ(prefs().GetString("data_center"), R"({"keys":["Money"],"values":[120]})");
+  Step(2);
+  ASSERT_NE(gm(), nullptr);
+  EXPECT_EQ(gm()->curLevel, 4) << "the play scene reloaded with the next level";
+}
+
+TEST_F(Settlement, TwoTapsBeforeTheReloadPayOnce) {
+  LoadLevel(1);
+  SetRange({10, 11});
+  game::SettlementPanel& p = Panel();
+  p.ShowVictoryPanel();
+  p.TripleMoneyButton();
+  p.TripleMoneyButton();
+  p.NextLevel();
+  EXPECT_EQ(game::G::dc().GetMoney(), 30);
+}
+
+TEST_F(Settlement, ALostLevelShowsOnlyTheFailureViewAndPaysNothing) {
+  LoadLevel(1);
+  game::SettlementPanel& p = Panel();
+  p.ShowFailPanel();
+  EXPECT_TRUE(p.failPanel->activeInHierarchy());
+  EXPECT_FALSE(p.victoryPanel->activeInHierarchy());
+  StepSeconds(0.2f);
+  EXPECT_EQ(game::G::dc().GetMoney(), 0);
+  EXPECT_EQ(Coins(), 0);
+  EXPECT_EQ(prefs().GetString("data_center"), "");
+}
+
+}  // namespace

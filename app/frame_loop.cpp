@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 #include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/core/objects.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/platform/sdl_window_events.h"
@@ -62,6 +65,7 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
   const auto wallStart = Clock::now();
   auto last = Clock::now();
   auto now = [&] { return Seconds(Clock::now() - wallStart); };
+  std::string shownScene;
   while (!LoopDone(app, out.frames, s.frames)) {
     const engine::WindowEventState& st = events.Pump();
     if (st.quit) break;
@@ -78,6 +82,12 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
     last = frameStart;
     StepFrame(app, s.fixedDt > 0 ? s.fixedDt : realDt, out);
     window.SwapBuffers();
+    // Once per scene, when its first frame is on the window: what a script driving the window
+    // (the window tests) waits for before it clicks, instead of guessing a delay.
+    if (const std::string& scene = engine::ActiveSceneName(); scene != shownScene) {
+      shownScene = scene;
+      engine::LogInfoF("swingcut: scene {} on screen", scene);
+    }
     // Vsync already paces active frames on a real display; the pacer covers displays without it
     // and the slow rate of a screen at rest.
     // At rest when the game says so, or when the last frames drew exactly the same picture.

@@ -160,7 +160,8 @@ int main(int argc, char** argv) {
   game::ConfigureRun(application, game::RunSettings{.autoplay = opt.autoplay,
                                                     .levels = opt.levels,
                                                     .level = opt.level,
-                                                    .safeAreaTop = opt.safeAreaTop});
+                                                    .safeAreaTop = opt.safeAreaTop,
+                                                    .testing = opt.testing});
   engine::ApplyPlatformSettings(engine::PlatformSettings{.safeAreaTop = opt.safeAreaTop, .headless = headless});
   if (!opt.replay.empty() && !engine::AttachInputReplay(application, opt.replay)) {
     std::fprintf(stderr, "swingcut: the recording %s cannot be read (see the log above)\n", opt.replay.c_str());

@@ -34,6 +34,7 @@ cxxopts::Options Describe() {
     ("quiet", "no development log on standard error")
     ("reflections", "planar reflections: auto (off on a software renderer), on or off",
      cxxopts::value<std::string>())
+    ("testing", "show the testers' panel on the play screen")
     ("version", "print the version and the build type")
     ("h,help", "this help");
   return o;
@@ -105,7 +106,7 @@ std::string UsageLine() {
   return "usage: swingcut [--headless] [--autoplay] [--levels N] [--frames N] [--fixed-dt S] [--seed N] "
          "[--level N] [--size WxH] [--safe-area-top PX] [--screenshot FILE] [--record FILE] [--replay FILE] "
          "[--report FILE|-] [--scene NAME] [--data-dir DIR] [--assets DIR] [--quiet] [--reflections auto|on|off] "
-         "[--version] [--help]";
+         "[--testing] [--version] [--help]";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -131,6 +132,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     o.headless = p.count("headless") > 0;
     o.autoplay = p.count("autoplay") > 0;
     o.quiet = p.count("quiet") > 0;
+    o.testing = p.count("testing") > 0;
     constexpr long long kIntMax = std::numeric_limits<int>::max();
     if (p.count("levels")) o.levels = static_cast<int>(ParseInteger("levels", str("levels"), 1, kIntMax));
     if (p.count("frames")) o.frames = static_cast<int>(ParseInteger("frames", str("frames"), 1, kIntMax));

@@ -3,6 +3,12 @@ add_library(sc_options INTERFACE)
 # Designated initialisers of plain structs with defaults are the house style: no warning for the
 # fields they leave to their defaults.
 target_compile_options(sc_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# GCC 12 reports -Wrestrict inside libstdc++'s std::string when optimised string code is inlined
+# (GCC bug 105329, fixed in GCC 13): a false positive, seen in tests/engine/core/lifecycle_test.cpp
+# under Release. Before 13 it stays a warning, so it is still printed, but no longer fails a build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(sc_options INTERFACE -Wno-error=restrict)
+endif()
 target_compile_definitions(sc_options INTERFACE GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_ENABLE_EXPERIMENTAL)
 if(SC_SANITIZE)
   target_compile_options(sc_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what the project needs, then builds and runs every test twice: a debug build (which also
-# compiles the samples and benchmarks) and an address + undefined-behaviour sanitizer build; then a
+# Installs what the project needs, then builds and runs every test three times: a debug build (which
+# also compiles the samples and benchmarks), an address + undefined-behaviour sanitizer build and an
+# optimised Release build (what players run; the optimiser finds what debug code hides); then a
 # short seeded libFuzzer run of each file reader (clang-14, the `fuzz` preset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
-for preset in debug asan; do
+for preset in debug asan release-tests; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

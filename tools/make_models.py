@@ -21,7 +21,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from meshkit import (Model, box, capsule, cone, cylinder, extrude, hexcol, lathe, limb,  # noqa: E402
-                     rounded_box, shade, sphere, torus, write_gltf)
+                     rounded_box, shade, sphere, strip_extrude, torus, write_gltf)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT_DIR = os.path.join(ROOT, "assets", "Model")
@@ -53,8 +53,10 @@ def model(name):
 HIP_L, HIP_R, SHOULDER_L = (-0.12, 0.8, 0.0), (0.12, 0.8, 0.0), (-0.31, 1.32, 0.0)
 
 
-def runner_pieces(shirt="#FF5A36", pants="#2B3A67", pack="#FFC93C", hair="#5A3418"):
-    """The runner as {"Body", "LegL", "LegR", "ArmL"}, each in the runner's own frame."""
+def runner_pieces(shirt="#FF5A36", pants="#2B3A67", pack="#FFC93C", hair="#5A3418", trim=None, pattern=None,
+                  shirt_dark=None):
+    """The runner as {"Body", "LegL", "LegR", "ArmL"}, each in the runner's own frame; an outfit adds
+    its trim in a pattern of the item pictures (sleeves, hstripes, bolt, star, vstripe, sash)."""
     shirt_c, pants_c, pack_c, hair_c = hexcol(shirt), hexcol(pants), hexcol(pack), hexcol(hair)
     pieces = {k: Model(k) for k in ("Body", "LegL", "LegR", "ArmL")}
     for s, leg in ((-1, pieces["LegL"]), (1, pieces["LegR"])):
@@ -83,13 +85,54 @@ def runner_pieces(shirt="#FF5A36", pants="#2B3A67", pack="#FFC93C", hair="#5A341
     arm.add(limb((-0.31, 1.32, 0), (-0.37, 0.98, 0.06), 0.075, shirt_c))
     arm.add(limb((-0.37, 0.98, 0.06), (-0.33, 0.8, 0.16), 0.065, SKIN))
     arm.add(sphere(0.08, SKIN, 10, 6).place((-0.33, 0.76, 0.18)))
+    if pattern:
+        outfit_trim(m, arm, hexcol(trim), pattern, shade(hexcol(shirt_dark or shirt), 1.0))
     return pieces
 
 
-def runner_model(*colours):
+def _emblem(points, colour, at, facing):
+    """A flat glyph standing on the torso's front (facing 1) or the backpack's back (facing -1)."""
+    piece = extrude(points, 0.02, colour)
+    return piece.place(at, (0, 0 if facing > 0 else 180, 0))
+
+
+STAR = [(math.cos(math.radians(90 + 36 * k)) * (0.1 if k % 2 == 0 else 0.045),
+         math.sin(math.radians(90 + 36 * k)) * (0.1 if k % 2 == 0 else 0.045)) for k in range(10)]
+
+
+def outfit_trim(body, arm, trim, pattern, dark):
+    """The outfit's pattern: on the chest, and on the backpack's back, which the play camera sees."""
+    front_z, back_z = 0.152, -0.305
+    if pattern == "sleeves":
+        body.add(cylinder(0.085, 0.06, trim, 12).place((0.26, 1.24, 0.04), (0, 0, 22)))
+        arm.add(cylinder(0.085, 0.06, trim, 12).place((-0.33, 1.16, 0.03), (0, 0, -10)))
+        body.add(torus(0.085, 0.022, trim, 16, 6).place((0, 1.42, 0)))
+        body.add(box((0.36, 0.05, 0.02), trim).place((0, 1.28, back_z)))
+    elif pattern == "hstripes":
+        for y in (0.96, 1.1, 1.24):
+            body.add(rounded_box((0.52, 0.05, 0.32), 0.03, trim).place((0, y, 0)))
+            body.add(box((0.39, 0.05, 0.02), trim).place((0, y + 0.02, back_z + 0.01)))
+    elif pattern == "star":
+        body.add(_emblem(STAR, trim, (0, 1.14, front_z), 1))
+        body.add(_emblem(STAR, trim, (0, 1.1, back_z), -1))
+    elif pattern == "bolt":
+        for z, s in ((front_z, 1), (back_z, -1)):
+            for dx, dy, ang, h in ((0.02, 0.06, -28, 0.15), (0.0, 0.0, 90, 0.1), (-0.02, -0.06, -28, 0.15)):
+                body.add(box((0.045, h, 0.02), trim).place((s * dx, 1.12 + dy, z), (0, 0, s * ang)))
+    elif pattern == "vstripe":
+        body.add(box((0.09, 0.56, 0.02), trim).place((0, 1.12, front_z)))
+        body.add(box((0.08, 0.42, 0.02), trim).place((0, 1.12, back_z)))
+    elif pattern == "sash":
+        body.add(box((0.09, 0.66, 0.02), trim).place((0, 1.12, front_z), (0, 0, 38)))
+        body.add(box((0.08, 0.5, 0.02), trim).place((0, 1.12, back_z), (0, 0, -38)))
+    else:
+        raise ValueError(pattern)
+
+
+def runner_model(**looks):
     """The whole runner as one mesh (the shop's outfits)."""
     m = Model("Runner")
-    for piece in runner_pieces(*colours).values():
+    for piece in runner_pieces(**looks).values():
         m.pieces.extend(piece.pieces)
     return m
 
@@ -123,33 +166,111 @@ def _runner_arm():
     return runner_arm_model()
 
 
-def runner_arm_model(shirt="#FF5A36"):
+def runner_arm_model(shirt="#FF5A36", cuff="#FFFFFF"):
     """The forearm and fist along +Z from the arm pivot; the blade holder sits at the fist."""
     m = Model("RunnerArm")
     sleeve = hexcol(shirt)
     m.add(limb((0.09, 0.02, -0.03), (0.03, 0.0, 0.2), 0.07, sleeve))
-    m.add(cylinder(0.078, 0.07, WHITE, 12).place((0.025, 0.0, 0.22), (90, 0, 0)))
+    m.add(cylinder(0.078, 0.07, hexcol(cuff), 12).place((0.025, 0.0, 0.22), (90, 0, 0)))
     glove = hexcol("#3D7BFF")
     m.add(rounded_box((0.15, 0.12, 0.12), 0.045, glove).place((0.0, 0.0, 0.3)))
     m.add(rounded_box((0.05, 0.07, 0.09), 0.02, glove).place((-0.075, 0.01, 0.29), (0, -20, 0)))
     return m
 
 
-BLADE_OUTLINE = [(-0.05, 0.1), (0.05, 0.1), (0.058, 0.72), (0.0, 1.0), (-0.06, 0.78)]
+# Shop items: "type1" items are blades ("Model/Blade_N"), "type2" items runner outfits
+# ("Model/Outfit_N" whole for the turntable, "Model/Outfit_N_Body/_LegL/_LegR/_ArmL/_Arm" as the
+# runner's pieces). Shapes and colours follow the item pictures of make_sprites.py, so the cell,
+# the turntable and the runner show the same thing.
+
+from make_sprites import BLADES as BLADE_LOOKS, OUTFITS as OUTFIT_LOOKS  # noqa: E402
+
+# A blade model stands tip up for the turntable: holder point p goes to SHOP_BLADE_SCALE * R(-90
+# about X) p + (0, SHOP_BLADE_LIFT, 0). The runner's blade object undoes exactly this (make_world.py
+# places it), so the turntable and the arm draw the very same mesh.
+SHOP_BLADE_SCALE = 1.5
+SHOP_BLADE_LIFT = 0.27
+
+BLADE_BASE, BLADE_TIP = 0.1, 1.0  # along the holder's +Z: where the blade leaves the guard, the tip
 
 
-def blade_model(name, steel="#E3ECF5", guard="#FFC21A", grip="#7A3E1C", outline=BLADE_OUTLINE):
-    """In blade-holder units: grip behind the origin, guard at z = 0.09, the tip at z = 1."""
+def _rows(fn, steps):
+    """Rows (along, x_left, x_right) for t = 0 … 1 in `steps` steps; fn(t) -> (x_left, x_right)."""
+    out = []
+    for i in range(steps + 1):
+        t = i / steps
+        l, r = fn(t)
+        out.append((BLADE_BASE + (BLADE_TIP - BLADE_BASE) * t, l, r))
+    return out
+
+
+def blade_rows(kind):
+    if kind == "sword":
+        return [(0.1, -0.075, 0.075), (0.8, -0.075, 0.075), (1.0, 0.0, 0.0)]
+    if kind == "katana":
+        def f(t):
+            c = 0.12 * t * t
+            w = 0.05 if t < 0.9 else 0.05 * (1 - t) / 0.1
+            return c - w, c + w + 0.01 * (1 - t)
+        return _rows(f, 14)
+    if kind == "cleaver":
+        return [(0.1, -0.07, 0.12), (0.3, -0.07, 0.12), (0.36, -0.15, 0.12), (0.93, -0.15, 0.12),
+                (1.0, 0.1, 0.12)]
+    if kind == "flame":
+        def f(t):
+            wave = math.sin(t * math.pi * 7)
+            w = 0.085 * (1 - t ** 3)
+            return -w - 0.035 * max(0.0, wave) * (1 - t), w + 0.035 * max(0.0, -wave) * (1 - t)
+        return _rows(f, 28)
+    if kind == "crystal":
+        return [(0.1, -0.06, 0.06), (0.34, -0.125, 0.125), (0.6, -0.07, 0.07), (1.0, 0.0, 0.0)]
+    if kind == "saw":
+        rows = []
+        z = 0.1
+        tooth = 0
+        while z < 0.86:
+            rows.append((z, -0.09, 0.095 if tooth % 2 == 0 else 0.16))
+            z += 0.045
+            tooth += 1
+        rows += [(0.9, -0.09, 0.095), (0.96, -0.05, 0.08), (1.0, 0.02, 0.05)]
+        return rows
+    if kind == "scimitar":
+        def f(t):
+            c = 0.17 * t * t
+            w = 0.05 + 0.05 * math.sin(t * math.pi * 0.85)
+            w *= 1 if t < 0.88 else (1 - t) / 0.12
+            return c - 0.05 * (1 - t * 0.6), c + w
+        return _rows(f, 14)
+    raise ValueError(kind)
+
+
+def blade_model(name, kind="sword", light="#E3ECF5", dark="#A9B7CC", edge="#FFFFFF", guard="#FFC21A",
+                grip="#7A3E1C"):
+    """In blade-holder units: grip round the origin, guard at z = 0.09, the tip at z = 1. The blade
+    lies flat (its face up), so the camera behind and above the runner sees its whole width."""
     m = Model(name)
-    steel_c = hexcol(steel)
-    # The blade lies flat (its face up), so the camera behind and above sees its whole width.
-    m.add(extrude(outline, 0.014, steel_c, shade(steel_c, 0.8)).place((0, 0, 0), (90, 0, 0)))
-    # A darker fuller along the middle, a hair above the face.
-    fuller = [(-0.012, 0.14), (0.012, 0.14), (0.012, 0.7), (-0.012, 0.7)]
-    m.add(extrude(fuller, 0.018, shade(steel_c, 0.72)).place((0, 0, 0), (90, 0, 0)))
-    m.add(rounded_box((0.2, 0.035, 0.035), 0.012, hexcol(guard)).place((0, 0, 0.09)))
-    m.add(cylinder(0.022, 0.15, hexcol(grip), 8).place((0, 0, 0.0), (90, 0, 0)))
-    m.add(sphere(0.032, hexcol(guard), 8, 6).place((0, 0, -0.08)))
+    light_c, dark_c, edge_c, guard_c, grip_c = (hexcol(c) for c in (light, dark, edge, guard, grip))
+    flat = (90, 0, 0)  # the kit's XY outline onto the holder's XZ plane, face up
+    if kind == "laser":
+        m.add(capsule(0.05, 0.9, dark_c, 12, 4).place((0, 0, 0.55), (90, 0, 0)))
+        m.add(box((0.03, 0.012, 0.82), hexcol("#FFFFFF")).place((0, 0.045, 0.55)))
+        m.add(rounded_box((0.16, 0.1, 0.12), 0.03, guard_c).place((0, 0, 0.08)))
+        m.add(cylinder(0.06, 0.02, hexcol("#FFFFFF"), 12).place((0, 0, 0.145), (90, 0, 0)))
+    else:
+        m.add(strip_extrude(blade_rows(kind), 0.022, light_c, dark_c).place((0, 0, 0), flat))
+        if kind in ("sword", "crystal", "flame", "saw"):
+            line = [(0.14, -0.012, 0.012), (0.74, -0.012, 0.012), (0.8, 0.0, 0.0)]
+            m.add(strip_extrude(line, 0.03, edge_c if kind != "saw" else shade(light_c, 0.75)).place((0, 0, 0), flat))
+        if kind == "cleaver":
+            m.add(cylinder(0.03, 0.03, hexcol("#1C2030"), 10).place((-0.06, 0, 0.84)))
+        if kind == "katana":
+            m.add(cylinder(0.11, 0.03, guard_c, 16).place((0, 0, 0.09), (90, 0, 0)))
+        else:
+            m.add(rounded_box((0.36, 0.05, 0.06), 0.02, guard_c).place((0, 0, 0.09)))
+    m.add(cylinder(0.032, 0.17, grip_c, 10).place((0, 0, -0.005), (90, 0, 0)))
+    for k in range(3):
+        m.add(cylinder(0.036, 0.018, shade(grip_c, 0.6), 10).place((0, 0, -0.06 + 0.05 * k), (90, 0, 0)))
+    m.add(sphere(0.042, guard_c, 10, 6).place((0, 0, -0.1)))
     return m
 
 
@@ -158,49 +279,53 @@ def _blade():
     return blade_model("Blade")
 
 
-# Shop items: "type1" items are blades ("Model/Blade_N"), "type2" items runner outfits
-# ("Model/Outfit_N"), shown on the shop's turntable.
-
-BLADE_STYLES = [  # steel, guard, grip, outline
-    ("#E3ECF5", "#FFC21A", "#7A3E1C", BLADE_OUTLINE),
-    ("#FF6A6A", "#3A2A4A", "#3A2A4A", [(-0.05, 0.1), (0.05, 0.1), (0.07, 0.6), (0.0, 1.0), (-0.07, 0.6)]),
-    ("#7FE0FF", "#FFFFFF", "#2B6CB0", [(-0.04, 0.1), (0.04, 0.1), (0.045, 0.85), (0.0, 1.0), (-0.045, 0.85)]),
-    ("#9CFF6A", "#2E9E3A", "#1F5A22", [(-0.06, 0.1), (0.06, 0.1), (0.09, 0.7), (0.02, 1.0), (-0.03, 0.9)]),
-    ("#FFD23F", "#FF4FA3", "#8A2BE2", [(-0.05, 0.1), (0.05, 0.1), (0.1, 0.8), (0.0, 1.0), (-0.1, 0.8)]),
-    ("#C8A2FF", "#FFD23F", "#4B2A7A", [(-0.03, 0.1), (0.03, 0.1), (0.08, 0.5), (0.0, 1.0), (-0.08, 0.5)]),
-    ("#3A3F58", "#FF3B3B", "#1A1A24", [(-0.055, 0.1), (0.055, 0.1), (0.06, 0.78), (-0.01, 1.0), (-0.06, 0.7)]),
-    ("#FF9A1F", "#FFFFFF", "#E8283C", [(-0.07, 0.1), (0.07, 0.1), (0.05, 0.75), (0.0, 1.0), (-0.05, 0.75)]),
-]
-OUTFITS = [  # shirt, pants, backpack, hair
-    ("#FF5A36", "#2B3A67", "#FFC93C", "#5A3418"),
-    ("#2ED3FF", "#1F2A44", "#FF4FA3", "#1A1A24"),
-    ("#7CFF4D", "#3A2A4A", "#FFD23F", "#8A4A22"),
-    ("#B04DDB", "#FFFFFF", "#2ED3FF", "#FFD23F"),
-    ("#FFD23F", "#E8283C", "#3D7BFF", "#3A2A4A"),
-    ("#FFFFFF", "#FF4FA3", "#7CFF4D", "#C9602C"),
-]
-
-
-def upright(m):
-    """A blade stood on its grip, tip up and face to the front, centred on its middle (turntables)."""
+def shop_blade(n):
+    kind, light, dark, edge, guard, grip = BLADE_LOOKS[n]
+    m = blade_model("Blade_%d" % n, kind, light, dark, edge, guard, grip)
     for p in m.pieces:
-        p.place((0, 0, 0), (-90, 0, 0))
-    lo, hi = m.bounds()
-    return m.translated(tuple(-(lo[k] + hi[k]) / 2 for k in range(3)))
+        p.place((0, SHOP_BLADE_LIFT, 0), (-90, 0, 0), SHOP_BLADE_SCALE)
+    return m
+
+
+# Outfits: (shirt, shirt shade, trim, pattern) from the pictures; pants, backpack and hair here.
+OUTFIT_EXTRAS = {  # pants, backpack, hair
+    1: ("#2B3A67", "#FFC93C", "#5A3418"),
+    2: ("#1F2A44", "#1F6FE0", "#1A1A24"),
+    3: ("#3A2A4A", "#FFE03A", "#8A4A22"),
+    4: ("#3D4A8C", "#FF5A36", "#3A2A4A"),
+    5: ("#2A1F4A", "#FF8AD8", "#FFD23F"),
+    6: ("#22242C", "#FF8A1F", "#C9602C"),
+}
+
+
+def outfit_looks(n):
+    shirt, shade_c, trim, pattern = OUTFIT_LOOKS[n]
+    pants, pack, hair = OUTFIT_EXTRAS[n]
+    return dict(shirt=shirt, pants=pants, pack=pack, hair=hair, trim=trim, pattern=pattern, shirt_dark=shade_c)
 
 
 def _shop_models():
-    for i, (steel, guard, grip, outline) in enumerate(BLADE_STYLES, 1):
-        MODELS["Blade_%d" % i] = (lambda st=steel, gu=guard, gr=grip, ol=outline, n=i:
-                                  _named(upright(blade_model("Blade_%d" % n, st, gu, gr, ol)), "Blade_%d" % n))
-    for i, colours in enumerate(OUTFITS, 1):
-        MODELS["Outfit_%d" % i] = (lambda c=colours, n=i: _named(outfit_model(c), "Outfit_%d" % n))
+    for n in BLADE_LOOKS:
+        MODELS["Blade_%d" % n] = (lambda n=n: shop_blade(n))
+    for n in OUTFIT_LOOKS:
+        MODELS["Outfit_%d" % n] = (lambda n=n: _named(outfit_model(outfit_looks(n)), "Outfit_%d" % n))
+        for piece in ("Body", "LegL", "LegR", "ArmL", "Arm"):
+            MODELS["Outfit_%d_%s" % (n, piece)] = (lambda n=n, piece=piece: outfit_piece(outfit_looks(n), piece))
 
 
-def outfit_model(colours):
+def outfit_piece(looks, piece):
+    """One of the runner's pieces in an outfit, placed round its joint as the runner's own are."""
+    if piece == "Arm":
+        return _named(runner_arm_model(looks["shirt"], looks["trim"]), "Arm")
+    pieces = runner_pieces(**looks)
+    joint = {"Body": (0, 0, 0), "LegL": HIP_L, "LegR": HIP_R, "ArmL": SHOULDER_L}[piece]
+    return _named(pieces[piece].translated(tuple(-c for c in joint)), piece)
+
+
+def outfit_model(looks):
     """The whole runner with its forearm in place, as one mesh."""
-    m = runner_model(*colours)
-    m.pieces.extend(runner_arm_model(colours[0]).translated(ARM_PIVOT).pieces)
+    m = runner_model(**looks)
+    m.pieces.extend(runner_arm_model(looks["shirt"], looks["trim"]).translated(ARM_PIVOT).pieces)
     return m
 
 
@@ -214,6 +339,12 @@ _shop_models()
 
 # ----------------------------------------------------------------------------------------------------
 # Obstacles, whole; cut into halves by build_obstacle.
+
+
+def interior(*colours):
+    """A cut face's bands from the rim to the centre (see meshkit.Piece)."""
+    return [hexcol(c) for c in colours]
+
 
 OBSTACLES = {}
 
@@ -229,7 +360,9 @@ def obstacle(name):
 @obstacle("Crate")
 def crate():
     m = Model("Crate")
-    wood, dark, inside = hexcol("#E89B45"), hexcol("#A3561E"), hexcol("#FFD9A0")
+    wood, dark = hexcol("#E89B45"), hexcol("#A3561E")
+    # End grain: dark bark at the rim, then growth rings.
+    inside = interior("#9A4E1A", "#F2B66A", "#D68A44", "#F6C27A", "#B8702F")
     s = 1.3
     m.add(box((s - 0.06, s - 0.06, s - 0.06), wood, inside).place((0, s / 2, 0)))
     for x in (-1, 1):
@@ -246,7 +379,8 @@ def crate():
 @obstacle("Enemy")
 def enemy():
     m = Model("Enemy")
-    red, dark, inside = hexcol("#E8283C"), hexcol("#3A2A4A"), hexcol("#FF9C9C")
+    red, dark = hexcol("#E8283C"), hexcol("#3A2A4A")
+    inside = interior("#A8142C", "#FF5A6A", "#FF8E96", "#FFC0C0")
     for s in (-1, 1):
         m.add(limb((s * 0.15, 0.14, 0), (s * 0.16, 0.82, 0), 0.12, dark, inside=inside))
         m.add(rounded_box((0.2, 0.14, 0.34), 0.05, BLACK).place((s * 0.15, 0.07, 0.05)))
@@ -273,7 +407,8 @@ def enemy():
 @obstacle("Match")
 def match():
     m = Model("Match")
-    wood, inside = hexcol("#F7D9A0"), hexcol("#E7B877")
+    wood = hexcol("#F7D9A0")
+    inside = interior("#C48E52", "#F3D29A", "#DDAF70", "#F6DCA6")
     m.add(rounded_box((0.32, 2.0, 0.32), 0.05, wood, inside=inside).place((0, 1.0, 0)))
     m.add(sphere(0.27, hexcol("#E8283C"), 14, 10).place((0, 2.08, 0), (0, 0, 0), (1, 1.35, 1)))
     # The flame: an orange teardrop around a yellow core.
@@ -288,7 +423,9 @@ def match():
 @obstacle("Bomb")
 def bomb():
     m = Model("Bomb")
-    shell, inside = hexcol("#2C3350"), hexcol("#FF7A1A")
+    shell = hexcol("#2C3350")
+    # Dark metal: a bright steel rim, the thick shell, black powder and a glowing core.
+    inside = interior("#8A91A8", "#3A4058", "#1B1E28", "#2A1A12", "#FF7A1A")
     m.add(cylinder(0.42, 0.16, hexcol("#8C8FA3"), 16).place((0, 0.08, 0)))
     m.add(sphere(0.78, shell, 20, 12, inside).place((0, 0.92, 0)))
     m.add(sphere(0.2, hexcol("#7E88B8"), 10, 6).place((-0.32, 1.32, 0.55), (0, 0, 0), (1, 0.7, 0.45)))
@@ -303,7 +440,8 @@ def bomb():
 @obstacle("Spider")
 def spider():
     m = Model("Spider")
-    body, inside = hexcol("#3B2654"), hexcol("#9DE04A")
+    body = hexcol("#3B2654")
+    inside = interior("#24163A", "#5EA82E", "#9DE04A", "#CFF58A")
     m.add(sphere(0.62, body, 16, 10, inside).place((0, 1.1, -0.55), (0, 0, 0), (1, 0.85, 1.15)))
     m.add(sphere(0.4, shade(body, 1.15), 14, 8, inside).place((0, 1.0, 0.28)))
     # Red hourglass mark on the back and a ring of eyes at the front.
@@ -329,7 +467,8 @@ def spider():
 @obstacle("Cockroach")
 def cockroach():
     m = Model("Cockroach")
-    brown, inside = hexcol("#8A4A22"), hexcol("#F2E27A")
+    brown = hexcol("#8A4A22")
+    inside = interior("#4A2410", "#C9B448", "#F2E27A", "#FFF4B0")
 
     def bands(p, n, c):
         # Shell segments: darker rings along the body's length.
@@ -360,7 +499,9 @@ def watermelon():
         return dark if wave > 0.1 else light
 
     prof = [(0.85 * math.sin(math.pi * i / 12), -0.78 * math.cos(math.pi * i / 12)) for i in range(13)]
-    m.add(lathe(prof, stripes, 24, flesh).place((0, 0.8, 0)))
+    # Rind, white pith, then the flesh deepening to the heart.
+    m.add(lathe(prof, stripes, 24, interior("#1E7A30", "#EEF5DC", "#FF6A78", "#FF3550", "#E01E3A"))
+          .place((0, 0.8, 0)))
     m.add(cylinder(0.05, 0.14, hexcol("#6B4A2B"), 8).place((0, 1.62, 0), (0, 0, 12)))
     m.add(cylinder(0.36, 0.1, hexcol("#8C8FA3"), 14).place((0, 0.05, 0)))
     return m
@@ -391,7 +532,9 @@ def seven_segment(m, glyph, centre, height, colour, depth=0.06, thick=None, faci
 @obstacle("MoneyBag")
 def money_bag():
     m = Model("MoneyBag")
-    sack, inside = hexcol("#D9A35B"), hexcol("#FFE08A")
+    sack = hexcol("#D9A35B")
+    # Burlap at the rim, then gold coins.
+    inside = interior("#8E5E2C", "#E8B447", "#FFD35C", "#FFEFA8")
     prof = [(0.0, 0.02), (0.5, 0.07), (0.74, 0.35), (0.78, 0.65), (0.66, 1.0), (0.38, 1.25), (0.2, 1.36)]
     m.add(lathe(prof, sack, 20, inside))
     m.add(cylinder(0.23, 0.1, hexcol("#8A4A22"), 12).place((0, 1.38, 0)))
@@ -407,7 +550,8 @@ def money_bag():
 @obstacle("Bust")
 def bust():
     m = Model("Bust")
-    marble, bronze, inside = hexcol("#F2EEE6"), hexcol("#D08A3A"), hexcol("#9A9AA8")
+    marble, bronze = hexcol("#F2EEE6"), hexcol("#D08A3A")
+    inside = interior("#7C7C8C", "#B9B9C6", "#9A9AA8", "#C8C8D2")
     m.add(box((0.9, 0.14, 0.9), marble, inside).place((0, 0.07, 0)))
     m.add(cylinder(0.34, 0.72, shade(marble, 0.93), 16, inside).place((0, 0.5, 0)))
     m.add(box((0.8, 0.1, 0.8), marble, inside).place((0, 0.9, 0)))
@@ -427,7 +571,9 @@ def bust():
     return m
 
 
-BILL, BILL_DARK, BAND, BILL_INSIDE = hexcol("#5CC24A"), hexcol("#3E9A36"), hexcol("#F5F0C8"), hexcol("#C9F2B0")
+BILL, BILL_DARK, BAND = hexcol("#5CC24A"), hexcol("#3E9A36"), hexcol("#F5F0C8")
+# Cut paper: the printed edge, then pale pulp.
+BILL_INSIDE = interior("#2E7A2A", "#C9F2B0", "#EAF8DA")
 CASH_STACKS = [(-0.78, 0.0, -8), (0.0, 0.1, 5), (0.78, -0.05, -3)]
 
 

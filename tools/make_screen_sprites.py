@@ -69,6 +69,42 @@ def switch_track():
 
 
 # ----------------------------------------------------------------------------------------------------
+# The on-screen stick. It is drawn over roads of every colour (pale lilac to deep asphalt) and over the
+# runner, so both parts are outlines: a white band edged in dark on both sides reads on light and dark
+# ground alike, and the open middles keep whatever is under them in sight. Faint chevrons inside the
+# ring say which way to slide.
+
+STICK_EDGE = (0.06, 0.09, 0.2, 0.75)
+
+
+@sprite("stick_ring")
+def stick_ring():
+    c = Canvas(200, 200)
+    disc = Circle(100, 100, 90)
+    c.fill(disc, (0.06, 0.09, 0.2, 0.16))
+    band = disc.ring(4.0)
+    c.fill(band.grow(2.5), STICK_EDGE)
+    c.fill(band, (1, 1, 1, 0.95))
+    for sign in (-1, 1):
+        tip = 100 + sign * 70
+        chevron = polyline([(tip - sign * 14, 82), (tip, 100), (tip - sign * 14, 118)], 6)
+        c.fill(chevron.grow(2), STICK_EDGE)
+        c.fill(chevron, (1, 1, 1, 0.9))
+    return c
+
+
+@sprite("stick_knob")
+def stick_knob():
+    c = Canvas(92, 92)
+    k = Circle(46, 46, 36)
+    c.fill(k, (1, 1, 1, 0.22))
+    band = k.ring(5.0)
+    c.fill(band.grow(2.5), STICK_EDGE)
+    c.fill(band, (1, 1, 1, 1))
+    return c
+
+
+# ----------------------------------------------------------------------------------------------------
 # More faces for the emoji panel, drawn on the shared face of make_sprites.py.
 
 BROWN = rgb("#4A2608")
@@ -145,6 +181,30 @@ def badge():
     c.fill(face, vgrad(cy - r, cy + r, rgb("#FF8A5C"), rgb("#E8402A")))
     c.fill(Ellipse(cx, cy - r * 0.5, r * 0.62, r * 0.3), vgrad(cy - r * 0.8, cy - r * 0.2, (1, 1, 1, 0.5), (1, 1, 1, 0.0)))
     return c
+
+
+# ----------------------------------------------------------------------------------------------------
+# Shop page signs: a dot per page of a box; the page in view is a bigger gold one.
+
+
+def page_dot(fill_top, fill_bottom, line, r):
+    c = Canvas(48, 48)
+    dot = Circle(24, 23, r)
+    c.shadow(dot, dy=2, blur=2, alpha=0.35)
+    c.fill(dot.grow(2.5), rgb(line))
+    c.fill(dot, vgrad(23 - r, 23 + r, rgb(fill_top), rgb(fill_bottom)))
+    c.fill(Ellipse(24, 23 - r * 0.45, r * 0.55, r * 0.28), vgrad(23 - r * 0.8, 23 - r * 0.2, (1, 1, 1, 0.6), (1, 1, 1, 0.0)))
+    return c
+
+
+@sprite("page_dot")
+def page_dot_off():
+    return page_dot("#E3ECF7", "#AAB6C8", "#5D6F8C", 13)
+
+
+@sprite("page_dot_on")
+def page_dot_on():
+    return page_dot("#FFE45C", "#F2A516", "#8A5200", 17)
 
 
 # ----------------------------------------------------------------------------------------------------

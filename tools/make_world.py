@@ -138,6 +138,8 @@ def write_materials():
         "Terrain": {"shader": "Standard", "properties": {"_Color": "#ffffff"}},
         "Meadow": {"shader": "Standard", "properties": {"_Color": "#58b848"}},
         "Blade": {"shader": "Standard", "properties": {"_Color": "#ffffff", "_FresnelColor": "#5fd0ffff"}},
+        # The shop's turntable, under the model on show.
+        "Podium": {"shader": "Standard", "properties": {"_Color": "#e89a3cff", "_FresnelColor": "#ffe0a060"}},
         "Gain": {"shader": "Standard", "properties": {"_Color": "#ffffff", "_FresnelColor": "#ffffffff"}},
         "Road": {"shader": "Standard", "properties": {"_Color": "#ffffff", "_MainTex": "Material/Tex/road"}},
         "Trail": {"shader": "Standard", "renderQueue": "Transparent", "blend": "Additive", "doubleSided": True,
@@ -191,8 +193,17 @@ def player_template():
     blade_holder = {
         "name": "BladeHolder", "position": [0, 0, 0.3], "scale": 3,
         "children": [
-            mesh_object("Blade", "Blade", "Blade"),
+            # The worn blade's own model (the turntable's, standing tip up): laid back along the holder.
+            mesh_object("Blade", "Blade_1", "Blade", position=(0, 0, -make_models.SHOP_BLADE_LIFT / make_models.SHOP_BLADE_SCALE),
+                        rotation=(90, 0, 0), scale=r(1 / make_models.SHOP_BLADE_SCALE, 5)),
             {"name": "Tip", "position": [0, 0, 1.0]},
+            # The blade's body as a cutter of finale fruit (layer 12 meets only theirs): as long and
+            # broad as the steel, about as thick as it is broad, growing with the holder.
+            {"name": "Reach", "layer": 12, "components": [
+                {"type": "BoxCollider", "isTrigger": True, "center": [0, 0, 0.55], "size": [0.14, 0.14, 0.9]},
+                {"type": "DemolitionBlade", "planeNormal": [0, 1, 0]},
+                {"type": "BladeReach"},
+            ]},
         ],
     }
     arm = {
@@ -212,6 +223,7 @@ def player_template():
             {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 1000,
              "clearFlags": "Skybox", "backgroundColor": "#bfe3ffff"},
             {"type": "CameraManager", "target": "."},
+            {"type": "CameraShake"},
             {"type": "CameraDepthMode"},
         ],
     }
@@ -223,6 +235,9 @@ def player_template():
             {"type": "PathFollower", "speed": 0, "distanceTravelled": 10, "endOfPathInstruction": "Stop"},
             {"type": "Player", "darwSpeed": 180, "target": "Target", "knife": "Knife", "trailing": "Trail",
              "animator": "ModelParent"},
+            {"type": "Wardrobe", "blade": "ArmParent/Arm/BladeHolder/Blade", "body": "ModelParent/Model",
+             "legL": "ModelParent/Model/LegL", "legR": "ModelParent/Model/LegR", "armL": "ModelParent/Model/ArmL",
+             "forearm": "ArmParent/Arm/Forearm"},
         ],
         "children": [
             {"name": "ModelParent", "components": [run_animator()], "children": [
@@ -231,7 +246,9 @@ def player_template():
                     mesh_object("LegR", "RunnerLegR", "Vertex", position=make_models.HIP_R),
                     mesh_object("ArmL", "RunnerArmL", "Vertex", position=make_models.SHOULDER_L),
                 ])]},
-            {"name": "ArmParent", "position": list(make_models.ARM_PIVOT), "children": [arm]},
+            # Held lowered at the side until the run starts (BladeRest).
+            {"name": "ArmParent", "position": list(make_models.ARM_PIVOT), "components": [{"type": "BladeRest"}],
+             "children": [arm]},
             {"name": "Target", "position": [0, 0, 1]},
             {"name": "Knife", "position": [0, 10, 0]},
             mesh_object("Trail", "SpeedTrail", "Trail", extra=[{"type": "Trail_offset", "offset": -0.6}]),
@@ -293,6 +310,8 @@ def obstacle_templates():
         ]
         if kind == "Enemy":
             comps.append({"type": "CheckView", "angle": 70, "distance": 5})
+        if kind == "Bomb":
+            comps.append({"type": "BombBurst", "burst": "Effect/BombBurst", "height": CUT_HEIGHT})
         if kind == "Cash":
             pairs = data["pairs"]
             children = [
@@ -332,6 +351,8 @@ def fruit_templates():
                 # overlap, so solid spheres would knock each other about (and pile up by the
                 # hundred); the blade's wedge still meets it and slices it.
                 {"type": "SphereCollider", "isTrigger": True, "center": rv(centre), "radius": r(radius)},
+                # Its own spin and air drag, so a wave fans out instead of rising as one row.
+                {"type": "FruitTumble"},
             ]})
 
 
@@ -402,6 +423,22 @@ EFFECTS = {
                fade_keys=[(0, "#ffffffff"), (0.8, "#ffffffff"), (1, "#ffffff00")], order=0, seed=41, duration=1),
         system("Glints", "Spark", (10, 14), [0.3, 0.6], [3, 6], [0.12, 0.22], ["#fff2a0ff", "#ffc21aff"],
                gravity=0.8, fade_keys=[(0, "#ffffffff"), (1, "#ffc21a00")], order=1, seed=42),
+    ],
+    # A cut bomb goes off, on top of its knife sparks: a blinding flash, a fireball, embers and a
+    # dark smoke cloud that rolls up and thins out.
+    "BombBurst": [
+        system("Flash", "Glow", (1, 1), 0.22, 0, 5.5, "#fff6d8ff",
+               fade_keys=[(0, "#ffffffff"), (1, "#ffffff00")], size_curve=[[0, 0.5], [0.3, 1.0], [1, 1.3]],
+               order=0, seed=61),
+        system("Fire", "Glow", (6, 8), [0.25, 0.4], [1.5, 3.5], [1.2, 2.0], ["#ffd040ff", "#ff6a1fff"],
+               fade_keys=[(0, "#ffffffff"), (0.5, "#ff8a2eff"), (1, "#ff3a1000")], size_curve=[[0, 0.6], [1, 1.4]],
+               order=1, seed=62),
+        system("Smoke", "Puff", (12, 16), [1.0, 1.6], [1.0, 2.6], [1.4, 2.2], ["#3a3a44e0", "#5a5a64e0"],
+               gravity=-0.25, rotation=[0, 360], fade_keys=[(0, "#ffffff00"), (0.12, "#ffffffe0"), (1, "#ffffff00")],
+               size_curve=[[0, 0.5], [1, 1.8]], order=2, seed=63, duration=0.2),
+        system("Embers", "Spark", (30, 40), [0.4, 0.8], [7, 13], [0.12, 0.24], ["#ffffffff", "#ffb02eff"],
+               gravity=1.4, fade_keys=[(0, "#ffffffff"), (0.5, "#ffb02eff"), (1, "#ff4a1000")],
+               size_curve=[[0, 1], [1, 0.3]], order=3, seed=64),
     ],
     # A puff of stone dust and chips for the bust.
     "MuskHead": [
@@ -514,7 +551,7 @@ FINISH_FROM_END = 32.0
 # rise above it, and the terrain that would lie under the surface is cut away by the mirror's clip
 # plane anyway. The engine draws them on a GPU only (its Auto mode): on a software renderer they
 # cost far more than the frame can spare (bench_game_reflection measures it).
-STAGE_REFLECTION = {"type": "PlanarReflection", "textureScale": 0.5, "strength": 0.55, "blur": False,
+STAGE_REFLECTION = {"type": "PlanarReflection", "textureScale": 0.5, "strength": 0.35, "blur": False,
                     "blurStrength": 1, "cullingMask": -1, "clipOffset": 0.04}
 ROAD_REFLECTION = {"type": "PlanarReflection", "textureScale": 0.4, "strength": 0.45, "blur": False,
                    "blurStrength": 1, "cullingMask": -1, "clipOffset": 0.02}
@@ -690,8 +727,9 @@ def level_template(level, plan):
                         "fruits": ["Prefab/Fruit/" + n for n in FRUIT_NAMES]}],
         "children": [
             {"name": "CutPoint", "position": [0, 0, 0]},
-            {"name": "CreatePoint1", "position": [-5, 2.2, 4.5]},
-            {"name": "CreatePoint2", "position": [5, 2.2, 4.5]},
+            # Slightly askew across the road, so a wave leaves in a slanted line at several depths.
+            {"name": "CreatePoint1", "position": [-5, 2.2, 3.9]},
+            {"name": "CreatePoint2", "position": [5, 2.2, 5.1]},
             # Solid, so fruit landing beside the road rests on it: one convex prism, cheap for the
             # pile of fruit pieces that lands there.
             mesh_object("Stage", "Stage", "Vertex", position=(0, make_models.STAGE_TOP, 3.0),

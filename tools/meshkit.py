@@ -92,7 +92,9 @@ def apply(m, v):
 class Piece:
     """Triangles of one shape. `verts` holds (pos, normal, uv, colour); `tris` index triples.
 
-    `inside` is the colour of the cap when the piece is cut; None means the piece's own colour."""
+    `inside` is the colour of the cap when the piece is cut; None means the piece's own colour. A
+    list of colours is an interior: the cap is drawn in concentric bands from the rim (first) to the
+    centre (last), as growth rings, a rind or a metal shell read on a cut face."""
 
     def __init__(self, inside=None):
         self.verts = []
@@ -269,7 +271,7 @@ def lathe(profile, colour=(1, 1, 1, 1), segments=16, inside=None, arc=(0.0, 360.
             ang = math.radians(a0 + (a1 - a0) * j / segments)
             ca, sa = math.cos(ang), math.sin(ang)
             nrm = norm((ca * facing, 0, -sa * facing))
-            c = piece.inside or col(n // 2, j)
+            c = solid_inside(piece.inside) or col(n // 2, j)
             cy = sum(p[1] for p in profile) / n
             cr = sum(p[0] for p in profile) / n * 0.5
             cidx = piece.vert((cr * sa, cy, cr * ca), nrm, (0.5, 0.5), c)
@@ -374,6 +376,37 @@ def extrude(polygon, depth, colour=(1, 1, 1, 1), side_colour=None, inside=None):
     return piece
 
 
+def strip_extrude(rows, depth, colour=(1, 1, 1, 1), side_colour=None, inside=None):
+    """A flat band through rows (y, x_left, x_right), y increasing, extruded along Z from -depth/2 to
+    +depth/2. Unlike extrude, the outline need not be star-shaped: curved and toothed blades work.
+    A row with x_left == x_right is a point (a tip)."""
+    piece = Piece(inside)
+    sc = side_colour or colour
+    for z, nz in ((depth / 2, 1.0), (-depth / 2, -1.0)):
+        for (y0, l0, r0), (y1, l1, r1) in zip(rows, rows[1:]):
+            q = [piece.vert((x, y, z), (0, 0, nz), (0.5, 0.5), colour)
+                 for x, y in ((l0, y0), (r0, y0), (r1, y1), (l1, y1))]
+            if nz > 0:
+                piece.tri(q[0], q[1], q[2])
+                piece.tri(q[0], q[2], q[3])
+            else:
+                piece.tri(q[0], q[2], q[1])
+                piece.tri(q[0], q[3], q[2])
+    outline = [(r, y) for y, _, r in rows] + [(l, y) for y, l, _ in reversed(rows)]
+    n = len(outline)
+    for k in range(n):
+        x0, y0 = outline[k]
+        x1, y1 = outline[(k + 1) % n]
+        if abs(x1 - x0) + abs(y1 - y0) < 1e-9:
+            continue
+        nn = norm((y1 - y0, -(x1 - x0), 0))
+        q = [piece.vert((x0, y0, depth / 2), nn, (0, 0), sc), piece.vert((x1, y1, depth / 2), nn, (1, 0), sc),
+             piece.vert((x1, y1, -depth / 2), nn, (1, 1), sc), piece.vert((x0, y0, -depth / 2), nn, (0, 1), sc)]
+        piece.tri(q[0], q[2], q[1])
+        piece.tri(q[0], q[3], q[2])
+    return piece
+
+
 # ----------------------------------------------------------------------------------------------------
 # Cutting a piece by the horizontal plane y = h.
 
@@ -430,18 +463,53 @@ def _clip_piece(piece, h, keep_above):
             cz = sum(p[2] for p in uniq) / len(uniq)
             uniq.sort(key=lambda p: math.atan2(p[2] - cz, p[0] - cx))
             nrm = (0.0, -1.0, 0.0) if keep_above else (0.0, 1.0, 0.0)
-            col = piece.inside or piece.verts[piece.tris[0][0]][3]
-            centre = out.vert((cx, h, cz), nrm, (0.5, 0.5), col)
-            ring = [out.vert(p, nrm, (0.5, 0.5), col) for p in uniq]
-            m = len(ring)
-            for k in range(m):
-                a, b = ring[k], ring[(k + 1) % m]
-                # Sorted by angle about +Y from x towards z: counter-clockwise seen from below.
-                if keep_above:
-                    out.tri(centre, a, b)
-                else:
-                    out.tri(centre, b, a)
+            own = piece.verts[piece.tris[0][0]][3]
+            bands = piece.inside if isinstance(piece.inside, list) else [piece.inside or own]
+            _cap(out, uniq, (cx, h, cz), nrm, bands, keep_above)
     return out
+
+
+def solid_inside(inside):
+    """One colour for an interior (its rim's), for faces too small to show bands."""
+    return inside[0] if isinstance(inside, list) else inside
+
+
+def _cap(out, loop, centre, nrm, bands, keep_above):
+    """A flat cap over a convex loop sorted by angle about +Y. With one colour, a fan; with n colours,
+    n - 1 concentric bands of the loop shrunk towards the centre, the last colour at the centre.
+    The rim's normals lean a little outwards (a softened edge), so the cut face takes the light
+    like the rest of the mesh instead of reading as one flat patch."""
+    cx, h, cz = centre
+    n = len(bands)
+    if n == 1:
+        c = out.vert(centre, nrm, (0.5, 0.5), bands[0])
+        ring = [out.vert(p, nrm, (0.5, 0.5), bands[0]) for p in loop]
+        inner = [c] * len(ring)
+        strips = [(ring, inner)]
+    else:
+        rings = []
+        for k in range(n - 1):
+            f = 1.0 - k / (n - 1)
+            lean = 0.45 if k == 0 else 0.0
+            row = []
+            for p in loop:
+                q = (cx + (p[0] - cx) * f, h, cz + (p[2] - cz) * f)
+                out_dir = norm((p[0] - cx, 0.0, p[2] - cz)) if (p[0] - cx or p[2] - cz) else (0.0, 0.0, 0.0)
+                nn = norm((nrm[0] + out_dir[0] * lean, nrm[1], nrm[2] + out_dir[2] * lean))
+                row.append(out.vert(q, nn, (0.5, 0.5), bands[k]))
+            rings.append(row)
+        c = out.vert(centre, nrm, (0.5, 0.5), bands[-1])
+        rings.append([c] * len(loop))
+        strips = list(zip(rings[:-1], rings[1:]))
+    m = len(loop)
+    for outer, inner in strips:
+        for k in range(m):
+            a, b = outer[k], outer[(k + 1) % m]
+            ia, ib = inner[k], inner[(k + 1) % m]
+            # Sorted by angle about +Y from x towards z: counter-clockwise seen from below.
+            tris = [(ia, a, b)] if ia == ib else [(ia, a, b), (ia, b, ib)]
+            for t in tris:
+                out.tri(*(t if keep_above else (t[0], t[2], t[1])))
 
 
 # ----------------------------------------------------------------------------------------------------

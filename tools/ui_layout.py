@@ -45,11 +45,21 @@ def rect_transform(node):
     return {}
 
 
-def centre_of(root, path):
-    """Window position (x, y from the top left) of the centre of the element at `path` below `root`;
-    KeyError naming the missing step."""
+def canvas_scale(width, height):
+    """Screen pixels per canvas unit: the canvas scales with the screen, halfway between matching
+    the reference width and the reference height (geometric mean of the two ratios)."""
+    return ((width / SCREEN[0]) * (height / SCREEN[1])) ** 0.5
+
+
+def centre_of(root, path, screen=SCREEN, unsafe_top=0):
+    """Window position (x, y from the top left, in pixels of a `screen`-sized window) of the centre
+    of the element at `path` below `root`; `unsafe_top` pixels are taken off the top of the root
+    (a root fitted below the unsafe strip). KeyError naming the missing step."""
+    scale = canvas_scale(*screen)
+    canvas = (screen[0] / scale, screen[1] / scale)
     node = root
-    rect = rect_in((0.0, 0.0) + SCREEN, {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
+    rect = rect_in((0.0, 0.0) + canvas, {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
+    rect = (rect[0], rect[1], rect[2], rect[3] - unsafe_top / scale)
     for name in path.split("/"):
         children = [c for c in node.get("children", []) if c.get("name") == name]
         if not children:
@@ -57,7 +67,7 @@ def centre_of(root, path):
         node = children[0]
         rect = rect_in(rect, rect_transform(node))
     x, y, w, h = rect
-    return round(x + w / 2), round(SCREEN[1] - (y + h / 2))
+    return round((x + w / 2) * scale), round(screen[1] - (y + h / 2) * scale)
 
 
 def main(argv):

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
@@ -163,11 +164,14 @@ void Codec<AnimationCurvePtr>::Load(AnimationCurvePtr& value, const DataNode& no
 }
 
 AnimationCurvePtr LoadCurveFile(const std::string& file, const std::string& path) {
-  std::string bytes, error;
-  if (!ReadResourceFile(file, bytes, error)) return nullptr;
-  nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
-  if (doc.is_discarded()) {
-    LogErrorF("{}: not valid JSON; a curve file holds {{\"keys\": [[time, value, in, out], …]}}", file);
+  std::string text, error;
+  if (!ReadResourceFile(file, text, error)) {
+    LogErrorF("{}: {}", file, error);
+    return nullptr;
+  }
+  nlohmann::json doc;
+  if (!ParseJsonText(text, doc, error)) {
+    LogErrorF("{}: {}; a curve file holds {{\"keys\": [[time, value, in, out], …]}}", file, error);
     return nullptr;
   }
   LoadContext ctx(file, nullptr);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
@@ -66,6 +67,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file) {
+  // Capped like every file read: a sound is a few seconds, and SDL takes the size as an int.
   std::string bytes, error;
   if (!ReadResourceFile(file, bytes, error)) {
     LogErrorF("audio clip {}: {}", file, error);

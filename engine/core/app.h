@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -87,6 +89,15 @@ class App {
     return nullptr;
   }
 
+  // State of this run that belongs to no scene and no system (settings, caches, counters): one T
+  // per type, made with its defaults on first use, destroyed with the app after its scenes and
+  // systems. A second App in the same process has its own, so no run sees another's leftovers.
+  template <class T> T& RunState() {
+    std::shared_ptr<void>& slot = runState_[typeid(T)];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
   // Destruction at the end of this frame (or of the first frame `delay` seconds of game time later).
   void DestroyLater(GameObject& object, float delaySeconds);
   void DestroyLater(Component& component);
@@ -118,6 +129,8 @@ class App {
   void ForgetComponent(Component* c);
   void PerformSceneLoad();
 
+  // First, so it is destroyed last: scenes and systems may still read run state as they go.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;
   AppConfig config_;
   TimeState time_;
   InputState input_;
@@ -148,5 +161,13 @@ class App {
   };
   std::vector<PendingDestroy> destroyQueue_;
 };
+
+// The current app's RunState<T>(). Without a running app (unit tests of helpers, set-up before the
+// app exists) one process-wide store stands in.
+template <class T> T& AppState() {
+  if (App* app = App::TryCurrent()) return app->RunState<T>();
+  static T detached;
+  return detached;
+}
 
 }  // namespace engine

@@ -59,7 +59,7 @@ bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& erro
   return false;
 }
 
-bool ReadTextFile(const std::string& file, std::string& out, std::string& error, size_t maxBytes) {
+bool ReadWholeFile(const std::string& file, std::string& out, std::string& error, size_t maxBytes) {
   out.clear();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {

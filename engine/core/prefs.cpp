@@ -107,7 +107,7 @@ void PrefStore::Reload() {
   if (file_.empty() || !fs::exists(file_)) return;
   std::string text, problem;
   json doc;
-  if (!ReadTextFile(file_, text, problem) || !ParseJsonText(text, doc, problem)) {
+  if (!ReadWholeFile(file_, text, problem) || !ParseJsonText(text, doc, problem)) {
     // the problem says why
   } else if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_object()) {
     problem = "no \"entries\" record";

@@ -25,7 +25,7 @@ bool SafeRelativePath(std::string_view path) {
 }  // namespace
 
 bool ReadResourceFile(const std::string& file, std::string& out, std::string& error) {
-  return ReadTextFile(file, out, error);
+  return ReadWholeFile(file, out, error);
 }
 
 std::string Resources::FileFor(std::type_index type, std::string_view path) const {

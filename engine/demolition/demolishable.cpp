@@ -40,7 +40,11 @@ MaterialPtr LightenedCopy(const MaterialPtr& source, float amount) {
     float amount;
     MaterialPtr copy;
   };
-  static std::vector<Entry> cache;
+  // State of the running App: the copies die with its resources instead of outliving the run.
+  struct Cache {
+    std::vector<Entry> entries;
+  };
+  std::vector<Entry>& cache = AppState<Cache>().entries;
   std::erase_if(cache, [](const Entry& e) { return e.source.expired(); });
   for (const Entry& e : cache)
     if (e.amount == amount && e.source.lock() == source) return e.copy;

@@ -1,8 +1,9 @@
-// Process-wide physics settings: gravity and the layer collision matrix. They belong to no scene,
-// so they survive scene loads; every world reads them at each step.
+// The run's physics settings: gravity and the layer collision matrix. They belong to no scene, so
+// they survive scene loads; every world reads them at each step. State of the running App.
 #include <array>
 #include <cassert>
 
+#include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/world.h"
@@ -21,10 +22,7 @@ struct Settings {
   Settings() { masks.fill(Physics::kAllLayers); }
 };
 
-Settings& S() {
-  static Settings s;
-  return s;
-}
+Settings& S() { return AppState<Settings>(); }
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < Physics::kLayerCount; }
 

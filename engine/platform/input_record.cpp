@@ -131,7 +131,7 @@ void InputRecorder::AfterFrame(App& app) { AfterFrame(app.time().frameCount, app
 
 std::optional<InputReplay> InputReplay::Load(const std::string& file) {
   std::string text, error;
-  if (!ReadTextFile(file, text, error)) {
+  if (!ReadWholeFile(file, text, error)) {
     LogErrorF("--replay: {}: {} (check the path); nothing is replayed", file, error);
     return std::nullopt;
   }

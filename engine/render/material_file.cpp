@@ -2,7 +2,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <cmath>
+#include <limits>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/render/material.h"
@@ -10,6 +13,9 @@
 namespace engine {
 
 namespace {
+
+// Beyond float range a conversion is undefined (and would give infinity at best).
+bool FitsFloat(double d) { return std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()); }
 
 using Json = nlohmann::json;
 
@@ -40,6 +46,7 @@ bool Fail(const std::string& path, const std::string& what) {
 
 bool ReadProperty(Material& m, const std::string& key, const Json& v, const std::string& path, Resources& resources) {
   if (v.is_number()) {
+    if (!FitsFloat(v.get<double>())) return Fail(path, "property \"" + key + "\" is out of the float range");
     m.SetFloat(key, v.get<float>());
     return true;
   }
@@ -52,6 +59,7 @@ bool ReadProperty(Material& m, const std::string& key, const Json& v, const std:
     Vec4 c(0, 0, 0, 1);
     for (size_t i = 0; i < v.size(); ++i) {
       if (!v[i].is_number()) return Fail(path, "property \"" + key + "\" holds a value that is not a number");
+      if (!FitsFloat(v[i].get<double>())) return Fail(path, "property \"" + key + "\" holds a number out of the float range");
       c[static_cast<int>(i)] = v[i].get<float>();
     }
     m.SetColor(key, c);
@@ -80,9 +88,10 @@ bool ReadProperty(Material& m, const std::string& key, const Json& v, const std:
 }  // namespace
 
 MaterialPtr ParseMaterial(std::string_view text, const std::string& path, Resources& resources) {
-  Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    Fail(path, "not a JSON object");
+  Json doc;
+  std::string error;
+  if (!ParseJsonText(text, doc, error) || !doc.is_object()) {
+    Fail(path, error.empty() ? "not a JSON object" : error);
     return nullptr;
   }
   auto m = Material::Create();

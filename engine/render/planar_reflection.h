@@ -23,9 +23,12 @@
 // is replaced later (a rebuilt road) gets them again on the next frame. Disabling the component
 // takes them off, so the surface draws as before.
 //
-// Cost on the software renderer: the mirrored view costs about what the main view costs over the
-// surface's rectangle, at textureScale² of its pixels (at 0.5: a quarter), plus two cheap passes
-// for the blur. Keep the scale at 0.5 or lower and leave out layers the surface would not show.
+// Cost: the mirrored view draws what the camera draws inside the surface's screen rectangle, at
+// textureScale² of its pixels (at 0.5: a quarter), plus two cheap passes for the blur, and every
+// pixel of the surface reads the texture once more. On a software renderer that look-up and the
+// wait for the mirrored view alone outweigh the texture's size (a surface over a third of a
+// 720 × 1280 screen adds 35–50 % to the frame at any scale), which is why the renderer's
+// ReflectionMode::Auto draws reflections only on a GPU (render.h).
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/material.h"

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
+
 namespace game {
 
 using nlohmann::json;
@@ -41,11 +43,8 @@ std::string TransformDictionary::ToJson() const {
 }
 
 std::optional<TransformDictionary> TransformDictionary::FromJson(const std::string& text, std::string& error) {
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = "not valid JSON";
-    return std::nullopt;
-  }
+  json doc;
+  if (!engine::ParseJsonText(text, doc, error)) return std::nullopt;
   if (!doc.is_object()) {
     error = "not a record with \"keys\" and \"values\"";
     return std::nullopt;
@@ -76,7 +75,7 @@ std::optional<TransformDictionary> TransformDictionary::FromJson(const std::stri
                          : e.is_number_integer() && e.get<long long>() >= std::numeric_limits<int>::min() &&
                                e.get<long long>() <= std::numeric_limits<int>::max();
       if (!isInt32) {
-        error = fmt::format("\"values\"[{}] is not a 32-bit integer ({})", i, e.dump());
+        error = fmt::format("\"values\"[{}] is not a 32-bit integer ({})", i, e.dump().substr(0, 40));
         return std::nullopt;
       }
       d.values.push_back(e.get<int>());

@@ -76,7 +76,22 @@ void GameManager::InitGameData() {
 }
 
 void GameManager::Update() {
+  if (heldBySettings_) {
+    const SettingsUI* s = settingsUI.get();
+    if (s && s->IsShown()) return;  // no steering under the panel either
+    ReleaseHold();
+  }
   if ((gp == GamePhase::Play || gp == GamePhase::DrawCut) && userInput) userInput->UserControl();
+}
+
+// The time scale is the app's, not the scene's: a reload while held must not leave the next level
+// frozen.
+void GameManager::OnDestroy() { ReleaseHold(); }
+
+void GameManager::ReleaseHold() {
+  if (!heldBySettings_) return;
+  heldBySettings_ = false;
+  engine::Time::SetTimeScale(heldTimeScale_);
 }
 
 // The stick follows the finger in every routed phase; the two phase tests each read gp afresh, as
@@ -122,10 +137,12 @@ void GameManager::GameEnd(bool isVictory) {
 }
 
 void GameManager::VictoryGame() {
+  if (playUI) playUI->ResultLayout();
   if (SettlementPanel* s = playUI ? playUI->settlementPanel.get() : nullptr) s->ShowVictoryPanel();
 }
 
 void GameManager::FailGame() {
+  if (playUI) playUI->ResultLayout();
   if (SettlementPanel* s = playUI ? playUI->settlementPanel.get() : nullptr) s->ShowFailPanel();
 }
 
@@ -166,7 +183,14 @@ void GameManager::ReloadLevel() {
 
 void GameManager::ShowSettings() {
   TapSound();
-  if (SettingsUI* s = settingsUI.get()) s->Show();
+  SettingsUI* s = settingsUI.get();
+  if (!s) return;
+  s->Show();
+  if (gp == GamePhase::Play && !heldBySettings_ && s->IsShown()) {
+    heldBySettings_ = true;
+    heldTimeScale_ = engine::Time::TimeScale();
+    engine::Time::SetTimeScale(0);
+  }
 }
 
 void GameManager::GoToShopScene() {
@@ -176,6 +200,7 @@ void GameManager::GoToShopScene() {
 
 void GameManager::ShowResult() {
   TapSound();
+  if (playUI) playUI->ResultLayout();
   if (ResultUI* r = resultUI.get()) r->ShowResult();
 }
 

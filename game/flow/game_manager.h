@@ -51,6 +51,7 @@ class GameManager : public SingleInstance<GameManager> {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   void GameStartClick();
   // Only the first call of a level counts; the outcome view follows 1 s later (game time).
@@ -62,7 +63,12 @@ class GameManager : public SingleInstance<GameManager> {
   void AddMoney(int amount);
   void NextLevel();
   void ReloadLevel();
+  // Opens the settings panel. During the run (Play, which includes the finale) game time stands
+  // still while the panel is up: the runner, the finale's routines, physics, particles, tweens and
+  // coin flights all wait on the time scale, which is 0 until the panel is closed and then goes back
+  // to what it was. Interface animation, toasts and the switches run on real time meanwhile.
   void ShowSettings();
+  bool heldBySettings() const { return heldBySettings_; }
   void GoToShopScene();
   void ShowResult();
   // One pulse now, then `count` coins fly from around `startPos` into the money counter in 0.5 s;
@@ -78,6 +84,10 @@ class GameManager : public SingleInstance<GameManager> {
   void ControlStationary(engine::Vec2 pos);
   void ControlEnd(engine::Vec2 pos);
   engine::Routine FLyCoins_(int amount, int count, engine::Vec3 startPos);
+  void ReleaseHold();
+
+  bool heldBySettings_ = false;
+  float heldTimeScale_ = 1;
 
   // Set by a won GameEnd. From then on every payment also stores the next level number, in the
   // same write as the money: a crash between the reward and the reload can leave the old level

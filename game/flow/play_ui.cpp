@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/objects.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
@@ -18,6 +19,7 @@
 #include "game/flow/rocker_panel.h"
 #include "game/interface/audio_manager.h"
 #include "game/interface/bullet_char_panel.h"
+#include "game/interface/gm_panel.h"
 #include "game/interface/haptics.h"
 #include "game/shop/settlement_panel.h"
 
@@ -44,8 +46,16 @@ engine::Text* LabelOn(engine::Transform& child) {
 }  // namespace
 
 void PlayUI::Start() {
-  if (engine::GameObject* icon = ObjectOf(moneyIcon); icon && moneyUISpace)
-    icon->transform().SetParent(&moneyUISpace->transform(), true);
+  engine::GameObject* icon = ObjectOf(moneyIcon);
+  if (!icon || !moneyUISpace) return;
+  // moneyUISpace draws in front of the result views' dimmed backdrop, where the reward's coins fly
+  // into the counter: the counter's pill goes along (under the icon), so the whole counter stays
+  // lit over the dim rather than a bright icon on a dimmed pill.
+  engine::GameObject* pill = ObjectOf(coinText);
+  engine::Transform* pillParent = pill ? pill->transform().parent() : nullptr;
+  if (pillParent && pillParent != &transform() && pillParent->parent())
+    pillParent->SetParent(&moneyUISpace->transform(), true);
+  icon->transform().SetParent(&moneyUISpace->transform(), true);
 }
 
 void PlayUI::UpdateUI(int curLevel) {
@@ -55,6 +65,9 @@ void PlayUI::UpdateUI(int curLevel) {
 
 void PlayUI::GameStartUI() {
   SetStartButton(true);
+  // The bar names this level and the next from the first frame: the template's own text would
+  // otherwise show until start is pressed.
+  ShowLevelLabels();
   // "topUi" 0 is the testing panel's clean-screen switch (screenshots without the top bar).
   if (engine::Prefs::GetInt("topUi", 1) == 0) {
     if (engine::GameObject* label = ObjectOf(levelText); label && label->transform().parent())
@@ -66,16 +79,21 @@ void PlayUI::GameStartUI() {
 
 void PlayUI::GameStartClick() {
   SetStartButton(false);
+  ShowLevelLabels();
+  if (GameManager::Instance().curLevel <= 1 && tapAnimator) tapAnimator->gameObject().SetActive(true);
+}
+
+void PlayUI::ShowLevelLabels() {
   const int level = GameManager::Instance().curLevel;
-  if (engine::GameObject* bar = ObjectOf(progressUI)) {
-    engine::Transform& t = bar->transform();
-    if (t.childCount() < 2) engine::LogError("PlayUI: the progress bar needs two children with level labels");
-    if (t.childCount() >= 2) {
-      SetLabel(LabelOn(*t.GetChild(0)), std::to_string(level));
-      SetLabel(LabelOn(*t.GetChild(1)), std::to_string(static_cast<long long>(level) + 1));
-    }
+  engine::GameObject* bar = ObjectOf(progressUI);
+  if (!bar) return;
+  engine::Transform& t = bar->transform();
+  if (t.childCount() < 2) {
+    engine::LogError("PlayUI: the progress bar needs two children with level labels");
+    return;
   }
-  if (level <= 1 && tapAnimator) tapAnimator->gameObject().SetActive(true);
+  SetLabel(LabelOn(*t.GetChild(0)), std::to_string(level));
+  SetLabel(LabelOn(*t.GetChild(1)), std::to_string(static_cast<long long>(level) + 1));
 }
 
 engine::Vec3 PlayUI::CollectMoneyPosition() const {
@@ -103,9 +121,17 @@ void PlayUI::HideTip() { SetActive(ObjectOf(tipText), false); }
 void PlayUI::ShowNextButton() { SetActive(ObjectOf(nextButton), true); }
 void PlayUI::HideNextButton() { SetActive(ObjectOf(nextButton), false); }
 
+void PlayUI::ResultLayout() {
+  SetActive(ObjectOf(tapAnimator), false);
+  if (GM* testing = engine::FindObjectOfType<GM>()) testing->Withdraw();
+  if (RockerPanel* r = rockerPanel.get()) r->HideRocker();
+  HideProgressUI();
+}
+
 void PlayUI::ShowSettlementPanel(bool isVictory) {
   SettlementPanel* panel = settlementPanel.get();
   if (!panel) return;
+  ResultLayout();
   if (isVictory)
     panel->ShowVictoryPanel();
   else

@@ -50,8 +50,8 @@ class PlayUI : public engine::Component {
 
   // Counter := G::FormatNum(money); label := "Level " + curLevel.
   void UpdateUI(int curLevel);
-  // Idle layout: start button shown; with "topUi" 0 the level group, money icon and settings
-  // button are hidden.
+  // Idle layout: start button shown, the bar's labels show this level and the next; with "topUi"
+  // 0 the level group, money icon and settings button are hidden.
   void GameStartUI();
   // Running layout: start button hidden, the bar's labels show this level and the next, and the
   // tap hint appears on level 1 (never hidden by code afterwards).
@@ -60,6 +60,9 @@ class PlayUI : public engine::Component {
   // A disabled counter animator is only enabled (entry state); an enabled one gets "Blow".
   void BlowCoinText();
   void SetStartButton(bool isTure);
+  // Clears the play layer for a result view over it: the tap hint, the stick, the progress group
+  // and the testers' button would otherwise show through, beside or over the panel.
+  void ResultLayout();
 
   // For the scene's bindings.
   void ShowTip(std::optional<std::string> v = std::nullopt);
@@ -74,6 +77,9 @@ class PlayUI : public engine::Component {
   void TestFlyMoney();
   void TestToast();
   void TestHapticsFeedback(float intensity);
+
+ private:
+  void ShowLevelLabels();
 };
 
 }  // namespace game

@@ -7,7 +7,9 @@
 #include "engine/path/path_creator.h"
 #include "engine/path/path_follower.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_scene.h"
 #include "game/flow/play_ui.h"
+#include "game/world/end.h"
 #include "game/world/player.h"
 
 namespace game {
@@ -16,7 +18,9 @@ void RunProgress::LateUpdate() {
   GameManager* gm = GameManager::TryInstance();
   if (!gm || !gm->playUI) return;
   float fraction = -1;
-  if (gm->gp == GamePhase::DrawCut) {
+  const GameSceneManager* scene = GameSceneManager::TryInstance();
+  const End* end = scene ? scene->end.get() : nullptr;
+  if (end && end->started()) {
     fraction = 1;
   } else if (gm->gp == GamePhase::Play && gm->player) {
     const auto* follower = gm->player->gameObject().GetComponent<engine::PathFollower>();

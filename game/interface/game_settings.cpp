@@ -3,14 +3,22 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/app.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/platform/url.h"
+#include "game/common/run_state.h"
 
 namespace game {
 
 namespace {
 
 constexpr std::string_view kResource = "settings";
+
+// The command line's switch belongs to the run (a new App starts with it off).
+struct TestingSwitchState {
+  bool on = false;
+};
+bool& TestingSwitch() { return RunLocal<TestingSwitchState>().on; }
 
 // A site is an origin: the page paths are appended to it, so anything after the host would
 // silently point the buttons somewhere else.
@@ -24,10 +32,18 @@ bool IsOrigin(std::string_view site) {
 
 GameSettings GameSettings::Parse(std::string_view text, std::string_view source) {
   GameSettings out;
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!doc.is_object()) {
-    engine::LogErrorF("{}: not a JSON object; the privacy and terms buttons stay inactive", source);
+  nlohmann::json doc;
+  std::string error;
+  if (!engine::ParseJsonText(text, doc, error) || !doc.is_object()) {
+    engine::LogErrorF("{}: {}; the privacy and terms buttons stay inactive", source,
+                      error.empty() ? "not a JSON object" : error);
     return out;
+  }
+  if (auto t = doc.find("testing"); t != doc.end()) {
+    if (t->is_boolean())
+      out.testing = t->get<bool>();
+    else
+      engine::LogErrorF("{}: \"testing\" must be true or false; the testing panel stays off", source);
   }
   auto it = doc.find("site");
   if (it == doc.end() || !it->is_string()) {
@@ -43,6 +59,10 @@ GameSettings GameSettings::Parse(std::string_view text, std::string_view source)
   out.site = std::move(site);
   return out;
 }
+
+bool GameSettings::TestingEnabled() { return TestingSwitch() || Load().testing; }
+
+void GameSettings::EnableTesting(bool on) { TestingSwitch() = on; }
 
 GameSettings GameSettings::Load() {
   engine::App* app = engine::App::TryCurrent();

@@ -1,8 +1,12 @@
 #pragma once
-// The game's own settings file, assets/settings.json: where the maker's web pages live. The
-// privacy-policy and terms pages are the fixed paths "/privacy" and "/terms" on that site, so the
-// file names only the site ("https://host", no path). Until the game has a real site it points at a
-// reserved example domain.
+// The game's own settings file, assets/settings.json: where the maker's web pages live, and whether
+// the testers' panel is offered. The privacy-policy and terms pages are the fixed paths "/privacy"
+// and "/terms" on that site, so the file names only the site ("https://host", no path). Until the
+// game has a real site it points at a reserved example domain.
+//
+// "testing" (true or false, false when absent) shows the testing panel's button on the play
+// screen; what ships has it false. A run can also turn it on from the command line (--testing),
+// through EnableTesting, without touching the file.
 //
 // Read on demand (the resource cache keeps the text); a missing or malformed file, or a site that
 // is not a plain https origin, gives empty addresses and one error line, and the buttons that
@@ -14,6 +18,7 @@ namespace game {
 
 struct GameSettings {
   std::string site;  // "https://host[:port]", validated; empty when unusable
+  bool testing = false;
 
   static constexpr std::string_view kPrivacyPath = "/privacy";
   static constexpr std::string_view kTermsPath = "/terms";
@@ -25,6 +30,11 @@ struct GameSettings {
   static GameSettings Load();
   // From a document's text; `source` names it in error lines.
   static GameSettings Parse(std::string_view text, std::string_view source);
+
+  // Whether testers' controls are offered: the command line's switch, or the file's "testing".
+  static bool TestingEnabled();
+  // The command line's switch for this run (a new App starts with it off).
+  static void EnableTesting(bool on);
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/common/constants.h"
 #include "game/common/play_session.h"
+#include "game/interface/game_settings.h"
 
 namespace game {
 
@@ -38,7 +39,14 @@ void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
 
 std::string GM::LevelLabel(int level) { return "Level:" + std::to_string(level); }
 
-void GM::Start() { Invoke("InitGM", kInitDelay); }
+void GM::Start() {
+  if (!GameSettings::TestingEnabled()) {
+    SetShown(showPanelButton, false);
+    SetShown(panel, false);
+    return;
+  }
+  Invoke("InitGM", kInitDelay);
+}
 
 void GM::InitGM() {
   Bind(panel, this, &GM::HidePanel);
@@ -64,6 +72,11 @@ void GM::ShowPanel() {
 void GM::HidePanel() {
   SetShown(panel, false);
   SetShown(showPanelButton, true);
+}
+
+void GM::Withdraw() {
+  SetShown(showPanelButton, false);
+  SetShown(panel, false);
 }
 
 void GM::AddLevel() {

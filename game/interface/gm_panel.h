@@ -9,6 +9,10 @@
 //
 // The top-bar switch reads "topUi" with the default 0 while the play screen reads it with the
 // default 1: on a fresh install the first press stores 1 and the bar stays shown.
+//
+// The panel is for testers: where testing is not enabled (GameSettings::TestingEnabled: the
+// settings file's "testing" or the --testing switch, both off in what ships) its button and panel
+// are hidden at start and nothing is bound, so a player never sees or reaches it.
 #include <string>
 #include <string_view>
 
@@ -44,6 +48,9 @@ class GM : public engine::Component {
   void LossLevel();
   void GotoLevel();
   void TopUI();
+  // Takes the panel and its button off the screen for good (a result view is up: testers' controls
+  // must not sit over it).
+  void Withdraw();
 
   void Start() override;
 

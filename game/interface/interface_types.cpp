@@ -8,6 +8,7 @@
 #include "game/interface/interface_types.h"
 #include "game/interface/safe_area.h"
 #include "game/interface/settings_ui.h"
+#include "game/interface/switch_track.h"
 #include "game/interface/toast.h"
 #include "game/interface/ui_animation.h"
 
@@ -18,6 +19,7 @@ void RegisterInterfaceTypes() {
   UIAnimation::Describe();
   Toast::Describe();
   SettingsUI::Describe();
+  SwitchTrack::Describe();
   ButtonSwitch::Describe();
   ButtonClickChangeImage::Describe();
   GM::Describe();

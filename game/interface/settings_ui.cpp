@@ -70,6 +70,11 @@ void SettingsUI::Show() {
   InitSettingUI();
 }
 
+bool SettingsUI::IsShown() const {
+  const engine::GameObject* p = panel.get();
+  return p && p->activeInHierarchy();
+}
+
 void SettingsUI::Hide() {
   if (engine::GameObject* p = panel.get()) p->SetActive(false);
 }
@@ -118,7 +123,7 @@ engine::Routine SettingsUI::SwitchButtonMove(engine::Ref<engine::Button> button,
       b->SetInteractable(true);
       co_return;
     }
-    remaining -= engine::Time::DeltaTime();
+    remaining -= engine::Time::UnscaledDeltaTime();
     if (auto* rt = b->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(SwitchSlide::PositionAt(on, remaining));
     co_await engine::NextFrame();
   }

@@ -9,7 +9,8 @@
 // the truth and are written through on every switch.
 //
 // A switch is a button whose image shows the on or off sprite and which itself slides: anchored x 4
-// when on, 110 when off, over 0.2 s, ignoring clicks while it moves.
+// when on, 110 when off, over 0.2 s, ignoring clicks while it moves. The slide runs on real time:
+// the panel opened during a run holds game time still (see GameManager::ShowSettings).
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -47,6 +48,8 @@ class SettingsUI : public engine::Component {
   bool hapticsOn = false;
 
   void Show();
+  // Whether the panel is up (the game manager holds the run still until it is closed).
+  bool IsShown() const;
   void Hide();
   void InitSettingUI();
   void SwitchAudio();

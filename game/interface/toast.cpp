@@ -30,7 +30,7 @@ void Toast::ShowToast(const std::string& text, float duration) {
 }
 
 void Toast::FadeStep(float from, float to, float duration, float& counter) {
-  counter += engine::Time::DeltaTime();
+  counter += engine::Time::UnscaledDeltaTime();
   if (engine::CanvasGroup* group = cg.get())
     group->SetAlpha(from + (to - from) * std::clamp(counter / duration, 0.0f, 1.0f));
 }
@@ -47,7 +47,7 @@ engine::Routine Toast::showToastCOR(std::string text, float duration) {
     co_await engine::NextFrame();
   }
   for (float counter = 0; counter < duration;) {
-    counter += engine::Time::DeltaTime();
+    counter += engine::Time::UnscaledDeltaTime();
     co_await engine::NextFrame();
   }
   for (float counter = 0, length = fadeDuration; counter < length;) {

@@ -101,7 +101,7 @@ engine::Routine UIAnimation::ShowUIAnimationFromCurve() {
       animationMoveType == AnimationMoveType::Clamp ? animationCurveShow->lastTime() : kEndlessSeconds;
   float clock = 0;
   while (clock < goal) {
-    clock += engine::Time::DeltaTime();
+    clock += engine::Time::UnscaledDeltaTime();
     // The field is read again every step: SetAnimationCurve may swap the curve mid-play.
     if (!animationCurveShow) co_return;
     Write(animationCurveShow->Evaluate(clock));
@@ -121,7 +121,7 @@ engine::Routine UIAnimation::InvertedUIAnimationFromCurve() {
   }
   float clock = animationCurveShow->lastTime();
   while (clock > 0) {
-    clock -= engine::Time::DeltaTime();
+    clock -= engine::Time::UnscaledDeltaTime();
     if (!animationCurveShow) co_return;
     Write(animationCurveShow->Evaluate(clock));
     co_await engine::NextFrame();
@@ -152,6 +152,7 @@ void UIAnimation::Describe() {
       .Field("enable", &UIAnimation::enable)
       .Field("delay", &UIAnimation::delay)
       .Field("delayTime", &UIAnimation::delayTime)
+      .Method("ShowAnimation", &UIAnimation::ShowAnimation)
       .Method("ShowUIAnimaition", &UIAnimation::ShowUIAnimaition)
       .Method("InvertedUIAnimation", &UIAnimation::InvertedUIAnimation)
       .Method("HideUI", &UIAnimation::HideUI);

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "game/common/run_state.h"
+#include "game/interface/game_settings.h"
 #include "game/run/autopilot.h"
 
 namespace game {
@@ -15,6 +16,7 @@ RunSettings& Settings() { return RunLocal<RunSettings>(); }
 
 void ConfigureRun(engine::App& app, const RunSettings& settings) {
   Settings() = settings;
+  GameSettings::EnableTesting(settings.testing);
   if (settings.autoplay) InstallAutopilot(app);
   if (settings.level) {
     engine::Prefs::SetInt("Level", *settings.level);

@@ -18,6 +18,7 @@ struct RunSettings {
   int levels = 0;            // stop after this many won levels; 0: no limit
   std::optional<int> level;  // store "Level" = N before the play scene loads
   int safeAreaTop = 0;       // pixels at the top of the screen that are not safe
+  bool testing = false;      // offer the testers' panel whatever the settings file says
 };
 
 // Called once, after InstallAll and before the launch scene loads. The settings are state of `app`.

@@ -16,6 +16,7 @@
 #include "game/common/data_center.h"
 #include "game/common/play_session.h"
 #include "game/common/run_record.h"
+#include "game/shop/unlock_plane.h"
 
 namespace game {
 
@@ -64,6 +65,8 @@ void SettlementPanel::ShowVictoryPanel() {
   money = DrawReward();
   if (RunRecord::HasCurrent()) RunRecord::Current().reward = money;
   SetSettlementMoney(money);
+  // The plane starts filling before the coins set off; both then run side by side.
+  if (UnlockPlane* plane = unlockPlane.get()) plane->ShowForLevel(CurrentLevel());
   CreateMoneyImage(10);
 }
 
@@ -127,8 +130,12 @@ engine::Routine SettlementPanel::MoneyFly(engine::Ref<engine::GameObject> coin) 
 }
 
 void SettlementPanel::TripleMoneyButton() {
-  // Two taps before the reload (same frame) would otherwise pay the two shares twice.
-  if (tripled_) return;
+  // Two taps before the reload (same frame) would otherwise pay the two shares twice. The line
+  // makes a second call visible: the button is bound here only, never also in its layout.
+  if (tripled_) {
+    engine::LogInfo("SettlementPanel: the reward is already taken; a repeated triple tap before the reload is ignored");
+    return;
+  }
   tripled_ = true;
   Pay(2 * money);
   RunRecord::WinLevel();
@@ -155,6 +162,7 @@ void SettlementPanel::Describe() {
       .Field("moneyImage", &SettlementPanel::moneyImage)
       .Field("money", &SettlementPanel::money)
       .Field("multiple", &SettlementPanel::multiple)
+      .Field("unlockPlane", &SettlementPanel::unlockPlane)
       .Method("TripleMoneyButton", &SettlementPanel::TripleMoneyButton)
       .Method("NextLevel", &SettlementPanel::NextLevel)
       .Method("ReloadLevel", &SettlementPanel::ReloadLevel)

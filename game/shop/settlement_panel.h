@@ -16,6 +16,8 @@ class Text;
 
 namespace game {
 
+class UnlockPlane;
+
 class SettlementPanel : public engine::Component {
  public:
   static void Describe();
@@ -27,6 +29,8 @@ class SettlementPanel : public engine::Component {
   engine::Ref<engine::Image> moneyImage;      // the coin template; copied, never moved
   int money = 0;
   int multiple = 3;
+  // The progress towards the next item, on the victory view; optional.
+  engine::Ref<UnlockPlane> unlockPlane;
 
   // Binds the triple button; runs when the panel is first activated.
   void Awake() override;

@@ -28,6 +28,7 @@ int ChooseForceIndex(int& lastForce, const std::function<int()>& draw) {
 }
 
 void End::StartCreateFruits() {
+  started_ = true;
   // Thirteen fruit leave one segment at once, fifteen times: colliding with one another (and with
   // each other's slices) they would scatter before the blade comes and cost most of a frame.
   engine::Physics::IgnoreLayerCollision(Layer::CUT_OBJECT, Layer::CUT_OBJECT);

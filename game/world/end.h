@@ -30,12 +30,15 @@ class End : public engine::Component {
   engine::Routine Down();
 
   int launched() const { return launched_; }
+  // True from the moment the player reached the cutting point (StartCreateFruits ran).
+  bool started() const { return started_; }
 
  private:
   void LaunchOne();
   int forceUp_[4] = {900, 900, 900, 900};
   int lastForce_ = 0;
   int launched_ = 0;
+  bool started_ = false;
 };
 
 // The index of the next fruit's launch strength, given the index used last: a draw equal to it is

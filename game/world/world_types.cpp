@@ -1,9 +1,14 @@
 #include "game/world/animation_event_setting.h"
 #include "game/world/arm_collider.h"
+#include "game/world/blade_reach.h"
+#include "game/world/blade_rest.h"
+#include "game/world/bomb_burst.h"
+#include "game/world/camera_shake.h"
 #include "game/world/check_view.h"
 #include "game/world/effect_manager.h"
 #include "game/world/end.h"
 #include "game/world/fruit_cuts.h"
+#include "game/world/fruit_tumble.h"
 #include "game/world/gain.h"
 #include "game/world/obstacle.h"
 #include "game/world/player.h"
@@ -26,6 +31,11 @@ void RegisterWorldTypes() {
   End::Describe();
   CheckView::Describe();
   Trail_offset::Describe();
+  BombBurst::Describe();
+  CameraShake::Describe();
+  BladeReach::Describe();
+  BladeRest::Describe();
+  FruitTumble::Describe();
 }
 
 }  // namespace game

@@ -45,8 +45,10 @@ done
 if [ -z "$WIN" ]; then
   echo "FAIL: no window"; cat "$WORK/run.log"; exit 1
 fi
-# The scene is loaded before the first frame; a moment later the window shows it.
-sleep 1
+# The window loop says when the scene's first frame is on the window.
+if ! wait_for_line "$WORK/run.log" "swingcut: scene Sample on screen" "$GAME_PID"; then
+  echo "FAIL: the scene never came on screen"; tail -20 "$WORK/run.log"; exit 1
+fi
 # shellcheck disable=SC2086
 xdotool mousemove --window "$WIN" $BUTTON_AT
 sleep 0.2

@@ -6,6 +6,11 @@
 # starts Xvfb on the first free display number in FIRST..LAST (each test keeps its own range, so
 # tests running at once never share a display) and exports DISPLAY. The caller sets GAME_PID to the
 # game it starts; on exit the game and Xvfb are stopped and $WORK is removed.
+#
+#   wait_for_line FILE TEXT PID
+#
+# Waits until FILE holds a line with TEXT (the game's own readiness lines, such as "swingcut: scene
+# PlayScene on screen"); fails when the process PID ends first or after 60 s.
 
 XVFB_PID=""
 GAME_PID=""
@@ -40,4 +45,14 @@ xvfb_session() {
     sleep 0.1
   done
   echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1
+}
+
+wait_for_line() {
+  local file=$1 text=$2 pid=$3
+  for _ in $(seq 1 600); do
+    grep -qF "$text" "$file" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || { grep -qF "$text" "$file" 2>/dev/null; return; }
+    sleep 0.1
+  done
+  return 1
 }

@@ -68,6 +68,8 @@ TEST(Material, BadFilesGiveNoMaterialAndALogLineNamingThePath) {
       R"({"properties": {"_Color": "#12"}})",
       R"({"properties": {"_Color": [1, "x", 0]}})",
       R"({"colour": "#ffffff"})",
+      R"({"properties": {"_Glossiness": 1e39}})",
+      R"({"properties": {"_Color": [1, 1e300, 0]}})",
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);
@@ -75,6 +77,9 @@ TEST(Material, BadFilesGiveNoMaterialAndALogLineNamingThePath) {
     EXPECT_EQ(ParseMaterial(text, "Material/broken", app.resources()), nullptr);
     EXPECT_TRUE(log.Contains("Material/broken"));
   }
+  LogCapture deep;
+  EXPECT_EQ(ParseMaterial("{\"properties\": " + std::string(100000, '['), "Material/deep", app.resources()), nullptr);
+  EXPECT_TRUE(deep.Contains("Material/deep"));
 }
 
 TEST(Material, LoadsFromAssetsAndIsShared) {

@@ -49,12 +49,14 @@ TEST_F(Textures, ASpriteSharesTheTextureAndReadsItsNineSliceSidecar) {
 TEST_F(Textures, DamagedInputsAreLoggedAndNeverFatal) {
   struct Case {
     const char* what;
-    const char* sidecar;
+    std::string sidecar;
   };
   const Case cases[] = {{"not JSON", "{border"},
                         {"wrong count", R"({"border": [1, 2]})"},
                         {"negative", R"({"border": [-1, 0, 0, 0]})"},
-                        {"wider than the picture", R"({"border": [2, 0, 1, 0]})"}};
+                        {"wider than the picture", R"({"border": [2, 0, 1, 0]})"},
+                        {"beyond float range", R"({"border": [1e39, 0, 0, 0]})"},
+                        {"nested without end", "{\"border\": [" + std::string(100000, '[')}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dir.Write("Sprite/tile.png.json", c.sidecar);
@@ -68,6 +70,19 @@ TEST_F(Textures, DamagedInputsAreLoggedAndNeverFatal) {
   LogCapture log;
   EXPECT_FALSE(resources.Load<Texture>("Sprite/broken"));
   EXPECT_TRUE(log.Contains("broken.png"));
+}
+
+// A PNG header may claim any size; the claim is read before anything is decoded or allocated.
+TEST_F(Textures, APictureClaimingAHugeSizeIsRefusedBeforeDecoding) {
+  std::string png;
+  ASSERT_TRUE(std::filesystem::exists(dir.path() + "/Sprite/tile.png"));
+  png = dir.Read("Sprite/tile.png");
+  // The IHDR width and height (big-endian, right after the signature and the chunk header).
+  const unsigned char huge[8] = {0x00, 0x00, 0x27, 0x10, 0x00, 0x00, 0x27, 0x10};  // 10000 × 10000: 400 MB
+  png.replace(16, 8, reinterpret_cast<const char*>(huge), 8);
+  LogCapture log;
+  EXPECT_FALSE(LoadTextureMemory(png, "Sprite/huge.png"));
+  EXPECT_TRUE(log.Contains("Sprite/huge.png: 10000 x 10000 pixels"));
 }
 
 TEST(ShippedSprites, LoadAtTheirAuthoredSize) {

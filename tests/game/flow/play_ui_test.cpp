@@ -8,9 +8,14 @@
 #include "game/common/constants.h"
 #include "game/common/data_center.h"
 #include "game/flow/fly_coin.h"
+#include "game/interface/game_settings.h"
+#include "game/interface/gm_panel.h"
+#include "game/shop/settlement_panel.h"
 #include "game/flow/result_ui.h"
 #include "game/interface/bullet_char_panel.h"
 #include "game/interface/component_call.h"
+#include "game/interface/game_settings.h"
+#include "game/interface/gm_panel.h"
 #include "game/shop/settlement_panel.h"
 #include "tests/game/flow/play_scene_fixture.h"
 
@@ -56,6 +61,37 @@ TEST_F(PlayUITest, RunningLayoutLabelsTheBarAndShowsTheTapHintOnLevelOneOnly) {
     EXPECT_EQ(ui().tapAnimator->gameObject().activeInHierarchy(), level == 1) << "level " << level;
     Relaunch();
   }
+}
+
+TEST_F(PlayUITest, TheBarNamesThisLevelAndTheNextFromTheFirstFrame) {
+  for (int level : {3, 7}) {
+    StartLevel(level);
+    EXPECT_TRUE(ui().startButton->gameObject().activeInHierarchy()) << "before any tap";
+    EXPECT_EQ(ProgressLabel(0), std::to_string(level));
+    EXPECT_EQ(ProgressLabel(1), std::to_string(level + 1));
+    Relaunch();
+  }
+}
+
+TEST_F(PlayUITest, AResultViewClearsTheTapHintStickAndBarFromThePlayLayer) {
+  game::GameSettings::EnableTesting(true);  // the testers' button too
+  StartLevel(1);
+  StepSeconds(0.2f);
+  auto* testing = Find<game::GM>();
+  ASSERT_NE(testing, nullptr);
+  ASSERT_TRUE(testing->showPanelButton->gameObject().activeInHierarchy());
+  PressStart();
+  TouchDown(kOpenScreen);
+  TouchMove(kOpenScreen + engine::Vec2(60, 0));
+  ASSERT_TRUE(ui().tapAnimator->gameObject().activeInHierarchy());
+  ASSERT_TRUE(stick().panel->activeInHierarchy());
+  gm()->GameEnd(true);
+  StepSeconds(1.1f);
+  ASSERT_TRUE(ui().settlementPanel->gameObject().activeInHierarchy()) << "the victory view is up";
+  EXPECT_FALSE(ui().tapAnimator->gameObject().activeInHierarchy());
+  EXPECT_FALSE(stick().panel->activeInHierarchy()) << "though the finger never lifted";
+  EXPECT_FALSE(ui().progressUI->transform().parent()->gameObject().activeInHierarchy());
+  EXPECT_FALSE(testing->showPanelButton->gameObject().activeInHierarchy()) << "nothing sits over the panel";
 }
 
 TEST_F(PlayUITest, TheMoneyIconMovesIntoItsSpaceWithoutMovingOnScreen) {

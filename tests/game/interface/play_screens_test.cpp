@@ -18,9 +18,11 @@
 #include "game/interface/audio_manager.h"
 #include "game/interface/bullet_char_panel.h"
 #include "game/interface/component_call.h"
+#include "game/interface/game_settings.h"
 #include "game/interface/gm_panel.h"
 #include "game/interface/safe_area.h"
 #include "game/interface/settings_ui.h"
+#include "game/interface/switch_track.h"
 #include "game/interface/toast.h"
 #include "game/world/player.h"
 #include "tests/game/game_fixture.h"
@@ -31,7 +33,9 @@ namespace {
 // across reloads, the settings button, the toast and the safe-area fit.
 class PlayScreens : public game_test::GameFixture {
  protected:
+  // The testing panel is for testers: these tests turn it on, as a tester's build would.
   void Load() {
+    game::GameSettings::EnableTesting(true);
     ASSERT_TRUE(LoadScene("PlayScene"));
     Step();
     StepSeconds(game::GM::kInitDelay + 0.05f);  // the testing panel binds its buttons
@@ -134,6 +138,11 @@ TEST_F(PlayScreens, EveryButtonTapsOnceAndTheSettingsSwitchesStaySilent) {
   auto* settings = Find<game::SettingsUI>();
   ASSERT_NE(settings, nullptr);
   const std::vector<engine::Button*> switches{settings->audioSwitch.get(), settings->hapticsSwitch.get()};
+  // A switch's track is part of the switch: it clicks the knob and is as silent.
+  std::vector<engine::Button*> tracks;
+  for (game::SwitchTrack* t : engine::FindObjectsOfType<game::SwitchTrack>(true))
+    tracks.push_back(t->GetComponent<engine::Button>());
+  ASSERT_EQ(tracks.size(), 2u);
 
   // No frame passes between clicks, so every one-shot started here is still sounding and the count
   // goes up by exactly the taps each click gave: 0 is a silent button, 2 a doubled sound.
@@ -142,9 +151,11 @@ TEST_F(PlayScreens, EveryButtonTapsOnceAndTheSettingsSwitchesStaySilent) {
     b->Click();
     return sound->srcSfx->oneShotsPlaying() - before;
   };
-  // The victory view's two buttons end the level once between them, so its continue button is
-  // clicked on a scene of its own.
+  // The victory view's two buttons end the level once between them, so each is clicked on a scene
+  // of its own, over a victory (the panel binds its triple button when it is first shown).
   auto endsVictory = [](const engine::Button* b) {
+    auto* panel = engine::FindObjectOfType<game::SettlementPanel>(true);
+    if (panel && panel->tripleMoneyButton.get() == b) return true;
     return std::any_of(b->onClick.calls.begin(), b->onClick.calls.end(), [](const engine::UiEventCall& c) {
       return c.component == "SettlementPanel" && c.method == "NextLevel";
     });
@@ -153,6 +164,7 @@ TEST_F(PlayScreens, EveryButtonTapsOnceAndTheSettingsSwitchesStaySilent) {
   int clicked = 0;
   for (engine::Button* b : engine::FindObjectsOfType<engine::Button>(true)) {
     if (std::find(switches.begin(), switches.end(), b) != switches.end()) continue;
+    if (std::find(tracks.begin(), tracks.end(), b) != tracks.end()) continue;
     if (endsVictory(b)) {
       later.push_back(b->gameObject().name);
       continue;
@@ -169,13 +181,20 @@ TEST_F(PlayScreens, EveryButtonTapsOnceAndTheSettingsSwitchesStaySilent) {
     EXPECT_EQ(tapsOf(s), 0) << s->gameObject().name << " on again";
   }
   ASSERT_EQ(prefs().GetInt("Audio", -1), 1);
+  for (engine::Button* t : tracks) {
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(tapsOf(t), 0) << t->gameObject().name << " (a switch's track)";
+  }
 
-  ASSERT_EQ(later.size(), 1u);
-  game::GameManager::Instance().ReloadLevel();
-  AfterReload();
-  for (engine::Button* b : engine::FindObjectsOfType<engine::Button>(true)) {
-    if (endsVictory(b)) {
-      EXPECT_EQ(tapsOf(b), 1) << b->gameObject().name;
+  ASSERT_EQ(later.size(), 2u);
+  for (const std::string& name : later) {
+    game::GameManager::Instance().ReloadLevel();
+    AfterReload();
+    game::GameManager::Instance().VictoryGame();
+    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>(true)) {
+      if (endsVictory(b) && b->gameObject().name == name) {
+        EXPECT_EQ(tapsOf(b), 1) << name;
+      }
     }
   }
 }
@@ -279,6 +298,81 @@ TEST_F(PlayScreens, AComponentCallWithoutATargetSaysWhy) {
     call->Call();  // the settlement panel exists but is hidden: no live target either
     EXPECT_EQ(log.Errors(), 1);
   }
+}
+
+TEST_F(PlayScreens, TheTestingButtonShowsOnlyWhereTestingIsEnabled) {
+  EXPECT_FALSE(game::GameSettings::Load().testing) << "what ships has testing off";
+  for (bool testing : {false, true}) {
+    SCOPED_TRACE(testing);
+    game::GameSettings::EnableTesting(testing);
+    ASSERT_TRUE(LoadScene("PlayScene"));
+    StepSeconds(game::GM::kInitDelay + 0.05f);
+    gm = Find<game::GM>();
+    ASSERT_NE(gm, nullptr);
+    engine::GameObject& button = gm->showPanelButton->gameObject();
+    EXPECT_EQ(button.activeInHierarchy(), testing);
+    // A tap where the button sits opens the panel only where testing is on.
+    Tap(button.GetComponent<engine::RectTransform>()->WorldRect().center());
+    StepSeconds(0.2f);
+    EXPECT_EQ(gm->panel->gameObject().activeInHierarchy(), testing);
+    Relaunch();
+  }
+}
+
+TEST_F(PlayScreens, ASwitchTogglesOnATapAnywhereOnItsTrackAndNowhereElse) {
+  Load();
+  Find<game::PlayUI>()->settingButton->Click();
+  auto* settings = Find<game::SettingsUI>();
+  Step(20);
+  engine::Transform* track = settings->audioSwitch->transform().parent();
+  ASSERT_NE(track, nullptr);
+  const engine::Rect r = track->gameObject().GetComponent<engine::RectTransform>()->WorldRect();
+  struct Case {
+    float fx, fy;  // within the track's rectangle (0 … 1); outside it beyond
+    bool toggles;
+  };
+  const Case cases[] = {
+      {0.08f, 0.5f, true},  {0.5f, 0.5f, true},  {0.92f, 0.5f, true},  {0.5f, 0.1f, true},
+      {0.5f, 0.9f, true},   {1.15f, 0.5f, false}, {-0.1f, 0.5f, false}, {0.5f, 1.4f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fx << ", " << c.fy);
+    const bool before = settings->audioOn;
+    Tap({r.x + r.width * c.fx, r.y + r.height * c.fy});
+    Step(20);  // the slide ends
+    EXPECT_EQ(settings->audioOn != before, c.toggles);
+    EXPECT_EQ(prefs().GetInt("Audio", 1) == 1, settings->audioOn);
+  }
+  // A tap on the track while the knob slides is ignored, as one on the knob is.
+  const bool before = settings->audioOn;
+  Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+  Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+  Step(20);
+  EXPECT_NE(settings->audioOn, before) << "one toggle for two quick taps";
+}
+
+TEST_F(PlayScreens, TheTopBarsPillsKeepApartOnTallScreens) {
+  struct Case {
+    int width, height, strip;
+  };
+  for (Case c : {Case{720, 1280, 0}, Case{720, 1560, 80}, Case{720, 1600, 0}, Case{1080, 2400, 120}}) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " strip " << c.strip);
+    engine::Screen::SetSize(c.width, c.height);
+    engine::Screen::SetUnsafeTop(c.strip);
+    Load();
+    game::PlayUI* ui = Find<game::PlayUI>();
+    auto rectOf = [](const engine::GameObject& o) { return o.GetComponent<engine::RectTransform>()->WorldRect(); };
+    const engine::Rect settings = rectOf(ui->settingButton->gameObject());
+    const engine::Rect level = rectOf(ui->levelText->transform().parent()->gameObject());
+    const engine::Rect money = rectOf(ui->coinText->transform().parent()->gameObject());
+    // At least 16 canvas units (of 720 reference) between neighbours, in screen pixels.
+    const float gap = 16.0f * c.width / 720.0f * 0.9f;
+    EXPECT_GE(level.x - settings.xMax(), gap) << "settings button and level pill";
+    EXPECT_GE(money.x - level.xMax(), gap) << "level and money pills";
+    EXPECT_LE(money.xMax(), c.width + 0.5f) << "the money pill stays on screen";
+    Relaunch();
+  }
+  engine::Screen::Reset();
 }
 
 TEST_F(PlayScreens, TheTopBarSitsBelowTheUnsafeStrip) {

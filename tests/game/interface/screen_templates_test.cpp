@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
 #include "game/interface/bullet_char_panel.h"
+#include "game/interface/game_settings.h"
 #include "game/interface/gm_panel.h"
 #include "game/interface/safe_area.h"
 #include "game/interface/settings_ui.h"
@@ -26,6 +27,7 @@ class ScreenTemplates : public game_test::GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
+    game::GameSettings::EnableTesting(true);  // the testing panel's own test opens it
     // Idempotent; the screens need curves and pointer events whatever the install list holds today.
     engine::InstallAnim(app());
     engine::InstallUI(app());

@@ -67,6 +67,27 @@ TEST(GameSettings, TheSiteMustBeAnHttpsOrigin) {
   }
 }
 
+TEST(GameSettings, TestingIsOffUnlessTheFileSaysTrue) {
+  struct Case {
+    const char* text;
+    bool testing;
+    int errors;
+  };
+  const Case cases[] = {
+      {R"({"site": "https://swingcut.example.com"})", false, 0},
+      {R"({"site": "https://swingcut.example.com", "testing": false})", false, 0},
+      {R"({"site": "https://swingcut.example.com", "testing": true})", true, 0},
+      {R"({"site": "https://swingcut.example.com", "testing": "yes"})", false, 1},
+      {R"({"site": "https://swingcut.example.com", "testing": 1})", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    engine::LogCapture log;
+    EXPECT_EQ(game::GameSettings::Parse(c.text, "test").testing, c.testing);
+    EXPECT_EQ(log.Errors(), c.errors);
+  }
+}
+
 class SettingsTest : public game_test::GameFixture {
  protected:
   void SetUp() override { GameFixture::SetUp(); }

@@ -40,13 +40,10 @@ run() {
   if [ -z "$win" ]; then
     echo "FAIL ($name): no game window"; cat "$WORK/$name.log"; return 1
   fi
-  # The launch step logs the login time just before it asks for the play scene, which loads at the
-  # end of that frame; a moment later the play screen is up.
-  for _ in $(seq 1 200); do
-    grep -q "login time" "$WORK/$name.log" 2>/dev/null && break
-    sleep 0.1
-  done
-  sleep 0.8
+  # The window loop says when the play scene's first frame is on the window.
+  if ! wait_for_line "$WORK/$name.log" "swingcut: scene PlayScene on screen" "$GAME_PID"; then
+    echo "FAIL ($name): the play scene never came on screen"; tail -20 "$WORK/$name.log"; return 1
+  fi
   # shellcheck disable=SC2086
   xdotool mousemove --window "$win" $at
   sleep 0.2

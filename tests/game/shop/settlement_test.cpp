@@ -87,6 +87,22 @@ TEST_F(Settlement, TripleButtonPaysTwoMoreSharesAndGoesToTheNextLevel) {
   EXPECT_EQ(gm()->curLevel, 4) << "the play scene reloaded with the next level";
 }
 
+TEST_F(Settlement, OneTapOnTheTripleButtonCallsItOnce) {
+  LoadLevel(2);
+  SetRange({25, 26});
+  game::SettlementPanel& p = Panel();
+  p.ShowVictoryPanel();
+  Step();
+  // Every call after the first reports itself in the log (the pay-once guard): a button bound both
+  // in its layout and by the panel would show one such line per tap.
+  EXPECT_TRUE(p.tripleMoneyButton->onClick.calls.empty()) << "the panel binds it; the layout does not";
+  engine::LogCapture log;
+  Tap(CentreOf(p.tripleMoneyButton->gameObject()));
+  EXPECT_EQ(log.Count("repeated triple tap"), 0) << "the handler ran more than once for one tap";
+  EXPECT_EQ(game::G::dc().GetMoney(), 75);
+  EXPECT_EQ(prefs().GetInt("Level", 1), 3);
+}
+
 TEST_F(Settlement, TwoTapsBeforeTheReloadPayOnce) {
   LoadLevel(1);
   SetRange({10, 11});

@@ -74,14 +74,15 @@ TEST_F(ArmSweep, AnObstacleBeyondTheSwingIsNotTouched) {
 TEST_F(ArmSweep, TheFirstPlayFrameSpansFromTheTipBeforeThePlayerWasPutOnTheRoad) {
   LoadLevel(1);
   game::ArmCollider& w = Wedge();
-  const Vec3 tipOnRoad = w.knifeTop->transform().position();
   ASSERT_GT(player()->DistanceTravelled(), 9.99f) << "the run starts 10 units into the road";
   const Vec3 before = w.lastPoint;
-  EXPECT_GT(glm::length(tipOnRoad - before), 9.5f) << "taken where the scene placed the player, not on the road";
   engine::Button* start = gm()->playUI ? gm()->playUI->startButton.get() : nullptr;
   ASSERT_NE(start, nullptr);
   Tap(CentreOf(start->gameObject()));
   ASSERT_EQ(gm()->gp, game::GamePhase::Play);
+  // Read once the run is on: before it the blade is held at the side (BladeRest), off the line.
+  const Vec3 tipOnRoad = w.knifeTop->transform().position();
+  EXPECT_GT(glm::length(tipOnRoad - before), 9.5f) << "taken where the scene placed the player, not on the road";
   const engine::Transform& t = w.transform();
   EXPECT_NEAR(glm::length(t.TransformPoint(w.vector3s[1]) - before), 0, 1e-3f)
       << "the first wedge reaches back to the tip's place before the player was put on the road";

@@ -3,7 +3,13 @@
 #include <set>
 #include <vector>
 
+#include "engine/demolition/demolishable.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "game/world/blade_reach.h"
+#include "game/world/fruit_tumble.h"
+#include "game/world/player.h"
 #include "game/common/constants.h"
 #include "game/flow/level_scene.h"
 #include "game/world/end.h"
@@ -127,6 +133,65 @@ TEST(FinaleForce, AnIndexEqualToTheLastIsRedrawnTenTimesAtMostAndOnlyADifferentO
     EXPECT_EQ(chosen, c.chosen) << c.what;
     EXPECT_EQ(last, c.lastAfter) << c.what;
     EXPECT_EQ(used, c.draws.size()) << c.what << ": every scripted draw and no more";
+  }
+}
+
+TEST_F(Finale, EachFruitOfAWaveTumblesOnItsOwnAndTheWaveFansOutInHeight) {
+  StartLevel(1);
+  End().StartCreateFruits();
+  StepSeconds(0.52f);  // the first wave is up
+  std::vector<engine::GameObject*> wave = Fruits();
+  ASSERT_EQ(wave.size(), 13u);
+  std::set<std::pair<float, float>> spins;
+  for (engine::GameObject* f : wave) {
+    auto* body = f->GetComponent<engine::Rigidbody>();
+    auto* tumble = f->GetComponent<game::FruitTumble>();
+    ASSERT_NE(tumble, nullptr) << "the fruit templates carry their tumble";
+    EXPECT_GE(glm::length(body->angularVelocity), tumble->minSpin - 1e-3f);
+    EXPECT_GE(body->drag, tumble->minDrag);
+    EXPECT_LE(body->drag, tumble->maxDrag);
+    spins.insert({body->angularVelocity.x, body->drag});
+  }
+  EXPECT_EQ(spins.size(), wave.size()) << "no two fruit of a wave alike";
+  StepSeconds(1.0f);
+  float lo = 1e9f, hi = -1e9f;
+  for (engine::GameObject* f : wave) {
+    lo = std::min(lo, f->transform().position().y);
+    hi = std::max(hi, f->transform().position().y);
+  }
+  EXPECT_GT(hi - lo, 0.5f) << "a second up, the wave is no longer one row";
+}
+
+TEST_F(Finale, TheBladesBodyCutsAFruitTheThinWedgeMisses) {
+  for (bool reach : {true, false}) {
+    SCOPED_TRACE(reach ? "with the blade's body" : "wedge alone");
+    StartLevel(1);
+    game::Player& p = *player();
+    p.isForward = false;
+    engine::Transform* holder = p.BladeHolder();
+    ASSERT_NE(holder, nullptr);
+    engine::Transform* box = holder->Find("Reach");
+    ASSERT_NE(box, nullptr);
+    for (int l = 0; l < engine::Physics::kLayerCount; ++l)
+      ASSERT_EQ(engine::Physics::GetIgnoreLayerCollision(box->gameObject().layer, l), l != game::Layer::CUT_OBJECT)
+          << "the blade's body meets finale fruit only (layer " << l << ")";
+    if (!reach) box->gameObject().GetComponent<engine::Collider>()->SetEnabled(false);
+    // Over the middle of the steel, clear of the wedge's sheet (0.02 under the blade's plane) but
+    // inside the blade's body.
+    auto templ = app().resources().Load<engine::Template>("Prefab/Fruit/Apple");
+    engine::GameObject* fruit = engine::Instantiate(templ);
+    fruit->layer = game::Layer::CUT_OBJECT;
+    auto* body = fruit->AddComponent<engine::Rigidbody>();
+    body->useGravity = false;
+    auto* breaks = fruit->AddComponent<engine::Demolishable>();
+    const float radius = 0.342f;
+    const float halfThickness = 0.07f * holder->lossyScale().y;
+    ASSERT_GT(halfThickness, 0.1f);
+    const engine::Vec3 midSteel = box->TransformPoint(engine::Vec3(0, 0, 0.55f));
+    fruit->transform().SetPosition(midSteel + engine::Vec3(0, halfThickness + radius - 0.08f, 0));
+    StepSeconds(0.1f);
+    EXPECT_EQ(breaks->broken(), reach);
+    Relaunch();
   }
 }
 

@@ -5,6 +5,10 @@
 #include "engine/core/resources.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/camera.h"
+#include "game/world/bomb_burst.h"
+#include "game/world/camera_shake.h"
 #include "game/world/effect_manager.h"
 #include "game/world/gain.h"
 #include "game/world/obstacle.h"
@@ -203,6 +207,39 @@ TEST_F(Obstacles, AGainSpinsUntilCollectedThenVanishesAndIsGoneASecondLater) {
   EXPECT_TRUE(ref);
   StepSeconds(0.2f);
   EXPECT_FALSE(ref) << "gone a second later";
+}
+
+TEST_F(Obstacles, ACutBombBurstsOnceAndShakesOnlyTheCameraThenPutsItBack) {
+  LoadLevel(1);  // the runner stands: the rig stays where it is unless something moves it
+  engine::Camera* cam = engine::FindObjectOfType<engine::Camera>();
+  ASSERT_NE(cam, nullptr);
+  engine::GameObject* camera = &cam->gameObject();
+  auto* shake = camera->GetComponent<game::CameraShake>();
+  ASSERT_NE(shake, nullptr) << "the camera carries the shake";
+  engine::Transform* parent = camera->transform().parent();
+  const Vec3 rest = camera->transform().localPosition();
+  const Vec3 parentBefore = parent->localPosition();
+  const int systemsBefore = static_cast<int>(engine::FindObjectsOfType<engine::ParticleSystem>().size());
+
+  engine::GameObject* bomb = Place("Bomb");
+  auto* burst = bomb->GetComponent<game::BombBurst>();
+  ASSERT_NE(burst, nullptr);
+  Step();
+  EXPECT_FALSE(burst->fired()) << "an intact bomb stays quiet";
+  Touch(*bomb);
+  Step();
+  EXPECT_TRUE(burst->fired());
+  EXPECT_GE(static_cast<int>(engine::FindObjectsOfType<engine::ParticleSystem>().size()), systemsBefore + 4)
+      << "flash, fire, smoke and embers on top of the knife sparks";
+  EXPECT_TRUE(shake->shaking());
+  Step(3);
+  EXPECT_GT(glm::distance(camera->transform().localPosition(), rest), 1e-4f) << "the camera shakes";
+  EXPECT_LE(glm::distance(camera->transform().localPosition(), rest), shake->maxAmplitude * 1.5f);
+  Touch(*bomb);  // a second touch: the obstacle does not react again, nor does the burst
+  StepSeconds(0.6f);
+  EXPECT_FALSE(shake->shaking());
+  EXPECT_EQ(camera->transform().localPosition(), rest) << "back exactly where it rests";
+  EXPECT_EQ(parent->localPosition(), parentBefore) << "the rig above the camera is not touched";
 }
 
 }  // namespace

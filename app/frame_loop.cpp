@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/app.h"
@@ -25,35 +27,70 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// One frame with its timing.
-void StepFrame(engine::App& app, float dt, LoopResult& out) {
+int64_t UnixMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// One frame with its timing. `present` finishes the frame's GPU work (the window's swap, or a
+// finish offscreen): a software renderer does its real work there, so it belongs to the render
+// time.
+template <class Present>
+void TimedFrame(engine::App& app, float dt, LoopResult& out, Present&& present) {
   Clock::time_point simEnd{};
   app.afterSimulation = [&] { simEnd = Clock::now(); };
   const auto start = Clock::now();
   app.Step(dt);
+  present();
   const auto end = Clock::now();
   if (simEnd < start) simEnd = end;
   game::RunRecord::CountFrame(dt);
-  out.times.simMs.push_back(Ms(simEnd - start));
-  out.times.renderMs.push_back(Ms(end - simEnd));
+  out.times.sim.Add(Ms(simEnd - start));
+  out.times.render.Add(Ms(end - simEnd));
+  out.times.frame.Add(Ms(end - start));
+  if (game::RunRecord::InFinale()) {
+    out.times.finaleSim.Add(Ms(simEnd - start));
+    out.times.finaleFrame.Add(Ms(end - start));
+  }
   ++out.frames;
   app.afterSimulation = nullptr;
 }
 
-bool Done(engine::App& app, long long frames, int limit) {
-  return (limit > 0 && frames >= limit) || app.quitRequested() || game::RunFinished();
+// The first frame shown of the first scene after the one the loop started in: the launch scene
+// hands over to the play screen, and that is when a player can first act.
+void NoteInteractive(engine::App& app, const std::string& startScene, LoopResult& out) {
+  if (out.times.interactiveUnixMs != 0) return;
+  const engine::Scene* scene = app.ActiveScene();
+  if (!scene) return;
+  if (scene->name() != startScene || startScene.empty()) out.times.interactiveUnixMs = UnixMs();
 }
 
 }  // namespace
+
+// The browser presents after its frame callback returns, so a frame stepped from there has nothing
+// to finish here.
+void StepFrame(engine::App& app, float dt, LoopResult& out) {
+  TimedFrame(app, dt, out, [] {});
+}
+
+bool LoopDone(engine::App& app, long long frames, int limit) {
+  return (limit > 0 && frames >= limit) || app.quitRequested() || game::RunFinished();
+}
 
 LoopResult RunHeadlessLoop(engine::App& app, const LoopSettings& s) {
   LoopResult out;
   const float dt = s.fixedDt > 0 ? s.fixedDt : 1.0f / 60.0f;
   // A headless run always has a limit, so a stuck run still ends.
   const int limit = s.frames > 0 ? s.frames : 60 * 60 * 30;
-  engine::SetRenderingEnabled(app, false);
+  engine::SetRenderingEnabled(app, s.drawEveryFrame && engine::HasRenderer(app));
+  const bool draw = engine::RenderingEnabled(app);
   const auto wallStart = Clock::now();
-  while (!Done(app, out.frames, limit)) StepFrame(app, dt, out);
+  const std::string startScene = app.ActiveScene() ? app.ActiveScene()->name() : std::string();
+  while (!LoopDone(app, out.frames, limit)) {
+    TimedFrame(app, dt, out, [&] {
+      if (draw) engine::WaitForRenderer(app);
+    });
+    if (draw) NoteInteractive(app, startScene, out);
+  }
   out.wallSeconds = Seconds(Clock::now() - wallStart);
   return out;
 }
@@ -63,11 +100,13 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
   engine::SdlWindowEvents events(app, window);
   engine::FramePacer pacer;
   engine::SetRenderingEnabled(app, true);
+  out.times.framesDrawn = 0;
   const auto wallStart = Clock::now();
   auto last = Clock::now();
   auto now = [&] { return Seconds(Clock::now() - wallStart); };
+  const std::string startScene = app.ActiveScene() ? app.ActiveScene()->name() : std::string();
   std::string shownScene;
-  while (!Done(app, out.frames, s.frames)) {
+  while (!LoopDone(app, out.frames, s.frames)) {
     const engine::WindowEventState& st = events.Pump();
     if (st.quit) break;
     if (st.input) pacer.NoteInput(now());
@@ -78,24 +117,35 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
       continue;
     }
     if (st.resized) engine::ResizeRenderer(app, st.width, st.height);
+    // At rest (no run in progress) a frame that would show the same picture is not drawn, and
+    // then not swapped either: the window keeps showing the last one.
+    const bool atRest = engine::WindowScreenStatic();
+    pacer.SetAtRest(atRest);
+    engine::SetSkipUnchangedFrames(app, atRest);
     const auto frameStart = Clock::now();
     const float realDt = static_cast<float>(Seconds(frameStart - last));
     last = frameStart;
-    StepFrame(app, s.fixedDt > 0 ? s.fixedDt : realDt, out);
-    window.SwapBuffers();
+    const int64_t drawnBefore = engine::GetRendererStats(app).framesRendered;
+    bool drew = false;
+    TimedFrame(app, s.fixedDt > 0 ? s.fixedDt : realDt, out, [&] {
+      drew = engine::GetRendererStats(app).framesRendered != drawnBefore;
+      if (drew) window.SwapBuffers();
+    });
+    if (drew) ++out.times.framesDrawn;
+    NoteInteractive(app, startScene, out);
     // Once per scene, when its first frame is on the window: what a script driving the window
     // (the window tests) waits for before it clicks, instead of guessing a delay.
     if (const std::string& scene = engine::ActiveSceneName(); scene != shownScene) {
       shownScene = scene;
       engine::LogInfoF("swingcut: scene {} on screen", scene);
     }
-    // Vsync already paces active frames on a real display; the pacer covers displays without it
-    // and the slow rate of a screen at rest.
-    // At rest when the game says so, or when the last frames drew exactly the same picture.
-    pacer.SetScreenStatic(engine::WindowScreenStatic() || engine::GetRendererStats(app).unchangedFrames >= 2);
+    // Vsync already paces active frames on a real display; the pacer covers displays without it,
+    // the rest rate and the idle checks of an unchanged screen.
+    pacer.SetScreenStatic(engine::GetRendererStats(app).unchangedFrames >= 2);
     const double interval = pacer.FrameInterval(now());
     const double spent = Seconds(Clock::now() - frameStart);
-    if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+    // Waiting on the event queue, so input wakes the loop at once.
+    if (spent < interval) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil((interval - spent) * 1000.0)));
   }
   out.wallSeconds = Seconds(Clock::now() - wallStart);
   return out;

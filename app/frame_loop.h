@@ -1,12 +1,14 @@
 #pragma once
 // The executable's frame loops. Both run the same App::Step; they differ in where time and input
 // come from and in what is drawn:
-//   - window: real time (or --fixed-dt), SDL events, every frame drawn and shown, paced by vsync and
-//     the frame pacer (slower when the screen is at rest), paused in the background;
+//   - window: real time (or --fixed-dt), SDL events, frames drawn and shown, paced by vsync and
+//     the frame pacer (at most 30 a second with no run in progress, and none drawn while the
+//     picture would not change), paused in the background;
 //   - headless: fixed time, replayed input only (record and replay are systems of the app, so
-//     both loops get them), and nothing drawn during the run — the
+//     both loops get them), and by default nothing drawn during the run — the
 //     one frame a screenshot needs is drawn again at the end (engine::RenderNow), which gives the
-//     same image at none of the per-frame cost.
+//     same image at none of the per-frame cost. With `drawEveryFrame` every frame is drawn
+//     offscreen and finished, so its render time is the real cost.
 #include <memory>
 #include <string>
 
@@ -22,6 +24,8 @@ namespace app {
 struct LoopSettings {
   int frames = 0;          // 0: until the game is done or the window closes
   float fixedDt = 0;       // 0: real time (window) or 1/60 (headless)
+  // Headless: draw every frame offscreen and wait for it (render cost without a display).
+  bool drawEveryFrame = false;
 };
 
 struct LoopResult {
@@ -32,5 +36,12 @@ struct LoopResult {
 
 LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const LoopSettings& settings);
 LoopResult RunHeadlessLoop(engine::App& app, const LoopSettings& settings);
+
+// The pieces both loops are made of, for a loop the platform drives (the browser's animation
+// frames call back instead of being looped over). StepFrame runs one frame of `dt` seconds and
+// adds its timing and count to `out`; LoopDone says whether a run of `limit` frames (0: none) is
+// over, by that count, a quit request or the game saying it is done.
+void StepFrame(engine::App& app, float dt, LoopResult& out);
+bool LoopDone(engine::App& app, long long frames, int limit);
 
 }  // namespace app

@@ -35,6 +35,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The 3D scene's default resolution scale (the interface is always at full resolution).
+constexpr float kDefaultRenderScale = 1.0f;
+
 bool HasDisplay() {
   for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
     if (const char* d = std::getenv(v); d && *d) return true;
@@ -135,12 +138,14 @@ int main(int argc, char** argv) {
   }
 
   bool headless = opt.headless;
-  // A headless run draws only for a screenshot: without one it never needs a GL context.
+  // A headless run draws only for a screenshot or when asked to draw every frame: otherwise it
+  // never needs a GL context.
+  const bool wantsGl = !opt.screenshot.empty() || opt.drawOffscreen;
   std::unique_ptr<engine::SdlWindow> window;
-  if (!headless || !opt.screenshot.empty()) window = OpenWindow(headless, opt.width, opt.height);
-  // Where SDL cannot start video at all, a bare EGL context still renders the screenshot.
+  if (!headless || wantsGl) window = OpenWindow(headless, opt.width, opt.height);
+  // Where SDL cannot start video at all, a bare EGL context still renders.
   std::unique_ptr<engine::EglOffscreenContext> offscreen;
-  if (!window && !opt.screenshot.empty()) {
+  if (!window && wantsGl) {
     offscreen = std::make_unique<engine::EglOffscreenContext>(opt.width, opt.height);
     if (!offscreen->ok()) offscreen.reset();
   }
@@ -172,6 +177,9 @@ int main(int argc, char** argv) {
     engine::AttachRenderer(application, window->drawableWidth(), window->drawableHeight());
   else if (offscreen && offscreen->MakeCurrent())
     engine::AttachRenderer(application, offscreen->width(), offscreen->height());
+  // The 3D scene's resolution: this run's choice, else the player's stored one, else the default.
+  engine::SetRenderScale(application, opt.renderScale ? *opt.renderScale
+                                                      : application.prefs().GetFloat("RenderScale", kDefaultRenderScale));
 
   engine::SetReflectionMode(application, opt.reflections == "on"    ? engine::ReflectionMode::On
                                          : opt.reflections == "off" ? engine::ReflectionMode::Off
@@ -193,6 +201,7 @@ int main(int argc, char** argv) {
     // levels), or after a default: for --levels a budget per level, far above what a level takes,
     // so a stuck level still ends the run (and the run says so below).
     loop.frames = opt.frames > 0 ? opt.frames : (opt.levels > 0 ? HeadlessLevelsFrameLimit(opt.levels, opt.fixedDt) : 600);
+    loop.drawEveryFrame = opt.drawOffscreen;
     result = app::RunHeadlessLoop(application, loop);
   } else {
     loop.frames = opt.frames;

@@ -36,6 +36,8 @@ cxxopts::Options Describe() {
      cxxopts::value<std::string>())
     ("testing", "show the testers' panel on the play screen")
     ("version", "print the version and the build type")
+    ("render-scale", "the 3D scene's resolution, 0.25 to 1 of the screen's (kept as the RenderScale preference)", cxxopts::value<std::string>())
+    ("draw-offscreen", "headless: draw every frame offscreen, so the report's render time is real")
     ("h,help", "this help");
   return o;
 }
@@ -76,6 +78,19 @@ float ParseFrameTime(const std::string& name, const std::string& text) {
   return static_cast<float>(v);
 }
 
+float ParseScale(const std::string& name, const std::string& text) {
+  size_t used = 0;
+  double v = 0;
+  try {
+    v = std::stod(text, &used);
+  } catch (...) {
+    used = 0;
+  }
+  if (used != text.size() || !(v >= 0.25) || v > 1.0)
+    throw Bad{"--" + name + " wants a fraction between 0.25 and 1, got \"" + text + "\""};
+  return static_cast<float>(v);
+}
+
 bool IsSceneName(const std::string& s) {
   if (s.empty()) return false;
   for (char c : s) {
@@ -106,7 +121,7 @@ std::string UsageLine() {
   return "usage: swingcut [--headless] [--autoplay] [--levels N] [--frames N] [--fixed-dt S] [--seed N] "
          "[--level N] [--size WxH] [--safe-area-top PX] [--screenshot FILE] [--record FILE] [--replay FILE] "
          "[--report FILE|-] [--scene NAME] [--data-dir DIR] [--assets DIR] [--quiet] [--reflections auto|on|off] "
-         "[--testing] [--version] [--help]";
+         "[--testing] [--draw-offscreen] [--render-scale S] [--version] [--help]";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -132,6 +147,8 @@ ParseResult ParseOptions(int argc, char** argv) {
     o.headless = p.count("headless") > 0;
     o.autoplay = p.count("autoplay") > 0;
     o.quiet = p.count("quiet") > 0;
+    o.drawOffscreen = p.count("draw-offscreen") > 0;
+    if (p.count("render-scale")) o.renderScale = ParseScale("render-scale", str("render-scale"));
     o.testing = p.count("testing") > 0;
     constexpr long long kIntMax = std::numeric_limits<int>::max();
     if (p.count("levels")) o.levels = static_cast<int>(ParseInteger("levels", str("levels"), 1, kIntMax));

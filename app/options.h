@@ -27,6 +27,8 @@ struct Options {
   std::string report;      // "-" for standard output
   std::string scene;       // empty: the launch scene; else a scene name ([A-Za-z0-9_]+)
   bool quiet = false;
+  bool drawOffscreen = false;  // headless: draw every frame offscreen (render timing without a display)
+  std::optional<float> renderScale;  // the 3D scene's resolution scale for this run
   bool testing = false;    // offer the testers' panel
   // Planar reflections: "auto" (on a GPU, off on a software renderer), "on" or "off".
   std::string reflections = "auto";

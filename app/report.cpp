@@ -1,7 +1,5 @@
 #include "app/report.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -14,16 +12,6 @@ namespace app {
 
 // Ordered, so the report reads in the documented order of its keys.
 using json = nlohmann::ordered_json;
-
-Summary Summarise(std::vector<double> v) {
-  Summary s;
-  if (v.empty()) return s;
-  std::sort(v.begin(), v.end());
-  s.median = v[v.size() / 2];
-  size_t i99 = static_cast<size_t>(std::ceil(0.99 * static_cast<double>(v.size()))) - 1;
-  s.p99 = v[std::min(i99, v.size() - 1)];
-  return s;
-}
 
 std::string BuildReport(long long frames, double wallSeconds, const FrameTimes& times, const std::string& gameJson) {
   json r = json::object();
@@ -38,12 +26,20 @@ std::string BuildReport(long long frames, double wallSeconds, const FrameTimes& 
       for (auto it = g.begin(); it != g.end(); ++it) r[it.key()] = it.value();
   }
   r["frames"] = frames;
+  if (times.framesDrawn >= 0) r["framesDrawn"] = times.framesDrawn;
   r["wallSeconds"] = wallSeconds;
-  auto sum = [](const std::vector<double>& v) {
-    Summary s = Summarise(v);
-    return json{{"median", s.median}, {"p99", s.p99}};
+  auto sum = [](const engine::FrameStats& s) {
+    return json{{"median", s.median()}, {"p99", s.p99()}, {"worst", s.worst()}};
   };
-  r["msPerFrame"] = {{"sim", sum(times.simMs)}, {"render", sum(times.renderMs)}};
+  r["msPerFrame"] = {{"sim", sum(times.sim)}, {"render", sum(times.render)}, {"frame", sum(times.frame)}};
+  r["framesOver16_7ms"] = times.frame.over16();
+  r["framesOver33ms"] = times.frame.over33();
+  if (times.finaleFrame.count() > 0)
+    r["finale"] = {{"frames", times.finaleFrame.count()},
+                   {"sim", sum(times.finaleSim)},
+                   {"frame", sum(times.finaleFrame)},
+                   {"framesOver33ms", times.finaleFrame.over33()}};
+  if (times.interactiveUnixMs > 0) r["interactiveUnixMs"] = times.interactiveUnixMs;
   return r.dump(2);
 }
 

@@ -1,22 +1,29 @@
 #pragma once
 // The run report: one JSON object with the build it came from ("version", "buildType"), what the
 // run played and how fast it ran.
+#include <cstdint>
 #include <string>
-#include <vector>
+
+#include "engine/core/frame_stats.h"
 
 namespace app {
 
+// Bounded summaries (memory stays flat however long the loop runs). `render` is everything after
+// the simulation, including the buffer swap or the finish where the renderer's work really happens;
+// `frame` is the two together.
 struct FrameTimes {
-  std::vector<double> simMs;
-  std::vector<double> renderMs;
+  engine::FrameStats sim;
+  engine::FrameStats render;
+  engine::FrameStats frame;
+  // The same for the frames of levels' finales (fruit flying), the heaviest part of a level.
+  engine::FrameStats finaleSim;
+  engine::FrameStats finaleFrame;
+  // Wall-clock time (ms since the Unix epoch) at which the first frame of the first scene after the
+  // launch scene had been shown; 0 when none was. Benchmarks subtract their own exec time.
+  int64_t interactiveUnixMs = 0;
+  // Window: frames that drew and were shown (a screen at rest skips unchanged ones); -1 headless.
+  int64_t framesDrawn = -1;
 };
-
-struct Summary {
-  double median = 0;
-  double p99 = 0;
-};
-
-Summary Summarise(std::vector<double> values);
 
 // `gameJson` is the game's own part ("levels", "events") as JSON text of an object; may be empty.
 std::string BuildReport(long long frames, double wallSeconds, const FrameTimes& times, const std::string& gameJson);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds the game's procedural 3D models into assets/Model/*.gltf.
+"""Builds the game's procedural 3D models into assets/Model/*.glb.
 
 Run from the repository root:  python3 tools/make_models.py [NAME ...]
 With names, only those models are rebuilt (a name is the path under assets/Model without the
@@ -21,7 +21,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from meshkit import (Model, box, capsule, cone, cylinder, extrude, hexcol, lathe, limb,  # noqa: E402
-                     rounded_box, shade, sphere, strip_extrude, torus, write_gltf)
+                     rounded_box, shade, sphere, strip_extrude, torus, write_glb)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT_DIR = os.path.join(ROOT, "assets", "Model")
@@ -853,9 +853,9 @@ def main(argv):
     for name in wanted:
         if name not in jobs:
             sys.exit("unknown model %s (known: %s)" % (name, ", ".join(sorted(jobs))))
-        path = os.path.join(OUT_DIR, name + ".gltf")
+        path = os.path.join(OUT_DIR, name + ".glb")
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        write_gltf(path, jobs[name])
+        write_glb(path, jobs[name])
         print("%-28s %6d triangles" % (name, jobs[name].triangle_count()))
 
 

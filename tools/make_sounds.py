@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sound effects and its music loop into assets/Sound/*.wav.
+"""Synthesises the game's sound effects (assets/Sound/*.wav) and its music loop (assets/Sound/music.ogg).
 
 Run from the repository root:  python3 tools/make_sounds.py [NAME ...]
 Effects: 16-bit mono 44.1 kHz. Music: 16-bit mono 22.05 kHz, a seamless loop (rendered on a ring
@@ -10,8 +10,11 @@ only; every noise source has a fixed seed, so the output is the same bytes on ev
 import math
 import os
 import random
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -153,6 +156,29 @@ def write_wav(path, sig, sr):
         w.setsampwidth(2)
         w.setframerate(sr)
         w.writeframes(bytes(frames))
+
+
+# Long sounds are stored as Ogg Vorbis (a tenth of the size); short effects stay WAV, which plays
+# without decoding.
+COMPRESSED = {"music"}
+
+
+def write_ogg(path, sig, sr):
+    """Encodes through oggenc (Debian's vorbis-tools) from a WAV written first. A fixed stream serial
+    number makes the output the same bytes on every run; an older .wav of the sound is removed."""
+    encoder = shutil.which("oggenc")
+    if not encoder:
+        sys.exit("make_sounds: oggenc is missing (scripts/setup.sh installs vorbis-tools)")
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "in.wav")
+        write_wav(wav, sig, sr)
+        part = "%s.%d.part" % (path, os.getpid())
+        subprocess.run([encoder, "--quiet", "--quality", "6", "--serial", "1", "--discard-comments", "-o", part, wav],
+                       check=True)
+    os.replace(part, path)
+    old = path[:-4] + ".wav"
+    if os.path.exists(old):
+        os.remove(old)
 
 
 BELL = ((1.0, 1.0, 1.0), (2.0, 0.35, 0.6), (3.0, 0.12, 0.4), (4.2, 0.06, 0.25))
@@ -391,9 +417,13 @@ def main(argv):
     for name in names:
         sr = MUSIC_SR if name == "music" else SR
         sig = SOUNDS[name]()
-        path = os.path.join(OUT_DIR, name + ".wav")
-        write_wav(path, sig, sr)
-        print("%-12s %6.3f s  %5d Hz  %7d bytes" % (name + ".wav", len(sig) / sr, sr, os.path.getsize(path)))
+        if name in COMPRESSED:
+            path = os.path.join(OUT_DIR, name + ".ogg")
+            write_ogg(path, sig, sr)
+        else:
+            path = os.path.join(OUT_DIR, name + ".wav")
+            write_wav(path, sig, sr)
+        print("%-12s %6.3f s  %5d Hz  %7d bytes" % (os.path.basename(path), len(sig) / sr, sr, os.path.getsize(path)))
     return 0
 
 

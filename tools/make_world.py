@@ -6,7 +6,7 @@ terrain models.
 Run from the repository root:  python3 tools/make_world.py
 It first rebuilds the models of tools/make_models.py (whose half sizes the templates need), then
 writes assets/Material/*.mat and Material/Tex/*.png, assets/Prefab/**.json, assets/Effect/*.json,
-assets/Level/Level_N.json and assets/Model/Terrain_N.gltf. Standard library only; deterministic.
+assets/Level/Level_N.json and assets/Model/Terrain_N.glb. Standard library only; deterministic.
 """
 
 import json
@@ -18,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import make_models  # noqa: E402
-from meshkit import Model, Piece, cone, cylinder, hexcol, shade, sphere, write_gltf  # noqa: E402
+from meshkit import Model, Piece, cone, cylinder, hexcol, shade, sphere, write_glb  # noqa: E402
 from sdf2d import write_png  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -738,7 +738,7 @@ def level_template(level, plan):
         ],
     }
     terrain = terrain_model(road, level, random.Random(2000 + plan["seed"]))
-    write_gltf(os.path.join(ASSETS, "Model", "Terrain_%d.gltf" % level), terrain)
+    write_glb(os.path.join(ASSETS, "Model", "Terrain_%d.glb" % level), terrain)
     doc = {
         "name": "Level_%d" % level,
         "children": [
@@ -763,9 +763,9 @@ def level_template(level, plan):
 def main():
     jobs = make_models.all_jobs()
     for name, m in sorted(jobs.items()):
-        path = os.path.join(ASSETS, "Model", name + ".gltf")
+        path = os.path.join(ASSETS, "Model", name + ".glb")
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        write_gltf(path, m)
+        write_glb(path, m)
     write_textures()
     write_materials()
     player_template()

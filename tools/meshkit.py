@@ -3,12 +3,11 @@
 Shapes are built as triangle lists with per-vertex position, normal, uv and colour, placed with a
 scale, Euler rotation (degrees, applied Z, then X, then Y like the engine) and translation, merged
 into one mesh per model, optionally split by a horizontal plane into two closed halves (each convex
-piece capped with a face of its own "inside" colour), and written as glTF 2.0 with the buffer
-embedded as base64. Standard library only; every number is rounded before it is written, so the
+piece capped with a face of its own "inside" colour), and written as binary glTF 2.0 (.glb) with
+quantised normals, colours and texture coordinates. Standard library only; every number is rounded before it is written, so the
 output is the same bytes on every run.
 """
 
-import base64
 import json
 import math
 import os
@@ -579,50 +578,70 @@ def _r(x, digits=5):
     return 0.0 if v == 0 else v
 
 
-def gltf_text(model):
-    """The model as glTF 2.0 JSON text with one mesh, one primitive and an embedded buffer."""
+def glb_bytes(model):
+    """The model as binary glTF 2.0 (.glb): one mesh, one primitive, the buffer in the file's BIN chunk.
+
+    Vertex data is stored as small as it still looks the same: positions stay 32-bit floats (physics
+    and slicing read them), normals are signed bytes (KHR_mesh_quantization; under half a degree
+    off), colours unsigned bytes (the palette is 8-bit colours anyway) and texture coordinates
+    16-bit when they lie in 0 … 1 (floats otherwise).
+    """
     pos, nrm, uvs, cols, idx = model.flatten()
     # The kit works in the engine's left-handed frame (+Z forward); glTF is right-handed with +Z
     # towards the viewer, and the engine's loader negates Z (and swaps two corners of every
     # triangle) on load. Writing the mirror image here makes the round trip exact.
     pos = [(_r(p[0]), _r(p[1]), _r(-p[2])) for p in pos]
-    nrm = [tuple(_r(c, 4) for c in norm((n[0], n[1], -n[2]))) for n in nrm]
+    nrm = [norm((n[0], n[1], -n[2])) for n in nrm]
     idx = [idx[i + k] for i in range(0, len(idx), 3) for k in (0, 2, 1)]
-    uvs = [tuple(_r(c, 4) for c in t) for t in uvs]
-    cols = [tuple(_r(min(1.0, max(0.0, c)), 4) for c in q) for q in cols]
     count = len(pos)
     blobs = []
     views = []
     accessors = []
     offset = 0
 
-    def push(data, target, acc):
+    def push(data, target, acc, stride=None):
         nonlocal offset
         while len(data) % 4:
             data += b"\0"
-        views.append({"buffer": 0, "byteOffset": offset, "byteLength": len(data), "target": target})
+        view = {"buffer": 0, "byteOffset": offset, "byteLength": len(data), "target": target}
+        if stride:
+            view["byteStride"] = stride
+        views.append(view)
         acc["bufferView"] = len(views) - 1
         accessors.append(acc)
         blobs.append(data)
         offset += len(data)
         return len(accessors) - 1
 
+    def snorm8(x):
+        return max(-127, min(127, int(round(x * 127.0))))
+
+    def unorm(x, top):
+        return max(0, min(top, int(round(x * top))))
+
     lo = [min(p[k] for p in pos) for k in range(3)]
     hi = [max(p[k] for p in pos) for k in range(3)]
     a_pos = push(b"".join(struct.pack("<3f", *p) for p in pos), 34962,
                  {"componentType": 5126, "count": count, "type": "VEC3", "min": lo, "max": hi})
-    a_nrm = push(b"".join(struct.pack("<3f", *n) for n in nrm), 34962,
-                 {"componentType": 5126, "count": count, "type": "VEC3"})
-    a_uv = push(b"".join(struct.pack("<2f", *t) for t in uvs), 34962,
-                {"componentType": 5126, "count": count, "type": "VEC2"})
-    a_col = push(b"".join(struct.pack("<4f", *c) for c in cols), 34962,
-                 {"componentType": 5126, "count": count, "type": "VEC4"})
+    # Each element padded to 4 bytes, as vertex attributes must be aligned.
+    a_nrm = push(b"".join(struct.pack("<3bx", *(snorm8(c) for c in n)) for n in nrm), 34962,
+                 {"componentType": 5120, "normalized": True, "count": count, "type": "VEC3"}, stride=4)
+    if all(0.0 <= c <= 1.0 for t in uvs for c in t):
+        a_uv = push(b"".join(struct.pack("<2H", *(unorm(c, 65535) for c in t)) for t in uvs), 34962,
+                    {"componentType": 5123, "normalized": True, "count": count, "type": "VEC2"})
+    else:
+        a_uv = push(b"".join(struct.pack("<2f", *(_r(c, 4) for c in t)) for t in uvs), 34962,
+                    {"componentType": 5126, "count": count, "type": "VEC2"})
+    a_col = push(b"".join(struct.pack("<4B", *(unorm(min(1.0, max(0.0, c)), 255) for c in q)) for q in cols), 34962,
+                 {"componentType": 5121, "normalized": True, "count": count, "type": "VEC4"})
     big = count > 65535
     a_idx = push(b"".join(struct.pack("<I" if big else "<H", i) for i in idx), 34963,
                  {"componentType": 5125 if big else 5123, "count": len(idx), "type": "SCALAR"})
     data = b"".join(blobs)
     doc = {
         "asset": {"version": "2.0", "generator": "Swing Cut tools/meshkit.py"},
+        "extensionsUsed": ["KHR_mesh_quantization"],
+        "extensionsRequired": ["KHR_mesh_quantization"],
         "scene": 0,
         "scenes": [{"nodes": [0]}],
         "nodes": [{"name": model.name, "mesh": 0}],
@@ -631,16 +650,24 @@ def gltf_text(model):
             "indices": a_idx, "mode": 4}]}],
         "accessors": accessors,
         "bufferViews": views,
-        "buffers": [{"byteLength": len(data),
-                     "uri": "data:application/octet-stream;base64," + base64.b64encode(data).decode("ascii")}],
+        "buffers": [{"byteLength": len(data)}],
     }
-    return json.dumps(doc, separators=(",", ":"), sort_keys=True) + "\n"
+    text = json.dumps(doc, separators=(",", ":"), sort_keys=True).encode("utf-8")
+    while len(text) % 4:
+        text += b" "
+    total = 12 + 8 + len(text) + 8 + len(data)
+    return (struct.pack("<4sII", b"glTF", 2, total) + struct.pack("<I4s", len(text), b"JSON") + text +
+            struct.pack("<I4s", len(data), b"BIN\0") + data)
 
 
-def write_gltf(path, model):
+def write_glb(path, model):
+    """Writes `path` (ending in .glb) and removes an older text .gltf of the same model."""
     # Written beside and then put in place in one step: a game run loading a level's terrain while
     # this runs never reads half a file.
     part = "%s.%d.part" % (path, os.getpid())
-    with open(part, "w", encoding="utf-8", newline="\n") as f:
-        f.write(gltf_text(model))
+    with open(part, "wb") as f:
+        f.write(glb_bytes(model))
     os.replace(part, path)
+    old = path[:-4] + ".gltf"
+    if os.path.exists(old):
+        os.remove(old)

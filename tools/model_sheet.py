@@ -8,7 +8,6 @@ names every model is drawn. Writes /tmp/models.png by default (never into assets
 Standard library only.
 """
 
-import base64
 import json
 import math
 import os
@@ -23,22 +22,28 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MODEL_DIR = os.path.join(ROOT, "assets", "Model")
 
 
-def read_gltf(path):
-    with open(path, encoding="utf-8") as f:
-        doc = json.load(f)
-    data = base64.b64decode(doc["buffers"][0]["uri"].split(",", 1)[1])
+def read_glb(path):
+    with open(path, "rb") as f:
+        blob = f.read()
+    json_len = struct.unpack_from("<I", blob, 12)[0]
+    doc = json.loads(blob[20:20 + json_len])
+    bin_at = 20 + json_len
+    data = blob[bin_at + 8:bin_at + 8 + struct.unpack_from("<I", blob, bin_at)[0]]
     prim = doc["meshes"][0]["primitives"][0]
 
     def acc(i):
         a = doc["accessors"][i]
         v = doc["bufferViews"][a["bufferView"]]
         comps = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}[a["type"]]
-        fmt = {5126: "f", 5123: "H", 5125: "I"}[a["componentType"]]
+        fmt = {5126: "f", 5120: "b", 5121: "B", 5123: "H", 5125: "I"}[a["componentType"]]
         size = struct.calcsize(fmt)
+        stride = v.get("byteStride", comps * size)
+        scale = {"b": 127.0, "B": 255.0, "H": 65535.0}.get(fmt, 1.0) if a.get("normalized") else 1.0
         out = []
         for k in range(a["count"]):
-            off = v["byteOffset"] + k * comps * size
-            out.append(struct.unpack_from("<%d%s" % (comps, fmt), data, off))
+            off = v["byteOffset"] + k * stride
+            out.append(tuple(max(x / scale, -1.0) if scale != 1.0 else x
+                             for x in struct.unpack_from("<%d%s" % (comps, fmt), data, off)))
         return out
 
     attrs = prim["attributes"]
@@ -54,7 +59,7 @@ def read_gltf(path):
 
 
 def render(path, size, yaw=35.0, pitch=20.0):
-    pos, nrm, col, idx = read_gltf(path)
+    pos, nrm, col, idx = read_glb(path)
     lo = [min(p[k] for p in pos) for k in range(3)]
     hi = [max(p[k] for p in pos) for k in range(3)]
     centre = [(lo[k] + hi[k]) / 2 for k in range(3)]
@@ -133,14 +138,14 @@ def main(argv):
     if not names:
         for d, _, files in sorted(os.walk(MODEL_DIR)):
             for f in sorted(files):
-                if f.endswith(".gltf"):
-                    names.append(os.path.relpath(os.path.join(d, f), MODEL_DIR)[:-5])
+                if f.endswith(".glb"):
+                    names.append(os.path.relpath(os.path.join(d, f), MODEL_DIR)[:-4])
     cols = min(6, len(names))
     rows = (len(names) + cols - 1) // cols
     w, h = cols * cell, rows * cell
     sheet = [bytearray(w * 4) for _ in range(h)]
     for i, name in enumerate(names):
-        img = render(os.path.join(MODEL_DIR, name + ".gltf"), cell)
+        img = render(os.path.join(MODEL_DIR, name + ".glb"), cell)
         ox, oy = (i % cols) * cell, (i // cols) * cell
         for y in range(cell):
             row = sheet[oy + y]

@@ -5,7 +5,8 @@
 //
 // Each frame, after the simulation step, the quads of the live particles are rebuilt into one
 // dynamic mesh (in world space, facing the main camera, turned by each particle's rotation, with
-// the particle's colour as vertex colour) and queued with Graphics::DrawMesh on the object's layer.
+// the particle's colour as vertex colour) and queued with Graphics::DrawMesh on the object's layer;
+// systems that share a material, layer and sorting order are queued as one mesh and one draw.
 // The material decides blending: an "Alpha" or "Additive" transparent material from a .mat file;
 // without one, a shared unlit alpha-blended material is used. Among transparent draws a higher
 // sortingOrder draws on top.

@@ -29,14 +29,77 @@ void ParticleUpdater::OnLateUpdateDone() {
     s->Advance(static_cast<double>(dt) * std::max(0.0f, s->simulationSpeed));
   }
   Camera* camera = renderers_.empty() ? nullptr : Camera::main();
+  // Systems drawn with one material on one layer and sorting order become one mesh and one draw:
+  // a finale's juice is a system per cut fruit, and a software renderer pays for every draw and
+  // every upload. Within a draw the systems go far to near from the camera, as separate
+  // transparent draws would have been sorted.
+  struct Item {
+    ParticleSystemRenderer* renderer;
+    MaterialPtr material;
+    float depth;
+    size_t index;
+  };
+  std::vector<Item> items;
+  const Mat4 view = camera ? camera->worldToCameraMatrix() : Mat4(1);
   for (size_t i = 0; i < renderers_.size(); ++i) {
     ParticleSystemRenderer* r = renderers_[i].get();
     if (!r || !r->isActiveAndEnabled() || !camera) continue;
     const ParticleSystem* s = r->GetComponent<ParticleSystem>();
     if (!s || s->particles().empty()) continue;
     r->BuildMesh(camera->transform().rotation());
-    Graphics::DrawMesh(r->mesh(), r->drawMaterial(), Mat4(1), r->gameObject().layer, r->sortingOrder);
+    items.push_back({r, r->drawMaterial(), (view * Vec4(r->transform().position(), 1)).z, i});
   }
+  auto sameDraw = [](const Item& a, const Item& b) {
+    return a.material == b.material && a.renderer->gameObject().layer == b.renderer->gameObject().layer &&
+           a.renderer->sortingOrder == b.renderer->sortingOrder;
+  };
+  // Groups in order of their first system, so the queue's order does not hang on addresses.
+  std::vector<Item> ordered;
+  ordered.reserve(items.size());
+  std::vector<bool> taken(items.size(), false);
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (taken[i]) continue;
+    const size_t start = ordered.size();
+    for (size_t j = i; j < items.size(); ++j)
+      if (!taken[j] && sameDraw(items[i], items[j])) {
+        taken[j] = true;
+        ordered.push_back(items[j]);
+      }
+    std::stable_sort(ordered.begin() + static_cast<std::ptrdiff_t>(start), ordered.end(),
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  }
+  size_t used = 0;
+  for (size_t i = 0; i < ordered.size();) {
+    size_t end = i + 1;
+    while (end < ordered.size() && sameDraw(ordered[i], ordered[end])) ++end;
+    ParticleSystemRenderer& first = *ordered[i].renderer;
+    if (end - i == 1) {
+      Graphics::DrawMesh(first.mesh(), ordered[i].material, Mat4(1), first.gameObject().layer, first.sortingOrder);
+    } else {
+      if (used == batchMeshes_.size()) batchMeshes_.push_back(std::make_shared<Mesh>());
+      Mesh& m = *batchMeshes_[used];
+      m.positions.clear();
+      m.normals.clear();
+      m.uvs.clear();
+      m.colors.clear();
+      m.indices.clear();
+      for (size_t k = i; k < end; ++k) {
+        const Mesh& part = *ordered[k].renderer->mesh();
+        const auto base = static_cast<uint32_t>(m.positions.size());
+        m.positions.insert(m.positions.end(), part.positions.begin(), part.positions.end());
+        m.normals.insert(m.normals.end(), part.normals.begin(), part.normals.end());
+        m.uvs.insert(m.uvs.end(), part.uvs.begin(), part.uvs.end());
+        m.colors.insert(m.colors.end(), part.colors.begin(), part.colors.end());
+        for (uint32_t index : part.indices) m.indices.push_back(base + index);
+      }
+      m.MarkChanged();
+      Graphics::DrawMesh(batchMeshes_[used], ordered[i].material, Mat4(1), first.gameObject().layer, first.sortingOrder);
+      ++used;
+    }
+    i = end;
+  }
+  // Meshes of batches no longer needed are let go (the GPU copies follow), the rest kept for reuse.
+  batchMeshes_.resize(used);
   auto dead = [](const auto& ref) { return !ref; };
   systems_.erase(std::remove_if(systems_.begin(), systems_.end(), dead), systems_.end());
   renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(), dead), renderers_.end());

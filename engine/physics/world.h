@@ -15,6 +15,7 @@
 // (compound children, world insertion, events) follows them, so runs are reproducible.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -194,6 +195,12 @@ class World : public SceneExtension {
   std::vector<PairKey> triggerPairs_;  // overlapping after the last step, sorted
   std::vector<PairKey> contactPairs_;  // touching after the last step, sorted
   std::vector<PairKey> scratchPairs_;
+  // Trigger pairing's scratch: the colliders of each layer, sorted by the left edge of their box.
+  struct LayerBucket {
+    std::vector<ColliderProxy*> items;
+    bool hasTrigger = false;
+  };
+  std::array<LayerBucket, Physics::kLayerCount> buckets_;
   std::vector<PhysicsEvent> events_;
 };
 

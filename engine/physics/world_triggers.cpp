@@ -61,21 +61,64 @@ bool World::Touching(ColliderProxy& a, ColliderProxy& b) {
   return cb.hit;
 }
 
+// The candidate pairs: colliders bucketed by layer, and only buckets whose layers collide and that
+// hold a trigger are swept against each other along x. A finale's hundreds of fruit triggers share
+// one layer that ignores itself, so they are swept only against the few colliders of the layers
+// they meet: linear in their number, where testing every trigger against every collider was not.
 void World::CollectTriggers() {
   scratchPairs_.clear();
-  const size_t n = colliders_.size();
-  for (size_t i = 0; i < n; ++i) {
-    ColliderProxy& t = *colliders_[i];
-    if (t.role != Role::Trigger || !t.shape.shape) continue;
-    for (size_t j = 0; j < n; ++j) {
-      ColliderProxy& c = *colliders_[j];
-      if (&c == &t || !c.shape.shape) continue;
-      if (c.role == Role::Trigger && c.id < t.id) continue;  // that pair is tested from c's side
-      if (t.body && t.body == c.body) continue;               // two colliders of one body never pair
-      if (!t.body && !c.body) continue;                       // someone must carry a rigid body
-      if (!LayerSetsCollide(t.layerBits, c.layerBits)) continue;
-      if (!AabbOverlap(t, c) || !Touching(t, c)) continue;
-      scratchPairs_.push_back(t.id < c.id ? PairKey{t.id, c.id} : PairKey{c.id, t.id});
+  for (LayerBucket& b : buckets_) {
+    b.items.clear();
+    b.hasTrigger = false;
+  }
+  for (auto& p : colliders_) {
+    if (!p->shape.shape || !p->layerBits) continue;
+    LayerBucket& b = buckets_[static_cast<size_t>(__builtin_ctz(p->layerBits))];
+    b.items.push_back(p.get());
+    b.hasTrigger = b.hasTrigger || p->role == Role::Trigger;
+  }
+  auto byMinX = [](const ColliderProxy* a, const ColliderProxy* b) { return a->aabbMin.x() < b->aabbMin.x(); };
+  for (LayerBucket& b : buckets_)
+    if (!b.items.empty()) std::sort(b.items.begin(), b.items.end(), byMinX);
+
+  // The same tests, in the same roles, as a trigger tried against every collider.
+  auto consider = [this](ColliderProxy* p, ColliderProxy* q) {
+    const bool pt = p->role == Role::Trigger, qt = q->role == Role::Trigger;
+    if (!pt && !qt) return;
+    // Two triggers are tested from the side of the lower id.
+    ColliderProxy& t = pt && (!qt || p->id < q->id) ? *p : *q;
+    ColliderProxy& c = &t == p ? *q : *p;
+    if (t.body && t.body == c.body) return;  // two colliders of one body never pair
+    if (!t.body && !c.body) return;          // someone must carry a rigid body
+    if (!LayerSetsCollide(t.layerBits, c.layerBits)) return;
+    if (!AabbOverlap(t, c) || !Touching(t, c)) return;
+    scratchPairs_.push_back(t.id < c.id ? PairKey{t.id, c.id} : PairKey{c.id, t.id});
+  };
+  for (size_t la = 0; la < buckets_.size(); ++la) {
+    std::vector<ColliderProxy*>& a = buckets_[la].items;
+    if (a.empty()) continue;
+    for (size_t lb = la; lb < buckets_.size(); ++lb) {
+      std::vector<ColliderProxy*>& b = buckets_[lb].items;
+      if (b.empty() || !(buckets_[la].hasTrigger || buckets_[lb].hasTrigger)) continue;
+      const uint32_t bitA = 1u << la, bitB = 1u << lb;
+      if (!LayerSetsCollide(bitA, bitB) && !LayerSetsCollide(bitB, bitA)) continue;
+      if (la == lb) {
+        for (size_t i = 0; i < a.size(); ++i)
+          for (size_t j = i + 1; j < a.size() && a[j]->aabbMin.x() <= a[i]->aabbMax.x(); ++j) consider(a[i], a[j]);
+        continue;
+      }
+      // Every pair overlapping in x has b's left edge inside a's span or a's left edge inside b's
+      // (strictly right of b's, so a tie is counted once).
+      for (ColliderProxy* p : a) {
+        auto it = std::lower_bound(b.begin(), b.end(), p->aabbMin.x(),
+                                   [](const ColliderProxy* q, btScalar x) { return q->aabbMin.x() < x; });
+        for (; it != b.end() && (*it)->aabbMin.x() <= p->aabbMax.x(); ++it) consider(p, *it);
+      }
+      for (ColliderProxy* q : b) {
+        auto it = std::upper_bound(a.begin(), a.end(), q->aabbMin.x(),
+                                   [](btScalar x, const ColliderProxy* p) { return x < p->aabbMin.x(); });
+        for (; it != a.end() && (*it)->aabbMin.x() <= q->aabbMax.x(); ++it) consider(*it, q);
+      }
     }
   }
   std::sort(scratchPairs_.begin(), scratchPairs_.end());

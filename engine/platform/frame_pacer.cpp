@@ -10,7 +10,9 @@ bool FramePacer::Idle(double now) const {
 
 double FramePacer::FrameInterval(double now) const {
   // A rate at or below zero would stall the loop: the slowest honoured rate is 1 frame a second.
-  const float fps = Idle(now) ? config_.idleFps : config_.activeFps;
+  float fps = config_.activeFps;
+  if (atRest_) fps = std::min(fps, config_.restFps);
+  if (Idle(now)) fps = std::min(fps, config_.idleFps);
   return 1.0 / static_cast<double>(std::max(fps, 1.0f));
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// The window's frame rate drops when nothing moves: game or UI code says when its screen is at
-// rest (a menu waiting for a tap), and the window loop feeds that to its FramePacer together with
-// the input it sees. Process-wide, like the one window; headless runs ignore it.
+// The game says when no run is in progress (a menu, a result view): the window then draws at most
+// its rest rate, and draws nothing while the picture would not change (see FramePacer). Process-
+// wide, like the one window; headless runs ignore it.
 namespace engine {
 
-void SetWindowScreenStatic(bool isStatic);
+void SetWindowScreenStatic(bool atRest);
 bool WindowScreenStatic();
 
 }  // namespace engine

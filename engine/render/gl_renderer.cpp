@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <set>
 #include <string>
@@ -16,10 +17,12 @@
 #include "engine/render/gl_shaders.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_merge.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/overlay.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/render/scene_target.h"
 
 namespace engine {
 
@@ -89,6 +92,10 @@ struct FrameHash {
 struct GlRenderer::State {
   FrameHash hash;
   uint64_t lastHash = 0;
+  bool drewAny = false;
+  // WouldRepeat's hash of this frame, and of the last frame drawn after such a look (0: none).
+  uint64_t lookHash = 0, lastLookHash = 0;
+  bool looked = false;
   // Two variants per shader: without and with "_MainTex".
   gl::SceneProgram programs[static_cast<int>(SceneShader::Count) * 2];
   gl::OverlayProgram overlay;
@@ -104,6 +111,12 @@ struct GlRenderer::State {
   MeshPtr skyMesh;
   Mat4 skyWorld{1};
   std::vector<DrawItem> background, opaque, transparent;
+  // This frame's merged meshes (a deque: draw items point at its elements) and how many are in use.
+  std::deque<MeshPtr> merged;
+  size_t mergedUsed = 0;
+  Mat4 identity{1};
+  std::vector<uint32_t> mergeScratch;
+  gl::SceneTarget sceneTarget;
   std::vector<Batch> batches;
   std::set<std::string> reportedShaders;
   int64_t frame = 0;
@@ -129,8 +142,68 @@ struct GlRenderer::State {
   void Collect(const gl::ViewSetup& v, const std::vector<QueuedDraw>& queued, const RenderEnvironment& env,
                RendererStats& stats);
   void DrawList(std::vector<DrawItem>& list, RendererStats& stats, bool transparent);
+  // Runs of small single-use meshes of one material in a sorted opaque list become one item each.
+  void MergeSmallMeshes(std::vector<DrawItem>& list);
   void DrawOverlay(int width, int height, RendererStats& stats);
+  // What decides a view's picture (after Collect), added to `h` the same way whether the frame is
+  // drawn or only looked at.
+  void HashView(FrameHash& h, const Mat4& viewProjection, const RenderEnvironment& env) const;
+  static void HashOverlay(FrameHash& h);
 };
+
+void GlRenderer::State::HashView(FrameHash& h, const Mat4& viewProjection, const RenderEnvironment& env) const {
+  h.Add(viewProjection);
+  h.Add(env.ambientLight);
+  h.Add(env.fogColor);
+  for (const auto* list : {&background, &opaque, &transparent})
+    for (const DrawItem& it : *list) {
+      h.Add(it.material);
+      h.Add(it.material->Version());
+      if (it.textured) h.Add(it.material->mainTexture()->Version());
+      h.Add(it.mesh->get());
+      h.Add((*it.mesh)->Version());
+      h.Add(*it.world);
+    }
+}
+
+void GlRenderer::State::HashOverlay(FrameHash& h) {
+  OverlayList& list = Overlay();
+  h.Bytes(list.vertices.data(), list.vertices.size() * sizeof(OverlayVertex));
+  for (const OverlayDraw& d : list.draws) {
+    h.Add(d.texture);
+    if (d.texture) h.Add(d.texture->Version());
+    h.Add(d.clip);
+  }
+}
+
+bool GlRenderer::WouldRepeat(const std::vector<QueuedDraw>& queued) {
+  State& s = *state_;
+  // The cameras' own views, as RenderFrame hashes them (mirrored views follow from what these
+  // show, so they are not looked at).
+  FrameHash h;
+  h.Add(width_);
+  h.Add(height_);
+  h.Add(renderScale_);
+  const int sceneW = renderScale_ < 1 ? gl::SceneTarget::Scaled(width_, renderScale_) : width_;
+  const int sceneH = renderScale_ < 1 ? gl::SceneTarget::Scaled(height_, renderScale_) : height_;
+  RendererStats scratch;
+  for (Camera* cam : Camera::allCameras()) {
+    const int vx = static_cast<int>(cam->rect.x * static_cast<float>(sceneW));
+    const int vy = static_cast<int>(cam->rect.y * static_cast<float>(sceneH));
+    const int vw = static_cast<int>(cam->rect.z * static_cast<float>(sceneW));
+    const int vh = static_cast<int>(cam->rect.w * static_cast<float>(sceneH));
+    if (vw <= 0 || vh <= 0) continue;
+    h.Add(cam->backgroundColor);
+    const gl::ViewSetup v = gl::ViewSetup::Of(*cam, Vec4(vx, vy, vw, vh));
+    const RenderEnvironment env = RenderSettings::Current();
+    s.Collect(v, queued, env, scratch);
+    s.HashView(h, v.projection * v.view, env);
+  }
+  State::HashOverlay(h);
+  s.lookHash = h.value;
+  s.looked = true;
+  return s.drewAny && h.value == s.lastLookHash;
+}
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(int width, int height) {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -138,10 +211,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(int width, int height) {
     LogError("render: no current OpenGL context (make the window's context current before AttachRenderer)");
     return nullptr;
   }
-  // Desktop GL runs these `#version 300 es` shaders only through its ES compatibility.
-  const bool usable = epoxy_is_desktop_gl() ? epoxy_has_gl_extension("GL_ARB_ES3_compatibility")
-                                            : epoxy_gl_version() >= 30;
-  if (!usable) {
+  if (!gl::ContextRunsEs3()) {
     LogErrorF("render: the context is {}, not OpenGL ES 3.0 (ask SDL for an ES 3.0 context)", version);
     return nullptr;
   }
@@ -196,26 +266,38 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
     s.reflections.Collect();
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // The scene at the render scale (into its own target, stretched over the screen afterwards);
+  // the interface always at full resolution.
+  const bool scaled = renderScale_ < 1 && s.sceneTarget.Begin(width_, height_, renderScale_);
+  if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const int sceneW = scaled ? s.sceneTarget.width() : width_;
+  const int sceneH = scaled ? s.sceneTarget.height() : height_;
   glFrontFace(GL_CW);  // the engine's meshes wind clockwise seen from outside
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
   std::vector<Camera*> cameras = Camera::allCameras();
+  s.mergedUsed = 0;
   s.hash = FrameHash{};
   s.hash.Add(width_);
   s.hash.Add(height_);
+  s.hash.Add(renderScale_);
   if (cameras.empty()) {
     // Nothing looks at the scene: show black rather than last frame's leftovers.
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, sceneW, sceneH);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (Camera* cam : cameras) s.RenderCamera(*cam, queued, width_, height_, stats);
+  for (Camera* cam : cameras) s.RenderCamera(*cam, queued, sceneW, sceneH, stats);
+  if (scaled) s.sceneTarget.End(width_, height_);
   s.DrawOverlay(width_, height_, stats);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   stats.unchangedFrames = s.hash.value == s.lastHash ? stats.unchangedFrames + 1 : 0;
   s.lastHash = s.hash.value;
+  s.drewAny = true;
+  s.lastLookHash = s.looked ? s.lookHash : 0;
+  s.looked = false;
+  s.merged.resize(s.mergedUsed);  // merges no longer needed let their meshes (and GPU copies) go
   stats.meshUploads = s.meshes.uploads;
   stats.textureUploads = s.textures.uploads;
   stats.residentMeshes = static_cast<int>(s.meshes.size());
@@ -339,18 +421,9 @@ void GlRenderer::State::DrawView(const gl::ViewSetup& v, const std::vector<Queue
   viewport = v.viewport;
   Collect(v, queued, env, stats);
   const Mat4 vp = v.projection * v.view;
-  hash.Add(vp);
-  hash.Add(env.ambientLight);
-  hash.Add(env.fogColor);
-  for (const auto* list : {&background, &opaque, &transparent})
-    for (const DrawItem& it : *list) {
-      hash.Add(it.material);
-      hash.Add(it.material->Version());
-      if (it.textured) hash.Add(it.material->mainTexture()->Version());
-      hash.Add(it.mesh->get());
-      hash.Add((*it.mesh)->Version());
-      hash.Add(*it.world);
-    }
+  HashView(hash, vp, env);
+  // After the hash: the merged meshes are new every frame, the picture they make is not.
+  MergeSmallMeshes(opaque);
 
   // Per-view uniforms, once per program.
   const Vec3 eye = v.eye;
@@ -390,6 +463,53 @@ void GlRenderer::State::DrawView(const gl::ViewSetup& v, const std::vector<Queue
   glDepthMask(GL_TRUE);
 }
 
+void GlRenderer::State::MergeSmallMeshes(std::vector<DrawItem>& list) {
+  // Small enough that moving it on the CPU costs less than the draw call it saves.
+  constexpr size_t kMaxVertices = 600;
+  const size_t n = list.size();
+  // A mesh (submesh) drawn once in this list: an instanced draw is already one call.
+  auto single = [&](size_t i) {
+    const DrawItem& it = list[i];
+    return (*it.mesh)->positions.size() <= kMaxVertices && (i == 0 || !SameBatch(list[i - 1], it)) &&
+           (i + 1 == n || !SameBatch(list[i + 1], it));
+  };
+  auto compatible = [](const DrawItem& a, const DrawItem& b) {
+    return a.shader == b.shader && a.textured == b.textured && a.material == b.material;
+  };
+  std::vector<DrawItem> out;
+  out.reserve(n);
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    if (single(i))
+      while (j < n && compatible(list[i], list[j]) && single(j)) ++j;
+    if (j - i < 2) {
+      out.insert(out.end(), list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(j));
+      i = j;
+      continue;
+    }
+    if (mergedUsed == merged.size()) merged.push_back(std::make_shared<Mesh>());
+    MeshPtr& slot = merged[mergedUsed++];
+    Mesh& m = *slot;
+    m.positions.clear();
+    m.normals.clear();
+    m.uvs.clear();
+    m.colors.clear();
+    m.indices.clear();
+    DrawItem d = list[i];
+    for (size_t k = i; k < j; ++k) {
+      render_detail::AppendPlaced(m, **list[k].mesh, list[k].submesh, *list[k].world, mergeScratch);
+      d.worldSize = std::max(d.worldSize, list[k].worldSize);
+    }
+    m.MarkChanged();
+    d.mesh = &slot;
+    d.submesh = 0;
+    d.world = &identity;
+    out.push_back(d);
+    i = j;
+  }
+  list.swap(out);
+}
+
 void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& stats, bool transparent) {
   if (list.empty()) return;
   // Instance matrices for the whole list go up in one buffer; each batch points into it.
@@ -415,6 +535,9 @@ void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& sta
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
+  // New and edited meshes go up before the first draw of the list: an upload between draws makes a
+  // software driver finish the draws queued before it.
+  for (const Batch& b : batches) meshes.Get(*b.item->mesh, instances.get());
 
   const gl::SceneProgram* bound = nullptr;
   for (const Batch& b : batches) {
@@ -486,12 +609,7 @@ void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& sta
 
 void GlRenderer::State::DrawOverlay(int width, int height, RendererStats& stats) {
   OverlayList& list = Overlay();
-  hash.Bytes(list.vertices.data(), list.vertices.size() * sizeof(OverlayVertex));
-  for (const OverlayDraw& d : list.draws) {
-    hash.Add(d.texture);
-    if (d.texture) hash.Add(d.texture->Version());
-    hash.Add(d.clip);
-  }
+  HashOverlay(hash);
   if (list.draws.empty() || list.vertices.empty()) return;
   const size_t quads = list.vertices.size() / 4;
   glBindVertexArray(overlayVao.get());

@@ -23,9 +23,16 @@ class GlRenderer {
   bool DrawsReflections() const;
   int width() const { return width_; }
   int height() const { return height_; }
+  // The 3D scene is drawn at `scale` × the size (0.25 … 1; 1 draws straight to the screen) and
+  // stretched over it; the overlay always at full size.
+  void SetRenderScale(float scale) { renderScale_ = scale >= 0.25f && scale <= 1 ? scale : (scale < 0.25f ? 0.25f : 1.0f); }
+  float renderScale() const { return renderScale_; }
 
   // Every camera in depth order, then the overlay.
   void RenderFrame(const std::vector<QueuedDraw>& queued, RendererStats& stats);
+  // Whether RenderFrame would now draw exactly the picture it drew last (same cameras, objects,
+  // materials, meshes and overlay). Issues no GL call.
+  bool WouldRepeat(const std::vector<QueuedDraw>& queued);
   // The default framebuffer as bottom-up RGBA rows.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
 
@@ -35,6 +42,7 @@ class GlRenderer {
   std::unique_ptr<State> state_;
   int width_ = 0;
   int height_ = 0;
+  float renderScale_ = 1;
 };
 
 }  // namespace engine

@@ -39,6 +39,7 @@ struct RendererStats {
   // meshes and overlay): a screen at rest, where a window can lower its frame rate.
   int unchangedFrames = 0;
   int64_t framesRendered = 0;
+  int64_t framesSkipped = 0;  // render phases that drew nothing, the picture being unchanged
 };
 
 // The render system of `app` (added by InstallRender), or null.
@@ -57,6 +58,16 @@ void ResizeRenderer(App& app, int width, int height);
 // the frames they need, so simulation-only frames cost nothing on the GPU side.
 void SetRenderingEnabled(App& app, bool enabled);
 bool RenderingEnabled(App& app);
+// While set, a render phase whose picture would equal the last one drawn draws nothing (and issues
+// no GL call): the default framebuffer keeps the last picture, so a window must then not swap
+// (framesRendered tells whether the phase drew). For screens at rest; off by default.
+void SetSkipUnchangedFrames(App& app, bool skip);
+// The 3D scene's resolution as a fraction of the screen's (0.25 … 1, default 1): below 1 the
+// cameras draw into a smaller target that is stretched over the screen with linear filtering; the
+// overlay (the interface) is always drawn at full resolution. A software renderer's cost is per
+// pixel, so the scene then costs about scale² as much.
+void SetRenderScale(App& app, float scale);
+float RenderScale(App& app);
 const RendererStats& GetRendererStats(App& app);
 // Planar reflections (planar_reflection.h): Auto draws them on a GPU and leaves them off on a
 // software rasteriser (llvmpipe, SwiftShader), where a surface filling a third of the screen adds

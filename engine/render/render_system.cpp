@@ -32,12 +32,22 @@ void RenderSystem::OnFrameStart() {
 }
 
 void RenderSystem::OnRender() {
-  if (enabled) Draw();
+  if (enabled) {
+    if (renderer) renderer->SetRenderScale(renderScale);  // before the look: a new scale is a new picture
+    // The look runs even before the first draw, so that frame is what later looks compare with.
+    if (skipUnchanged && renderer && renderer->WouldRepeat(queued) && drewFrame) {
+      ++stats.unchangedFrames;
+      ++stats.framesSkipped;
+    } else {
+      Draw();
+    }
+  }
   consumed = queued.size();
 }
 
 bool RenderSystem::Draw() {
   if (!renderer) return false;
+  renderer->SetRenderScale(renderScale);
   renderer->SetReflectionMode(reflections);
   renderer->RenderFrame(queued, stats);
   drewFrame = true;
@@ -58,6 +68,19 @@ bool HasRenderer(App& app) {
 
 void SetRenderingEnabled(App& app, bool enabled) {
   if (RenderSystem* s = GetRenderSystem(app)) s->enabled = enabled;
+}
+
+void SetRenderScale(App& app, float scale) {
+  if (RenderSystem* s = GetRenderSystem(app)) s->renderScale = scale;
+}
+
+float RenderScale(App& app) {
+  RenderSystem* s = GetRenderSystem(app);
+  return s ? s->renderScale : 1.0f;
+}
+
+void SetSkipUnchangedFrames(App& app, bool skip) {
+  if (RenderSystem* s = GetRenderSystem(app)) s->skipUnchanged = skip;
 }
 
 bool RenderingEnabled(App& app) {

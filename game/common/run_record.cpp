@@ -37,6 +37,8 @@ LevelEntry& RunRecord::Current() {
 
 bool RunRecord::HasCurrent() { return R().hasCurrent; }
 
+bool RunRecord::InFinale() { return R().hasCurrent && Current().finale && !Current().won; }
+
 void RunRecord::WinLevel() {
   if (HasCurrent()) Current().won = true;
 }

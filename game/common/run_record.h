@@ -25,6 +25,7 @@ struct LevelEntry {
   int64_t frames = 0;
   double seconds = 0;
   bool won = false;
+  bool finale = false;  // the finale has started throwing fruit
 };
 
 struct EventEntry {
@@ -44,6 +45,8 @@ class RunRecord {
   static int WonLevels();
   static void AddEvent(std::string service, std::string fieldsJson);
   static const std::vector<LevelEntry>& Levels();
+  // The current level is in its finale and not yet won (the executable times those frames apart).
+  static bool InFinale();
   static const std::vector<EventEntry>& Events();
   // Frame bookkeeping for the current entry; called by the executable once per frame.
   static void CountFrame(double dt);

@@ -10,6 +10,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/window_pacing.h"
 #include "game/common/constants.h"
 #include "game/common/data_center.h"
 #include "game/common/lin.h"
@@ -76,17 +77,24 @@ void GameManager::InitGameData() {
 }
 
 void GameManager::Update() {
+  const bool running = gp == GamePhase::Play || gp == GamePhase::DrawCut;
+  // Menus and result views are a resting screen: the window draws them at a lower rate, and not
+  // at all while nothing on them moves.
+  engine::SetWindowScreenStatic(!running);
   if (heldBySettings_) {
     const SettingsUI* s = settingsUI.get();
     if (s && s->IsShown()) return;  // no steering under the panel either
     ReleaseHold();
   }
-  if ((gp == GamePhase::Play || gp == GamePhase::DrawCut) && userInput) userInput->UserControl();
+  if (running && userInput) userInput->UserControl();
 }
 
 // The time scale is the app's, not the scene's: a reload while held must not leave the next level
 // frozen.
-void GameManager::OnDestroy() { ReleaseHold(); }
+void GameManager::OnDestroy() {
+  engine::SetWindowScreenStatic(false);
+  ReleaseHold();
+}
 
 void GameManager::ReleaseHold() {
   if (!heldBySettings_) return;

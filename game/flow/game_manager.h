@@ -50,8 +50,8 @@ class GameManager : public SingleInstance<GameManager> {
   // Creation: G::dc().Load() — configuration and saved items are read again at every scene load.
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
+  void Update() override;
 
   void GameStartClick();
   // Only the first call of a level counts; the outcome view follows 1 s later (game time).

@@ -29,9 +29,10 @@ int ChooseForceIndex(int& lastForce, const std::function<int()>& draw) {
 
 void End::StartCreateFruits() {
   started_ = true;
-  // Thirteen fruit leave one segment at once, fifteen times: colliding with one another (and with
+  // A wave of fruit leaves one segment at once: colliding with one another (and with
   // each other's slices) they would scatter before the blade comes and cost most of a frame.
   engine::Physics::IgnoreLayerCollision(Layer::CUT_OBJECT, Layer::CUT_OBJECT);
+  if (RunRecord::HasCurrent()) RunRecord::Current().finale = true;
   StartRoutine(CreateFruits2());
   StartRoutine(Down());
 }
@@ -42,8 +43,9 @@ engine::Routine End::CreateFruits2() {
   lastForce_ = 0;
   if (fruits.empty())
     engine::LogErrorF("End \"{}\": no fruit templates (field \"fruits\"); the finale throws nothing", gameObject().name);
-  for (int i = 0; i < kWaves; ++i) {
-    for (int k = 0; k < kFruitsPerWave; ++k) LaunchOne();
+  // Negative counts are an authoring slip: nothing is thrown for them.
+  for (int i = 0; i < waves; ++i) {
+    for (int k = 0; k < fruitsPerWave; ++k) LaunchOne();
     co_await engine::WaitSeconds(0.08f);
   }
   co_await engine::WaitSeconds(6.0f);
@@ -94,7 +96,9 @@ void End::Describe() {
       .Register<End>("End")
       .Field("createPoint1", &End::createPoint1)
       .Field("createPoint2", &End::createPoint2)
-      .Field("fruits", &End::fruits);
+      .Field("fruits", &End::fruits)
+      .Field("waves", &End::waves)
+      .Field("fruitsPerWave", &End::fruitsPerWave);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // The finale of a level, on the level object's child "End" (whose child "CutPoint" is where the
-// player stops). Once started it throws fifteen waves of thirteen fruit up in front of the player,
+// player stops). Once started it throws `waves` waves of `fruitsPerWave` fruit (15 × 13 unless the
+// level says otherwise) up in front of the player,
 // lowers gravity five seconds in, and six seconds after the last wave declares the level won.
 // The phase stays Play throughout, so the arm keeps cutting.
 #include <functional>
@@ -16,8 +17,8 @@ namespace game {
 class End : public engine::Component {
  public:
   static void Describe();
-  static constexpr int kWaves = 15;
-  static constexpr int kFruitsPerWave = 13;
+  int waves = 15;
+  int fruitsPerWave = 13;
 
   engine::Ref<engine::GameObject> createPoint1;  // the two ends of the launch segment
   engine::Ref<engine::GameObject> createPoint2;

@@ -108,3 +108,36 @@ TEST(FixedDtOption, OnlySaneFrameTimesAreTaken) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderScaleOption, FractionsFromAQuarterToOneAreTaken) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    float scale;  // when parsed; 0: not given
+  };
+  const std::vector<Case> cases = {
+      {{}, -1, 0},
+      {{"--render-scale", "0.75"}, -1, 0.75f},
+      {{"--render-scale=1"}, -1, 1.0f},
+      {{"--render-scale", "0.25"}, -1, 0.25f},
+      {{"--render-scale", "0.2"}, 2, 0},
+      {{"--render-scale", "1.5"}, 2, 0},
+      {{"--render-scale", "0.5x"}, 2, 0},
+      {{"--render-scale", "nan"}, 2, 0},
+      {{"--render-scale", ""}, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args.back());
+    app::ParseResult r = Parse(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.message;
+    if (c.exitCode == 2) {
+      EXPECT_NE(r.message.find("--render-scale"), std::string::npos) << r.message;
+    } else {
+      EXPECT_EQ(r.options.renderScale.value_or(0), c.scale);
+    }
+  }
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_loop.h"
 #include "app/sample_components.h"
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
@@ -257,3 +258,21 @@ TEST_F(SampleScene, DrawsTheSkyAtTheTopAndTheButtonOverTheWorld) {
 }
 
 }  // namespace
+
+// The headless loop draws nothing by default (a screenshot is drawn once at the end), and every
+// frame, finished, when asked: then its render times are the real cost of each frame.
+TEST_F(SampleScene, HeadlessLoopDrawsEveryFrameOnlyWhenAsked) {
+  Start(true);
+  ASSERT_TRUE(app->LoadSceneNow("Sample"));
+  const int64_t before = GetRendererStats(*app).framesRendered;
+  app::LoopResult quiet = app::RunHeadlessLoop(*app, app::LoopSettings{.frames = 4});
+  EXPECT_EQ(quiet.frames, 4);
+  EXPECT_EQ(GetRendererStats(*app).framesRendered, before);
+
+  app::LoopResult drawn = app::RunHeadlessLoop(*app, app::LoopSettings{.frames = 5, .drawEveryFrame = true});
+  EXPECT_EQ(drawn.frames, 5);
+  EXPECT_EQ(GetRendererStats(*app).framesRendered, before + 5);
+  EXPECT_EQ(drawn.times.render.count(), 5);
+  EXPECT_EQ(drawn.times.frame.count(), 5);
+  EXPECT_GT(drawn.times.render.total(), 0.0);
+}

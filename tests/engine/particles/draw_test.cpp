@@ -112,4 +112,19 @@ TEST_F(ParticleDraw, AHigherSortingOrderDrawsOnTopWhateverTheDistance) {
   EXPECT_EQ(Centre(), (std::vector<int>{255, 0, 0}));
 }
 
+// Systems of one material share one draw, and inside it the nearer system still covers the
+// farther one whatever order they were made in; another material is a draw of its own.
+TEST_F(ParticleDraw, SystemsOfOneMaterialAreOneDrawStillSortedByDistance) {
+  Dot(Color(0, 1, 0, 1), Vec3(0, 0, 0));  // near, made first
+  Dot(Color(1, 0, 0, 1), Vec3(0, 0, 2));  // far
+  Dot(Color(0, 0, 1, 1), Vec3(0, 0, 3));  // far as well
+  app->Run(2);
+  EXPECT_EQ(GetRendererStats(*app).drawCalls, 1);
+  EXPECT_EQ(Centre(), (std::vector<int>{0, 255, 0}));
+  Dot(Color(0.5f, 0, 0, 1), Vec3(0, 0, -1), Additive());
+  app->Run(1);
+  EXPECT_EQ(GetRendererStats(*app).drawCalls, 2);
+  EXPECT_EQ(Centre(), (std::vector<int>{128, 255, 0}));
+}
+
 }  // namespace

@@ -1,5 +1,10 @@
 #include "physics_fixture.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/glm.hpp>
+
 namespace physics_test {
 namespace {
 
@@ -105,6 +110,57 @@ TEST_F(TriggerContacts, ColliderDestroyedOrDisabledByACallbackGetsNoFurtherCallb
       if (!destroy) Destroy(o);
     app.Step();
   }
+}
+
+// Many triggers on a layer that ignores itself (a finale's fruit) against a few colliders of
+// another layer, some with box edges exactly on a sphere's: every trigger meets exactly the
+// colliders it overlaps, and never a trigger of its own layer.
+TEST_F(PhysicsTest, TriggersOnASelfIgnoringLayerMeetExactlyWhatTheyOverlap) {
+  constexpr int kFruit = 10;
+  Physics::IgnoreLayerCollision(kFruit, kFruit);
+  struct Post {
+    const char* name;
+    Vec3 at;
+    Vec3 size;
+    bool trigger;
+  };
+  const Post posts[] = {
+      {"P0", Vec3(2.3f, 0, 0), Vec3(1.2f, 1, 1), false},  // left edge at 1.7, a sphere's left edge too
+      {"P1", Vec3(6.25f, 0, 0), Vec3(0.5f), true},  // a trigger: trigger pairs across layers
+      {"P2", Vec3(9, 0, 0), Vec3(4, 1, 1), false},  // wide: spans several spheres
+      {"P3", Vec3(4, 3, 0), Vec3(1), false},        // overlaps in x only
+  };
+  for (const Post& p : posts) Box(p.name, p.at, p.size, p.trigger);
+  constexpr float kRadius = 0.3f;
+  std::vector<std::pair<std::string, Vec3>> spheres;
+  for (int i = 0; i < 24; ++i) {
+    const Vec3 at(0.5f * static_cast<float>(i), 0, 0);  // neighbours overlap each other
+    GameObject* o = CreateObject("S" + std::to_string(i));
+    o->layer = kFruit;
+    o->transform().SetPosition(at);
+    auto* c = o->AddComponent<SphereCollider>();
+    c->radius = kRadius;
+    c->isTrigger = true;
+    Body(o, true);
+    o->AddComponent<ContactLog>();
+    spheres.emplace_back(o->name, at);
+  }
+  Frames(1);
+  Strings expected;
+  for (const auto& [name, at] : spheres)
+    for (const Post& p : posts) {
+      const Vec3 nearest = glm::clamp(at, p.at - p.size * 0.5f, p.at + p.size * 0.5f);
+      const float gap = glm::length(nearest - at) - kRadius;
+      ASSERT_GT(std::abs(gap), 0.05f) << name << " and " << p.name << " barely touch: the layout is ambiguous";
+      if (gap < 0) expected.push_back(name + ":enter:" + p.name);
+    }
+  Strings got;
+  for (const std::string& line : Journal())
+    if (line[0] == 'S') got.push_back(line);
+  std::sort(expected.begin(), expected.end());
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, expected);
+  EXPECT_GE(expected.size(), 10u);  // the layout really has overlaps to find
 }
 
 TEST_F(PhysicsTest, SolidContactBetweenKinematicAndStaticIsNotReported) {

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/render/graphics.h"
+#include "engine/render/light.h"
 #include "engine/render/overlay.h"
 #include "engine/render/texture.h"
 #include "tests/engine/render/render_fixture.h"
@@ -194,6 +195,129 @@ TEST_F(DrawTest, IdenticalFramesAreCountedAndAnyChangeResetsTheCount) {
     Frame();
     EXPECT_GE(GetRendererStats(*app).unchangedFrames, 1);
   }
+}
+
+// A screen at rest skips the frames that would repeat the last picture: no GL work, the
+// framebuffer keeps the picture, and any change of what decides it draws again at once.
+TEST_F(DrawTest, SkippingUnchangedFramesDrawsOnlyWhenThePictureChanges) {
+  AddCamera();
+  GameObject* cube = AddMesh("cube", primitives::Cube(), Unlit(Color(0, 1, 0, 1)));
+  SetSkipUnchangedFrames(*app, true);
+  auto drawn = [&] { return GetRendererStats(*app).framesRendered; };
+  Frame();
+  const int64_t first = drawn();
+  EXPECT_GT(first, 0);
+  Frame();
+  Frame();
+  EXPECT_EQ(drawn(), first);
+  EXPECT_EQ(GetRendererStats(*app).framesSkipped, 2);
+  EXPECT_TRUE(Near(Centre(), 0, 255, 0)) << Centre();  // still the last picture
+  struct Change {
+    std::function<void()> apply;
+    bool queuedEachFrame;  // an overlay quad: its going away is a change too
+  };
+  const Change changes[] = {
+      {[&] { cube->transform().Translate(Vec3(0.01f, 0, 0)); }, false},
+      {[&] { cube->GetComponent<MeshRenderer>()->sharedMaterial()->SetColor("_Color", Color(0, 0, 1, 1)); }, false},
+      {[&] {
+         app->afterSimulation = [] {
+           const Vec2 q[4] = {Vec2(0, 0), Vec2(0, 4), Vec2(4, 4), Vec2(4, 0)};
+           Overlay().AddQuad(nullptr, q, q, Color(1));
+         };
+       },
+       true},
+  };
+  int64_t expected = first;
+  for (const Change& c : changes) {
+    c.apply();
+    Frame();
+    EXPECT_EQ(drawn(), ++expected);
+    Frame();
+    EXPECT_EQ(drawn(), expected);
+    app->afterSimulation = nullptr;
+    Frame();
+    if (c.queuedEachFrame) ++expected;
+    EXPECT_EQ(drawn(), expected);
+  }
+  EXPECT_TRUE(Near(Centre(), 0, 0, 255)) << Centre();
+  SetSkipUnchangedFrames(*app, false);
+  Frame();
+  EXPECT_EQ(drawn(), expected + 1);  // off: every frame draws
+}
+
+// Small meshes of one material, each drawn once, become one draw merged on the CPU: the picture
+// is the one the same shapes give as one instanced mesh, lighting of turned and stretched
+// placements and the second submesh of a two-material mesh included.
+TEST_F(DrawTest, SmallMeshesOfOneMaterialMergeIntoOneDrawWithTheSamePicture) {
+  GameObject* sun = CreateObject("Sun");
+  sun->transform().SetEulerAngles(Vec3(40, 30, 0));
+  sun->AddComponent<Light>();
+  AddCamera();
+  MaterialPtr skin = Material::Create("Standard");
+  skin->SetColor(Color(0.9f, 0.5f, 0.2f, 1));
+  MaterialPtr flesh = Material::Create("Standard");
+  flesh->SetColor(Color(0.3f, 0.8f, 0.4f, 1));
+  // Two submeshes: the first half of the triangles, then the rest.
+  auto twoPart = [] {
+    MeshPtr m = primitives::Sphere(0.45f, 10, 8);  // slanted normals: a stretch turns them
+    const uint32_t half = static_cast<uint32_t>(m->indices.size() / 6 * 3);
+    m->submeshes = {{0, half}, {half, static_cast<uint32_t>(m->indices.size()) - half}};
+    return m;
+  };
+  const MeshPtr shared = twoPart();
+  std::vector<GameObject*> pieces;
+  auto picture = [&](bool ownMeshes) {
+    for (GameObject* o : pieces) o->SetActive(false);
+    pieces.clear();
+    for (int i = 0; i < 6; ++i) {
+      GameObject* o = AddMesh("piece", ownMeshes ? twoPart() : shared, skin,
+                              Vec3(-1.6f + 0.65f * static_cast<float>(i), 0.4f * static_cast<float>(i % 2), 0));
+      o->GetComponent<MeshRenderer>()->materials = {skin, flesh};
+      o->transform().SetEulerAngles(Vec3(25.0f * static_cast<float>(i), 40, 10));
+      o->transform().SetLocalScale(Vec3(0.5f, 0.9f, 0.7f));
+      pieces.push_back(o);
+    }
+    Frame();
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(ReadFramePixels(*app, px, w, h));
+    return px;
+  };
+  const std::vector<uint8_t> instanced = picture(false);
+  EXPECT_EQ(GetRendererStats(*app).drawCalls, 2);  // one instanced draw per submesh
+  const std::vector<uint8_t> merged = picture(true);
+  EXPECT_EQ(GetRendererStats(*app).drawCalls, 2);  // one merged draw per material
+  ASSERT_EQ(instanced.size(), merged.size());
+  int worst = 0, lit = 0;
+  for (size_t i = 0; i < merged.size(); ++i) {
+    worst = std::max(worst, std::abs(static_cast<int>(merged[i]) - static_cast<int>(instanced[i])));
+    lit += i % 4 == 0 && merged[i] > 0 ? 1 : 0;
+  }
+  EXPECT_LE(worst, 2);
+  EXPECT_GT(lit, 200);  // the pieces cover a good part of the picture
+}
+
+// Below a render scale of 1 the scene is drawn smaller and stretched over the whole screen; the
+// interface stays at full resolution (a one-pixel quad covers exactly one pixel), and a change of
+// scale is a change of picture.
+TEST_F(DrawTest, RenderScaleShrinksTheSceneButNotTheInterface) {
+  AddCamera(Color(0, 0, 1, 1));
+  AddMesh("cube", primitives::Cube(), Unlit(Color(0, 1, 0, 1)));
+  app->afterSimulation = [] {
+    const Vec2 q[4] = {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)};
+    Overlay().AddQuad(nullptr, q, q, Color(1, 0, 0, 1));
+  };
+  SetSkipUnchangedFrames(*app, true);
+  Frame();
+  const int64_t drawn = GetRendererStats(*app).framesRendered;
+  SetRenderScale(*app, 0.5f);
+  Frame();
+  EXPECT_EQ(GetRendererStats(*app).framesRendered, drawn + 1);
+  EXPECT_TRUE(Near(Centre(), 0, 255, 0)) << Centre();                         // the cube, centred
+  EXPECT_TRUE(Near(Pixel(kSize - 1, kSize - 1), 0, 0, 255)) << Pixel(kSize - 1, kSize - 1);  // sky to the corner
+  EXPECT_TRUE(Near(Pixel(0, 0), 255, 0, 0)) << Pixel(0, 0);                    // the interface pixel
+  EXPECT_TRUE(Near(Pixel(1, 1), 0, 0, 255)) << Pixel(1, 1);                    // and only that one
+  app->afterSimulation = nullptr;
 }
 
 TEST_F(DrawTest, OverlaySamplesItsTexture) {

@@ -101,6 +101,69 @@ TEST_F(GltfTest, ADamagedOrMissingTextureImageStillGivesTheMesh) {
   EXPECT_EQ(m->positions.size(), 6u);
 }
 
+// A binary model with the quantised attributes the game's models are stored in: signed-byte
+// normals padded to four bytes (KHR_mesh_quantization), 16-bit texture coordinates and 8-bit
+// colours, all normalised, read back as the floats they stand for.
+std::string Glb(const std::string& json, const std::string& bin) {
+  std::string text = json;
+  while (text.size() % 4) text += ' ';
+  std::string data = bin;
+  while (data.size() % 4) data += '\0';
+  auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  return "glTF" + u32(2) + u32(static_cast<uint32_t>(28 + text.size() + data.size())) +
+         u32(static_cast<uint32_t>(text.size())) + "JSON" + text + u32(static_cast<uint32_t>(data.size())) +
+         std::string("BIN\0", 4) + data;
+}
+
+TEST_F(GltfTest, QuantisedBinaryModelReadsBackAsFloats) {
+  std::string bin;
+  auto put = [&bin](const void* p, size_t n) { bin.append(static_cast<const char*>(p), n); };
+  const float pos[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const int8_t nrm[12] = {0, 127, 0, 0, 0, -127, 0, 0, 0, 0, 127, 0};  // x, y, z, pad
+  const uint16_t uv[6] = {0, 0, 65535, 0, 0, 32768};
+  const uint8_t col[12] = {255, 0, 0, 255, 0, 255, 0, 128, 51, 102, 153, 255};
+  const uint16_t idx[4] = {0, 1, 2, 0};
+  put(pos, sizeof pos);   // 0 .. 36
+  put(nrm, sizeof nrm);   // 36 .. 48
+  put(uv, sizeof uv);     // 48 .. 60
+  put(col, sizeof col);   // 60 .. 72
+  put(idx, sizeof idx);   // 72 .. 80 (the last index is padding)
+  const std::string json = R"({"asset": {"version": "2.0"},
+    "extensionsUsed": ["KHR_mesh_quantization"], "extensionsRequired": ["KHR_mesh_quantization"],
+    "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+    "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2, "COLOR_0": 3},
+                                "indices": 4}]}],
+    "buffers": [{"byteLength": 80}],
+    "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36},
+                    {"buffer": 0, "byteOffset": 36, "byteLength": 12, "byteStride": 4},
+                    {"buffer": 0, "byteOffset": 48, "byteLength": 12},
+                    {"buffer": 0, "byteOffset": 60, "byteLength": 12},
+                    {"buffer": 0, "byteOffset": 72, "byteLength": 8}],
+    "accessors": [
+      {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0,0,0], "max": [1,1,0]},
+      {"bufferView": 1, "componentType": 5120, "normalized": true, "count": 3, "type": "VEC3"},
+      {"bufferView": 2, "componentType": 5123, "normalized": true, "count": 3, "type": "VEC2"},
+      {"bufferView": 3, "componentType": 5121, "normalized": true, "count": 3, "type": "VEC4"},
+      {"bufferView": 4, "componentType": 5123, "count": 3, "type": "SCALAR"}]})";
+  dir.Write("Model/Small.glb", Glb(json, bin));
+  LogCapture log;
+  MeshPtr m = app->resources().Load<Mesh>("Model/Small");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(log.Errors(), 0);
+  ASSERT_EQ(m->normals.size(), 3u);
+  // Z is negated on load (the glTF frame is mirrored).
+  EXPECT_NEAR(glm::distance(m->normals[0], Vec3(0, 1, 0)), 0, 1e-6);
+  EXPECT_NEAR(glm::distance(m->normals[1], Vec3(0, -1, 0)), 0, 1e-6);
+  EXPECT_NEAR(glm::distance(m->normals[2], Vec3(0, 0, -1)), 0, 1e-6);
+  ASSERT_EQ(m->uvs.size(), 3u);  // glTF's v runs down, GL's up
+  EXPECT_NEAR(glm::distance(m->uvs[1], Vec2(1, 1)), 0, 1e-6);
+  EXPECT_NEAR(glm::distance(m->uvs[2], Vec2(0, 1 - 32768.0f / 65535.0f)), 0, 1e-6);
+  ASSERT_EQ(m->colors.size(), 3u);
+  EXPECT_NEAR(m->colors[1].a, 128.0f / 255.0f, 1e-6);
+  EXPECT_NEAR(m->colors[2].g, 0.4f, 1e-6);
+  EXPECT_EQ(m->indices.size(), 3u);
+}
+
 TEST_F(GltfTest, BadFilesAreEmptyWithALogLineNamingThePath) {
   for (const char* path : {"Model/Broken", "Model/Empty"}) {
     LogCapture log;

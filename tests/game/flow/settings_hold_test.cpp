@@ -64,8 +64,8 @@ class SettingsHold : public world_test::WorldFixture {
   // To the road's end quickly, then the finale until `waves` waves are in the air.
   void IntoTheFinale(int waves) {
     player()->curVerticalSpeed = 30;
-    while (End().launched() < waves * game::End::kFruitsPerWave && engine::Time::Now() < 60) Step();
-    ASSERT_GE(End().launched(), waves * game::End::kFruitsPerWave);
+    while (End().launched() < waves * End().fruitsPerWave && engine::Time::Now() < 60) Step();
+    ASSERT_GE(End().launched(), waves * End().fruitsPerWave);
   }
 };
 
@@ -112,7 +112,7 @@ TEST_F(SettingsHold, TheFinaleWaitsUnderThePanelInsteadOfEndingBehindIt) {
   StepSeconds(0.5f);
   EXPECT_GT(End().launched(), held.launched) << "the waves carry on";
   StepSeconds(9.0f);
-  EXPECT_EQ(End().launched(), game::End::kWaves * game::End::kFruitsPerWave);
+  EXPECT_EQ(End().launched(), End().waves * End().fruitsPerWave);
   EXPECT_EQ(gm()->gp, game::GamePhase::GameOver) << "and the level is won as before";
 }
 

@@ -183,14 +183,15 @@ TEST_F(Finale, TheBladesBodyCutsAFruitTheThinWedgeMisses) {
     fruit->layer = game::Layer::CUT_OBJECT;
     auto* body = fruit->AddComponent<engine::Rigidbody>();
     body->useGravity = false;
-    auto* breaks = fruit->AddComponent<engine::Demolishable>();
+    // The broken original is destroyed at the end of its frame: held by reference, it reads empty.
+    engine::Ref<engine::Demolishable> breaks = fruit->AddComponent<engine::Demolishable>();
     const float radius = 0.342f;
     const float halfThickness = 0.07f * holder->lossyScale().y;
     ASSERT_GT(halfThickness, 0.1f);
     const engine::Vec3 midSteel = box->TransformPoint(engine::Vec3(0, 0, 0.55f));
     fruit->transform().SetPosition(midSteel + engine::Vec3(0, halfThickness + radius - 0.08f, 0));
     StepSeconds(0.1f);
-    EXPECT_EQ(breaks->broken(), reach);
+    EXPECT_EQ(!breaks || breaks->broken(), reach);
     Relaunch();
   }
 }

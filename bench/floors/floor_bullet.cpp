@@ -1,0 +1,137 @@
+// The floor of the finale's simulation: plain Bullet with the finale's bodies and nothing else.
+// Waves of spheres (the fruit, radius 0.34 m, 1 kg) leave a segment 0.08 s apart with an upward
+// impulse of 18 N·s, colliding with nothing (in the game they carry only a trigger); seven in ten
+// are later split into two half-sphere hulls (the cut pieces), which land on a static box, the
+// stage; pieces never collide with each other, as in the game. Steps of
+// 0.02 s for the finale's 12.5 s; every body lives 10 s. Prints one JSON object:
+//   {"fruits": N, "stepMs": {"median": …, "p99": …}, "steps": S}
+// Usage: floor_bullet [WAVES] [PER_WAVE]   (15 × 13 by default)
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Body {
+  std::unique_ptr<btDefaultMotionState> motion;
+  std::unique_ptr<btRigidBody> body;
+  double born = 0;
+  double splitAt = -1;  // < 0: never split
+};
+
+constexpr short kStage = 1, kCut = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int waves = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+  const int perWave = argc > 2 ? std::max(1, std::atoi(argv[2])) : 13;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+  world.setGravity(btVector3(0, -9.81f, 0));
+
+  btBoxShape stageShape(btVector3(6, 0.5f, 30));
+  btCollisionObject stage;
+  stage.setCollisionShape(&stageShape);
+  stage.getWorldTransform().setOrigin(btVector3(0, -0.5f, 0));
+  world.addCollisionObject(&stage, kStage, kCut);
+
+  btSphereShape fruitShape(0.34f);
+  btConvexHullShape halfShape;
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j <= 5; ++j) {
+      const float a = static_cast<float>(i) * 0.6283f, b = static_cast<float>(j) * 0.314f;
+      halfShape.addPoint(btVector3(std::cos(a) * std::sin(b), std::cos(b), std::sin(a) * std::sin(b)) * 0.34f, false);
+    }
+  halfShape.recalcLocalAabb();
+
+  std::vector<Body> bodies;
+  // Whole fruit carry only a trigger in the game: in the world, meeting nothing.
+  auto add = [&](btCollisionShape* shape, const btVector3& at, const btVector3& velocity, double now) -> Body& {
+    Body b;
+    btTransform t = btTransform::getIdentity();
+    t.setOrigin(at);
+    b.motion = std::make_unique<btDefaultMotionState>(t);
+    btVector3 inertia;
+    shape->calculateLocalInertia(1, inertia);
+    b.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, b.motion.get(), shape, inertia));
+    b.body->setLinearVelocity(velocity);
+    world.addRigidBody(b.body.get(), kCut, 0);
+    b.born = now;
+    bodies.push_back(std::move(b));
+    return bodies.back();
+  };
+
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ms;
+  const double dt = 0.02, end = 12.5;
+  unsigned seed = 1;
+  auto rnd = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<float>((seed >> 8) & 0xffff) / 65535.0f;
+  };
+  int launched = 0;
+  for (double now = 0; now < end; now += dt) {
+    const int wave = static_cast<int>(now / 0.08);
+    if (now >= 0.5 && wave - 6 < waves && launched < (wave - 6 + 1) * perWave) {
+      for (int k = 0; k < perWave && launched < waves * perWave; ++k, ++launched) {
+        Body& b = add(&fruitShape, btVector3(-3 + 6 * rnd(), 0.5f, 2), btVector3(0, 18, 0), now);
+        if (rnd() < 0.7f) b.splitAt = now + 0.6 + 0.4 * rnd();
+      }
+    }
+    if (now >= 5.0 && now < 5.0 + dt) world.setGravity(btVector3(0, -9.81f * 0.7f, 0));
+    const auto start = Clock::now();
+    std::vector<Body> born;
+    for (Body& b : bodies) {
+      if (b.splitAt >= 0 && now >= b.splitAt) {
+        b.splitAt = -1;
+        const btVector3 at = b.body->getWorldTransform().getOrigin();
+        const btVector3 v = b.body->getLinearVelocity();
+        world.removeRigidBody(b.body.get());
+        b.born = -1e9;  // removed below
+        for (float side : {-1.0f, 1.0f}) {
+          Body piece;
+          btTransform t = btTransform::getIdentity();
+          t.setOrigin(at + btVector3(side * 0.05f, 0, 0));
+          piece.motion = std::make_unique<btDefaultMotionState>(t);
+          btVector3 inertia;
+          halfShape.calculateLocalInertia(0.5f, inertia);
+          piece.body = std::make_unique<btRigidBody>(
+              btRigidBody::btRigidBodyConstructionInfo(0.5f, piece.motion.get(), &halfShape, inertia));
+          piece.body->setLinearVelocity(v + btVector3(side * 2, 0, 0));
+          piece.born = now;
+          born.push_back(std::move(piece));
+        }
+      }
+    }
+    for (Body& b : born) {
+      world.addRigidBody(b.body.get(), kCut, kStage);
+      bodies.push_back(std::move(b));
+    }
+    bodies.erase(std::remove_if(bodies.begin(), bodies.end(),
+                                [&](Body& b) {
+                                  if (now - b.born < 10.0) return false;
+                                  if (b.born > -1e8) world.removeRigidBody(b.body.get());
+                                  return true;
+                                }),
+                 bodies.end());
+    world.stepSimulation(static_cast<btScalar>(dt), 0);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  for (Body& b : bodies) world.removeRigidBody(b.body.get());
+  world.removeCollisionObject(&stage);
+  std::sort(ms.begin(), ms.end());
+  const size_t i99 = static_cast<size_t>(std::ceil(0.99 * static_cast<double>(ms.size()))) - 1;
+  std::printf("{\"fruits\": %d, \"stepMs\": {\"median\": %.4f, \"p99\": %.4f}, \"steps\": %zu}\n", launched,
+              ms[ms.size() / 2], ms[std::min(i99, ms.size() - 1)], ms.size());
+  return 0;
+}

@@ -1,0 +1,164 @@
+// The floor of a window frame and of start-up: a bare SDL2 + OpenGL ES 3 window that either only
+// clears and presents (`bare`) or draws one full-screen pass with the game's textured, lit and
+// fogged shading (`lit`). Prints one JSON object:
+//   {"firstFrameUnixMs": …, "frameMs": {"median": …, "p99": …}, "frames": N, "peakRssKB": …}
+// where the first frame is the moment the first present returned (the caller subtracts its exec
+// time). Usage: floor_window [bare|lit] [FRAMES] [WxH] [offscreen]
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+long PeakRssKB() {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+long long UnixMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+GLuint Compile(GLenum kind, const char* src) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    std::fprintf(stderr, "floor_window: shader: %s\n", log);
+    std::exit(1);
+  }
+  return s;
+}
+
+// The game's textured lit pixel: texture × interpolated light colour, plus rim, then fog.
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_pos;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_add;
+out float v_fog;
+void main() {
+  v_uv = a_pos * 2.0;
+  v_color = vec4(0.9, 0.85, 0.8, 1.0) * (0.6 + 0.4 * a_pos.y);
+  v_add = vec3(0.05, 0.04, 0.02) * (1.0 - a_pos.x);
+  v_fog = 0.5 + 0.5 * a_pos.y;
+  gl_Position = vec4(a_pos, 0.5, 1.0);
+}
+)";
+const char* kFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_add;
+in float v_fog;
+uniform sampler2D u_tex;
+out vec4 o_color;
+void main() {
+  vec4 c = texture(u_tex, v_uv) * v_color;
+  c.rgb += v_add;
+  c.rgb = mix(c.rgb, vec3(0.7, 0.8, 0.9), clamp(v_fog, 0.0, 1.0));
+  o_color = c;
+}
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool lit = argc > 1 && std::strcmp(argv[1], "lit") == 0;
+  const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 300;
+  int width = 720, height = 1280;
+  if (argc > 3) std::sscanf(argv[3], "%dx%d", &width, &height);
+  const bool offscreen = argc > 4 && std::strcmp(argv[4], "offscreen") == 0;
+  if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "floor_window: SDL: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                        SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : 0));
+  if (!window) {
+    std::fprintf(stderr, "floor_window: window: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_GLContext ctx = SDL_GL_CreateContext(window);
+  if (!ctx) {
+    std::fprintf(stderr, "floor_window: context: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_GL_SetSwapInterval(0);
+
+  GLuint program = glCreateProgram();
+  glAttachShader(program, Compile(GL_VERTEX_SHADER, kVertex));
+  glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kFragment));
+  glLinkProgram(program);
+  const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  GLuint vao = 0, vbo = 0, tex = 0;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  std::vector<unsigned char> texels(64 * 64 * 4);
+  for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<unsigned char>((i * 37) ^ (i >> 5));
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glEnable(GL_DEPTH_TEST);
+
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ms;
+  ms.reserve(static_cast<size_t>(frames));
+  long long firstFrame = 0;
+  for (int f = 0; f < frames; ++f) {
+    const auto start = Clock::now();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    glViewport(0, 0, width, height);
+    glClearColor(0.2f, 0.3f, 0.4f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (lit) {
+      glUseProgram(program);
+      glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+    SDL_GL_SwapWindow(window);
+    if (offscreen) glFinish();  // the offscreen driver's swap does nothing
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (f == 0) firstFrame = UnixMs();
+  }
+  std::vector<double> sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  const size_t i99 = static_cast<size_t>(std::ceil(0.99 * static_cast<double>(sorted.size()))) - 1;
+  std::printf("{\"firstFrameUnixMs\": %lld, \"frameMs\": {\"median\": %.3f, \"p99\": %.3f}, \"frames\": %d, \"peakRssKB\": %ld}\n",
+              firstFrame, median, sorted[std::min(i99, sorted.size() - 1)], frames, PeakRssKB());
+  SDL_GL_DeleteContext(ctx);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}

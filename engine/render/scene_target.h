@@ -1,0 +1,35 @@
+#pragma once
+// Internal to the render module: the offscreen target the 3D scene is drawn into when the render
+// scale is below 1, then stretched (linear filtering) over the default framebuffer, where the
+// interface is drawn at full resolution. A software renderer's cost is per pixel, so a scale of s
+// costs about s² of the scene's shading. Owns its GL objects; must die while the context is current.
+#include <epoxy/gl.h>
+
+namespace engine::gl {
+
+class SceneTarget {
+ public:
+  SceneTarget() = default;
+  ~SceneTarget();
+  SceneTarget(const SceneTarget&) = delete;
+  SceneTarget& operator=(const SceneTarget&) = delete;
+
+  // The size the scene is drawn at for a `width` × `height` screen and `scale` (clamped to
+  // 0.25 … 1; never below one pixel).
+  static int Scaled(int size, float scale);
+  // Binds the offscreen target of the scaled size (made or resized as needed). False when the
+  // driver refuses the target: then the default framebuffer is bound and the scene draws at full size.
+  bool Begin(int width, int height, float scale);
+  // Stretches what Begin's target holds over the default framebuffer and binds the latter.
+  void End(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  void Release();
+  GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
+  int width_ = 0, height_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace engine::gl

@@ -117,7 +117,12 @@ export class Browser {
     } catch { /* already gone */ }
     if (this.proc.exitCode === null) this.proc.kill('SIGKILL');
     await this.exited;
-    rmSync(this.profile, { recursive: true, force: true });
+    // Chromium's helpers may still be writing into the profile a moment after the browser left.
+    try {
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    } catch (e) {
+      console.log(`note: the browser profile ${this.profile} could not be removed: ${e.message}`);
+    }
   }
 }
 

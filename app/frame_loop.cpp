@@ -120,7 +120,9 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
     // At rest (no run in progress) a frame that would show the same picture is not drawn, and
     // then not swapped either: the window keeps showing the last one.
     const bool atRest = engine::WindowScreenStatic();
-    pacer.SetAtRest(atRest);
+    // A fixed frame time (tests, recordings) ties game time to frames: the rest rate would slow
+    // the game itself down, so only an unchanged screen's idle rate applies then, as before.
+    pacer.SetAtRest(atRest && s.fixedDt <= 0);
     engine::SetSkipUnchangedFrames(app, atRest);
     const auto frameStart = Clock::now();
     const float realDt = static_cast<float>(Seconds(frameStart - last));

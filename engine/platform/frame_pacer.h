@@ -15,7 +15,7 @@ struct FramePacerConfig {
   float activeFps = 60;
   float restFps = 30;
   float idleFps = 10;
-  float idleAfterSeconds = 0.5f;
+  float idleAfterSeconds = 2;
 };
 
 class FramePacer {

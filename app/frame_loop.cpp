@@ -35,7 +35,7 @@ int64_t UnixMs() {
 // finish offscreen): a software renderer does its real work there, so it belongs to the render
 // time.
 template <class Present>
-void StepFrame(engine::App& app, float dt, LoopResult& out, Present&& present) {
+void TimedFrame(engine::App& app, float dt, LoopResult& out, Present&& present) {
   Clock::time_point simEnd{};
   app.afterSimulation = [&] { simEnd = Clock::now(); };
   const auto start = Clock::now();
@@ -64,11 +64,17 @@ void NoteInteractive(engine::App& app, const std::string& startScene, LoopResult
   if (scene->name() != startScene || startScene.empty()) out.times.interactiveUnixMs = UnixMs();
 }
 
-bool Done(engine::App& app, long long frames, int limit) {
-  return (limit > 0 && frames >= limit) || app.quitRequested() || game::RunFinished();
+}  // namespace
+
+// The browser presents after its frame callback returns, so a frame stepped from there has nothing
+// to finish here.
+void StepFrame(engine::App& app, float dt, LoopResult& out) {
+  TimedFrame(app, dt, out, [] {});
 }
 
-}  // namespace
+bool LoopDone(engine::App& app, long long frames, int limit) {
+  return (limit > 0 && frames >= limit) || app.quitRequested() || game::RunFinished();
+}
 
 LoopResult RunHeadlessLoop(engine::App& app, const LoopSettings& s) {
   LoopResult out;
@@ -79,8 +85,8 @@ LoopResult RunHeadlessLoop(engine::App& app, const LoopSettings& s) {
   const bool draw = engine::RenderingEnabled(app);
   const auto wallStart = Clock::now();
   const std::string startScene = app.ActiveScene() ? app.ActiveScene()->name() : std::string();
-  while (!Done(app, out.frames, limit)) {
-    StepFrame(app, dt, out, [&] {
+  while (!LoopDone(app, out.frames, limit)) {
+    TimedFrame(app, dt, out, [&] {
       if (draw) engine::WaitForRenderer(app);
     });
     if (draw) NoteInteractive(app, startScene, out);
@@ -100,7 +106,7 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
   auto now = [&] { return Seconds(Clock::now() - wallStart); };
   const std::string startScene = app.ActiveScene() ? app.ActiveScene()->name() : std::string();
   std::string shownScene;
-  while (!Done(app, out.frames, s.frames)) {
+  while (!LoopDone(app, out.frames, s.frames)) {
     const engine::WindowEventState& st = events.Pump();
     if (st.quit) break;
     if (st.input) pacer.NoteInput(now());
@@ -123,7 +129,7 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
     last = frameStart;
     const int64_t drawnBefore = engine::GetRendererStats(app).framesRendered;
     bool drew = false;
-    StepFrame(app, s.fixedDt > 0 ? s.fixedDt : realDt, out, [&] {
+    TimedFrame(app, s.fixedDt > 0 ? s.fixedDt : realDt, out, [&] {
       drew = engine::GetRendererStats(app).framesRendered != drawnBefore;
       if (drew) window.SwapBuffers();
     });

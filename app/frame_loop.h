@@ -37,4 +37,11 @@ struct LoopResult {
 LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const LoopSettings& settings);
 LoopResult RunHeadlessLoop(engine::App& app, const LoopSettings& settings);
 
+// The pieces both loops are made of, for a loop the platform drives (the browser's animation
+// frames call back instead of being looped over). StepFrame runs one frame of `dt` seconds and
+// adds its timing and count to `out`; LoopDone says whether a run of `limit` frames (0: none) is
+// over, by that count, a quit request or the game saying it is done.
+void StepFrame(engine::App& app, float dt, LoopResult& out);
+bool LoopDone(engine::App& app, long long frames, int limit);
+
 }  // namespace app

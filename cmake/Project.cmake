@@ -22,6 +22,15 @@ if(SC_FUZZ)
   target_link_options(sc_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_include_directories(sc_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(EMSCRIPTEN)
+  # The game's loaders report bad data through exceptions; WebAssembly's own exception handling
+  # is smaller and faster than emulating it in JavaScript.
+  target_compile_options(sc_options INTERFACE -fwasm-exceptions)
+  target_link_options(sc_options INTERFACE -fwasm-exceptions)
+  # This toolchain's libc++ has only <experimental/coroutine> (engine/core/coroutine.h), which its
+  # clang reports as deprecated at every coroutine.
+  target_compile_options(sc_options INTERFACE -Wno-deprecated-experimental-coroutine)
+endif()
 
 # sc_library(name SOURCES ... DEPS ...): one library per engine folder.
 function(sc_library name)
@@ -80,12 +89,18 @@ function(sc_sample name)
   target_compile_definitions(${name} PRIVATE SC_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
 endfunction()
 
-# sc_module(name DEPS ...): an engine folder's library from every .cpp in the folder, so files can be
-# added without touching the build. A folder without sources yet is an interface target, so the
-# targets that link it keep building.
+# sc_module(name DEPS ... [NATIVE_ONLY file.cpp ...]): an engine folder's library from every .cpp in
+# the folder, so files can be added without touching the build. NATIVE_ONLY files stay out of the
+# browser build. A folder without sources yet is an interface target, so the targets that link it
+# keep building.
 function(sc_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;NATIVE_ONLY" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(EMSCRIPTEN)
+    foreach(file IN LISTS ARG_NATIVE_ONLY)
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    endforeach()
+  endif()
   if(sources)
     sc_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
   else()

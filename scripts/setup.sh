@@ -2,6 +2,10 @@
 # Installs every Debian package Swing Cut needs to build, test, run and package (dpkg-dev, fakeroot
 # and file for `cpack -G DEB`; appstream and desktop-file-utils check the desktop files). Safe to run again:
 # apt-get skips what is already there. Non-interactive; runs `apt-get update` once.
+#
+#   bash scripts/setup.sh          what the native build, its tests and the game need
+#   bash scripts/setup.sh web      and the browser build's compiler and test browser (scripts/web.sh)
+#   bash scripts/setup.sh clang    and clang with libc++ (the clang-libcxx preset)
 set -euo pipefail
 
 packages=(
@@ -10,10 +14,19 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 mesa-utils
   libbullet-dev libglm-dev nlohmann-json3-dev libtinygltf-dev libstb-dev
   libfmt-dev libcxxopts-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core python3 xvfb xdotool xauth vorbis-tools
+  libfast-float-dev fonts-dejavu-core python3 xvfb xdotool xauth vorbis-tools
   dpkg-dev fakeroot file gzip appstream desktop-file-utils
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )
+for extra in "$@"; do
+  case "$extra" in
+    # dpkg-dev (in the list above) unpacks the source packages the browser build compiles; node
+    # drives the test browser.
+    web) packages+=(emscripten chromium nodejs) ;;
+    clang) packages+=(clang-16 libc++-16-dev libc++abi-16-dev) ;;
+    *) echo "setup: unknown extra '$extra' (web or clang)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

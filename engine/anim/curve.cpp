@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 
 namespace engine {
 
@@ -166,7 +165,7 @@ void Codec<AnimationCurvePtr>::Load(AnimationCurvePtr& value, const DataNode& no
 
 AnimationCurvePtr LoadCurveFile(const std::string& file, const std::string& path) {
   std::string text, error;
-  if (!ReadWholeFile(file, text, error)) {
+  if (!ReadResourceFile(file, text, error)) {
     LogErrorF("{}: {}", file, error);
     return nullptr;
   }

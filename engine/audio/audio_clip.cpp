@@ -7,8 +7,6 @@
 #include <stb_vorbis.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/json_text.h"
@@ -71,7 +69,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file) {
   // Capped like every file read: a sound is a few seconds, and SDL takes the size as an int.
   std::string bytes, error;
-  if (!ReadWholeFile(file, bytes, error)) {
+  if (!ReadResourceFile(file, bytes, error)) {
     LogErrorF("audio clip {}: {}", file, error);
     return nullptr;
   }

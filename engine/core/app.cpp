@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene_graph.h"
 #include "engine/core/scene_loader.h"
 
@@ -18,13 +17,11 @@ namespace {
 App* g_current = nullptr;
 
 std::shared_ptr<TextAsset> LoadText(const std::string& file, const std::string& path) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string bytes, error;
+  if (!ReadResourceFile(file, bytes, error)) return nullptr;
   auto t = std::make_shared<TextAsset>();
   t->path = path;
-  t->text = ss.str();
+  t->text = std::move(bytes);
   return t;
 }
 }  // namespace

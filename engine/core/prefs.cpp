@@ -239,6 +239,7 @@ bool PrefStore::Save() {
   }
   SyncFolder(folder_);
   dirty_ = false;
+  ++writes_;
   return true;
 }
 

@@ -10,6 +10,7 @@
 // the file as it was is copied aside first, so the bad entries are kept there.
 //
 // Only what can be read back is stored: SetFloat refuses infinity and NaN with a log line.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ class PrefStore {
   // the folder cannot be written.
   bool Save();
   bool dirty() const { return dirty_; }
+  // Files written so far. A platform whose storage needs its own flush after a write (the
+  // browser's) watches it change.
+  uint64_t writes() const { return writes_; }
   // Saves that failed since the store was made (a run that lost its progress must say so).
   int failedSaves() const { return failedSaves_; }
   const std::string& file() const { return file_; }
@@ -48,6 +52,7 @@ class PrefStore {
   std::string file_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
+  uint64_t writes_ = 0;
   bool keepFile_ = false;
   int failedSaves_ = 0;  // bad entries that could not be copied aside: never save over them
 };

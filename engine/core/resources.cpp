@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/game_object.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -22,6 +23,10 @@ bool SafeRelativePath(std::string_view path) {
   return true;
 }
 }  // namespace
+
+bool ReadResourceFile(const std::string& file, std::string& out, std::string& error) {
+  return ReadWholeFile(file, out, error);
+}
 
 std::string Resources::FileFor(std::type_index type, std::string_view path) const {
   auto it = loaders_.find(type);

@@ -30,6 +30,12 @@ struct Template {
 };
 using TemplatePtr = std::shared_ptr<Template>;
 
+// The bytes of one resource file (a loader's `file`); false with `error` set when it cannot be
+// read (see ReadWholeFile for the limits). Every loader reads through this one function, so a
+// platform whose resources are not plain files (a phone's packed assets) serves them all by
+// changing it alone.
+bool ReadResourceFile(const std::string& file, std::string& out, std::string& error);
+
 class Resources {
  public:
   using LoadFn = std::function<std::shared_ptr<void>(const std::string& file, const std::string& path)>;

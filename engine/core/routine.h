@@ -15,8 +15,9 @@
 //     once that routine has ended.
 //   - Deactivating or destroying the owner's object ends every routine it owns: the coroutine
 //     frame is destroyed, so its locals' destructors run. Never resumed after that.
-#include <coroutine>
 #include <memory>
+
+#include "engine/core/coroutine.h"
 
 namespace engine {
 
@@ -39,14 +40,14 @@ class RoutineHandle {
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  template <class P> void await_suspend(std::coroutine_handle<P> h) const noexcept { Suspend(h.promise().state); }
+  template <class P> void await_suspend(coro::coroutine_handle<P> h) const noexcept { Suspend(h.promise().state); }
   void await_resume() const noexcept {}
   static void Suspend(RoutineState* s);
 };
 
 struct EndOfFrame {
   bool await_ready() const noexcept { return false; }
-  template <class P> void await_suspend(std::coroutine_handle<P> h) const noexcept { Suspend(h.promise().state); }
+  template <class P> void await_suspend(coro::coroutine_handle<P> h) const noexcept { Suspend(h.promise().state); }
   void await_resume() const noexcept {}
   static void Suspend(RoutineState* s);
 };
@@ -55,7 +56,7 @@ struct WaitSeconds {
   float seconds;
   explicit WaitSeconds(float s) : seconds(s) {}
   bool await_ready() const noexcept { return false; }
-  template <class P> void await_suspend(std::coroutine_handle<P> h) const noexcept { Suspend(h.promise().state, seconds, false); }
+  template <class P> void await_suspend(coro::coroutine_handle<P> h) const noexcept { Suspend(h.promise().state, seconds, false); }
   void await_resume() const noexcept {}
   static void Suspend(RoutineState* s, float seconds, bool real);
 };
@@ -64,7 +65,7 @@ struct WaitRealSeconds {
   float seconds;
   explicit WaitRealSeconds(float s) : seconds(s) {}
   bool await_ready() const noexcept { return false; }
-  template <class P> void await_suspend(std::coroutine_handle<P> h) const noexcept {
+  template <class P> void await_suspend(coro::coroutine_handle<P> h) const noexcept {
     WaitSeconds::Suspend(h.promise().state, seconds, true);
   }
   void await_resume() const noexcept {}
@@ -73,7 +74,7 @@ struct WaitRealSeconds {
 struct WaitRoutine {
   RoutineHandle handle;
   bool await_ready() const noexcept { return !handle.IsRunning(); }
-  template <class P> void await_suspend(std::coroutine_handle<P> h) const noexcept { Suspend(h.promise().state, handle); }
+  template <class P> void await_suspend(coro::coroutine_handle<P> h) const noexcept { Suspend(h.promise().state, handle); }
   void await_resume() const noexcept {}
   static void Suspend(RoutineState* s, const RoutineHandle& other);
 };
@@ -82,9 +83,9 @@ class Routine {
  public:
   struct promise_type {
     RoutineState* state = nullptr;  // set when the routine is started; owned by the scheduler
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept;
     // `co_await OtherRoutine(...)` starts it on the same owner and waits for its end.
@@ -105,7 +106,7 @@ class Routine {
   ~Routine();
 
   // Hands the coroutine frame over (to the scheduler).
-  std::coroutine_handle<promise_type> Release() {
+  coro::coroutine_handle<promise_type> Release() {
     auto h = handle_;
     handle_ = {};
     return h;
@@ -113,8 +114,8 @@ class Routine {
   bool valid() const { return static_cast<bool>(handle_); }
 
  private:
-  explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
-  std::coroutine_handle<promise_type> handle_;
+  explicit Routine(coro::coroutine_handle<promise_type> h) : handle_(h) {}
+  coro::coroutine_handle<promise_type> handle_;
 };
 
 }  // namespace engine

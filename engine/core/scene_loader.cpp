@@ -183,7 +183,7 @@ std::unique_ptr<GameObject> BuildObject(const json& j, LoadContext& ctx, Resourc
 
 bool ReadJson(const std::string& file, json& out) {
   std::string text, error;
-  if (!ReadWholeFile(file, text, error) || !ParseJsonText(text, out, error)) {
+  if (!ReadResourceFile(file, text, error) || !ParseJsonText(text, out, error)) {
     LogErrorF("{}: {}", file, error);
     return false;
   }

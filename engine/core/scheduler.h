@@ -1,18 +1,18 @@
 #pragma once
 // The routine scheduler and delayed calls. Internal to the engine: components reach it through
 // Component::StartRoutine / Invoke; the frame loop calls the Run* phases.
-#include <coroutine>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/coroutine.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
 
 namespace engine {
 
 struct RoutineState {
-  std::coroutine_handle<Routine::promise_type> handle;
+  coro::coroutine_handle<Routine::promise_type> handle;
   Ref<Component> owner;
   const Component* ownerKey = nullptr;  // identity, valid for comparison even after expiry
   WaitKind wait = WaitKind::None;

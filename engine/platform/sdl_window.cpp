@@ -36,6 +36,7 @@ SdlWindow::SdlWindow(const WindowConfig& config) : headless_(config.headless), w
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   }
   if (headless_) flags |= SDL_WINDOW_HIDDEN;
+  if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
   window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, config.width,
                              config.height, flags);
   if (!window_) {

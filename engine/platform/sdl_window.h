@@ -16,6 +16,8 @@ struct WindowConfig {
   bool headless = false;  // offscreen video driver, nothing on any display
   bool glContext = true;  // false: a window only (event tests, runs that never render)
   bool vsync = true;      // window only; headless frames never wait for a display
+  bool resizable = false; // follows its container: in a page, the canvas takes the size the page's
+                          // style gives it, times the device pixel ratio
   std::string title = "Swing Cut";
 };
 

@@ -75,7 +75,9 @@ void SdlWindowEvents::Handle(const SDL_Event& e) {
       if (e.window.windowID != window_.id()) break;
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: state_.quit = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED: EnterBackground(); break;
+        // Hidden: a page whose tab is not shown (the browser sends nothing else for it).
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: EnterBackground(); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: state_.background = false; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {

@@ -1,5 +1,5 @@
 // Attaching the GL renderer to an app, and reading back what it drew.
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 
 #include <cassert>
 

@@ -211,10 +211,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(int width, int height) {
     LogError("render: no current OpenGL context (make the window's context current before AttachRenderer)");
     return nullptr;
   }
-  // Desktop GL runs these `#version 300 es` shaders only through its ES compatibility.
-  const bool usable = epoxy_is_desktop_gl() ? epoxy_has_gl_extension("GL_ARB_ES3_compatibility")
-                                            : epoxy_gl_version() >= 30;
-  if (!usable) {
+  if (!gl::ContextRunsEs3()) {
     LogErrorF("render: the context is {}, not OpenGL ES 3.0 (ask SDL for an ES 3.0 context)", version);
     return nullptr;
   }

@@ -11,6 +11,7 @@
 
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 
 namespace engine {
 
@@ -208,7 +209,7 @@ MeshPtr LoadGltfMesh(const std::string& file, const std::string& path) { return 
 GltfModel LoadGltfModel(const std::string& file, const std::string& path) {
   // Read here rather than by the library, so the size is capped before anything is parsed.
   std::string bytes, problem;
-  if (!ReadWholeFile(file, bytes, problem)) {
+  if (!ReadResourceFile(file, bytes, problem)) {
     LogErrorF("model {}: {}: {}", path, file, problem);
     return {};
   }

@@ -1,9 +1,7 @@
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/resources.h"
 #include "engine/render/camera.h"
 #include "engine/core/scene_loader.h"
 #include "engine/render/gltf_loader.h"
@@ -62,12 +60,8 @@ void RegisterTypes() {
 }
 
 bool ReadWhole(const std::string& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
+  std::string error;
+  return ReadResourceFile(file, out, error);
 }
 
 void PutBuiltins(Resources& resources) {

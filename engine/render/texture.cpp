@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -71,7 +72,7 @@ TexturePtr LoadTextureMemory(std::string_view bytes, const std::string& name) {
 
 TexturePtr LoadTextureFile(const std::string& file) {
   std::string bytes, error;
-  if (!ReadWholeFile(file, bytes, error)) {
+  if (!ReadResourceFile(file, bytes, error)) {
     LogErrorF("texture {}: {}", file, error);
     return nullptr;
   }
@@ -93,7 +94,7 @@ void ReadSidecar(const std::string& file, Sprite& sprite) {
   std::error_code ec;
   if (!std::filesystem::exists(file + ".json", ec)) return;
   std::string text, error;
-  if (!ReadWholeFile(file + ".json", text, error)) {
+  if (!ReadResourceFile(file + ".json", text, error)) {
     LogErrorF("sprite {}.json: {}; the sprite is used without a border", file, error);
     return;
   }

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -32,13 +30,13 @@ Font::Font() = default;
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::FromFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    LogErrorF("font {}: cannot read the file (check the path)", file);
+  std::string bytes, error;
+  if (!ReadResourceFile(file, bytes, error)) {
+    LogErrorF("font {}: {} (check the path)", file, error);
     return nullptr;
   }
   auto face = std::make_unique<Face>();
-  face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  face->bytes.assign(bytes.begin(), bytes.end());
   int offset = face->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&face->info, face->bytes.data(), offset)) {
     LogErrorF("font {}: not a TrueType face; texts using it draw nothing", file);

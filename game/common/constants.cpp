@@ -1,6 +1,7 @@
 #include "game/common/constants.h"
 
-#include <charconv>
+#include <fast_float/fast_float.h>
+
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -18,7 +19,7 @@ namespace {
 std::string OneDecimal(float v) {
   std::string seven = fmt::format("{:.6e}", v);
   double d = 0;
-  std::from_chars(seven.data(), seven.data() + seven.size(), d);
+  fast_float::from_chars(seven.data(), seven.data() + seven.size(), d);
   return fmt::format("{:.1f}", std::round(d * 10) / 10);
 }
 }  // namespace

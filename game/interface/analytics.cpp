@@ -1,8 +1,8 @@
 #include "game/interface/analytics.h"
 
-#include <charconv>
 #include <cstdio>
 
+#include <fast_float/fast_float.h>
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
@@ -63,7 +63,7 @@ nlohmann::ordered_json ValueJson(const EventValue& v) {
     // Through the float's shortest text, so 0.1f is written 0.1 rather than 0.10000000149011612.
     std::string text = fmt::format("{}", *f);
     double d = 0;
-    std::from_chars(text.data(), text.data() + text.size(), d);
+    fast_float::from_chars(text.data(), text.data() + text.size(), d);
     return d;
   }
   return std::visit([](const auto& x) { return nlohmann::ordered_json(x); }, v);

@@ -67,16 +67,18 @@ click() {
 click $SHOP_AT
 wait_log "Model/Blade_1 on the turntable"
 sleep 1.0
-# A drag of 280 pixels to the left over the box, in small steps.
+# A drag of 400 pixels to the left over the box (the second page counts as in view from 0.6 of a
+# 540-unit page on), in small steps slow enough for a frame or more each on a loaded machine, held
+# still before the release so nothing coasts: the result does not hang on the frame rate.
 # shellcheck disable=SC2086
 xdotool mousemove --window "$win" $BOX_AT
-sleep 0.15
+sleep 0.3
 xdotool mousedown 1
-for _ in $(seq 1 14); do
-  sleep 0.03
+for _ in $(seq 1 20); do
+  sleep 0.1
   xdotool mousemove_relative -- -20 0
 done
-sleep 0.1
+sleep 0.6
 xdotool mouseup 1
 sleep 0.8
 # shellcheck disable=SC2086

@@ -1,0 +1,117 @@
+// The page's part of the browser build, run before the game's runtime starts (linked in with
+// --pre-js). It turns the address's query into the command line, mounts the persistent data
+// folder and reads it in before main runs, and copies it back to the browser's storage whenever
+// the game asks (after each preference write and when the page is hidden).
+(function () {
+  'use strict';
+
+  // Only options that name no path and start nothing may come from an address someone else can
+  // craft: a link must not be able to point the game at files or at a report target.
+  var flags = { autoplay: '--autoplay', headless: '--headless', quiet: '--quiet' };
+  var values = {
+    levels: '--levels', frames: '--frames', 'fixed-dt': '--fixed-dt', seed: '--seed', level: '--level',
+    'safe-area-top': '--safe-area-top', scene: '--scene', reflections: '--reflections'
+  };
+  var args = [];
+  new URLSearchParams(window.location.search).forEach(function (value, key) {
+    if (key in flags) args.push(flags[key]);
+    else if (key in values) args.push(values[key], value);
+    else if (key === 'report') args.push('--report', '-');  // to the page (Module.swingcutReport)
+    else console.warn('swingcut: ?' + key + ' is not an option the page passes on; ignored');
+  });
+  Module['arguments'] = args;
+  Module['canvas'] = document.getElementById('canvas');
+
+  var statusLine = document.getElementById('status');
+  Module['setStatus'] = function (text) {
+    if (statusLine) {
+      statusLine.textContent = text;
+      statusLine.style.display = text ? 'block' : 'none';
+    }
+  };
+
+  // The log, kept for tests and for a player's bug report (bounded).
+  Module.swingcutLog = [];
+  function keep(line) {
+    if (Module.swingcutLog.length < 5000) Module.swingcutLog.push(line);
+  }
+  Module['print'] = function (text) { keep(text); console.log(text); };
+  Module['printErr'] = function (text) { keep(text); console.error(text); };
+
+  // For whoever drives the page (tests, tools): promises of a frame number and of the run's end,
+  // so nothing needs to poll. The game calls swingcutOnFrame after every animation frame and
+  // swingcutOnDone once, with the report (or null) in Module.swingcutReport.
+  Module.swingcutFrame = 0;
+  var frameWaiters = [];
+  Module.swingcutOnFrame = function (frame) {
+    Module.swingcutFrame = frame;
+    frameWaiters = frameWaiters.filter(function (w) {
+      if (frame < w.frame) return true;
+      w.resolve(frame);
+      return false;
+    });
+  };
+  Module.swingcutAtFrame = function (frame) {
+    return new Promise(function (resolve) {
+      if (Module.swingcutFrame >= frame) resolve(Module.swingcutFrame);
+      else frameWaiters.push({ frame: frame, resolve: resolve });
+    });
+  };
+  var doneWaiters = [];
+  Module.swingcutOnDone = function () {
+    doneWaiters.forEach(function (resolve) { resolve(Module.swingcutReport); });
+    doneWaiters = [];
+  };
+  Module.swingcutDone = function () {
+    return new Promise(function (resolve) {
+      if (Module.swingcutStatus !== undefined) resolve(Module.swingcutReport);
+      else doneWaiters.push(resolve);
+    });
+  };
+  // Resolves once every copy asked for so far has reached the browser's storage.
+  Module.swingcutStored = function () {
+    return new Promise(function (resolve) {
+      (function check() {
+        if (!copying) resolve(Module.swingcutPersisted);
+        else storedWaiters.push(check);
+      })();
+    });
+  };
+  var storedWaiters = [];
+
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function () {
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    addRunDependency('swingcut-data');
+    FS.syncfs(true, function (err) {
+      if (err) console.error('swingcut: the saved progress could not be read from the browser storage: ' + err);
+      removeRunDependency('swingcut-data');
+    });
+  });
+
+  // One copy at a time; a request during a copy runs once more after it, so the last write always
+  // reaches the storage.
+  var copying = false;
+  var again = false;
+  Module.swingcutPersisted = 0;
+  Module.swingcutPersist = function () {
+    if (copying) {
+      again = true;
+      return;
+    }
+    copying = true;
+    FS.syncfs(false, function (err) {
+      copying = false;
+      var waiting = storedWaiters;
+      storedWaiters = [];
+      if (err) console.error('swingcut: saving the progress to the browser storage failed: ' + err);
+      else Module.swingcutPersisted++;
+      if (again) {
+        again = false;
+        Module.swingcutPersist();
+      }
+      waiting.forEach(function (check) { check(); });
+    });
+  };
+})();

@@ -1,0 +1,207 @@
+// swingcut in a web page: the same game and options as the desktop executable (the page turns its
+// address's query into the command line), driven by the browser's animation frames instead of a
+// loop of our own, so the page never blocks and no stack unwinding tricks are needed.
+//
+// The page's script (app/web/page.js) has already mounted the persistent data folder at /data and
+// read it in, and the assets are at /assets. Differences from the desktop:
+//   - the canvas is the window: it follows the page's size at the device pixel ratio;
+//   - --headless draws nothing while the run lasts and steps as many frames per animation frame as
+//     fit in a slice of time, so a seeded comparison runs at simulation speed; the last frame is
+//     drawn at the end;
+//   - the report goes to the page (Module.swingcutReport, see page.js) instead of a file; --screenshot, --record
+//     and --replay are the page's business (it captures the canvas) and are refused.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/frame_loop.h"
+#include "app/options.h"
+#include "app/report.h"
+#include "app/sample_components.h"
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/sdl_window.h"
+#include "engine/platform/sdl_window_events.h"
+#include "engine/platform/web/web_platform.h"
+#include "engine/render/render.h"
+#include "game/install.h"
+#include "game/run/run_hooks.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+EM_JS(int, sc_web_css_width, (), { return Module.canvas ? Math.max(1, Module.canvas.clientWidth | 0) : 390; });
+EM_JS(int, sc_web_css_height, (), { return Module.canvas ? Math.max(1, Module.canvas.clientHeight | 0) : 844; });
+// The page's hooks (app/web/page.js); a page without them just runs the game.
+EM_JS(void, sc_web_frame, (double frame), {
+  if (typeof Module.swingcutOnFrame === 'function') Module.swingcutOnFrame(frame);
+});
+EM_JS(void, sc_web_done, (const char* report, int status), {
+  Module.swingcutReport = report ? UTF8ToString(report) : null;
+  Module.swingcutStatus = status;
+  if (typeof Module.swingcutOnDone === 'function') Module.swingcutOnDone();
+});
+
+// Wall time a --headless animation frame may spend stepping before it hands the page back.
+constexpr double kFastSliceSeconds = 0.05;
+
+struct PageRun {
+  app::Options options;
+  std::unique_ptr<engine::App> app;
+  std::unique_ptr<engine::SdlWindow> window;
+  std::unique_ptr<engine::SdlWindowEvents> events;
+  std::unique_ptr<engine::WebPlatform> platform;
+  app::LoopResult result;
+  Clock::time_point start;
+  Clock::time_point last;
+  bool wasPaused = false;
+  bool finished = false;
+};
+
+std::unique_ptr<PageRun> g_run;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+int FrameLimit(const app::Options& o) {
+  if (o.frames > 0) return o.frames;
+  // A seeded comparison must end even if the game never says it is done; a player's page runs on.
+  return o.headless ? 60 * 60 * 30 : 0;
+}
+
+void Finish(PageRun& run) {
+  run.finished = true;
+  emscripten_cancel_main_loop();
+  run.result.wallSeconds = Seconds(Clock::now() - run.start);
+  if (engine::HasRenderer(*run.app)) engine::RenderNow(*run.app);
+  run.app->OnPause();
+  run.platform->PersistNow();
+  std::string report;
+  if (!run.options.report.empty())
+    report = app::BuildReport(run.result.frames, run.result.wallSeconds, run.result.times, game::ReportJson());
+  engine::LogInfoF("swingcut: the run ended after {} frames", run.result.frames);
+  sc_web_done(report.empty() ? nullptr : report.c_str(), 0);
+}
+
+void Frame(void*) {
+  PageRun& run = *g_run;
+  if (run.finished) return;
+  engine::App& app = *run.app;
+  const engine::WindowEventState& st = run.events->Pump();
+  if (st.quit) return Finish(run);
+  if (st.background) {
+    // No game time passes while the page is hidden; the first frame back starts a fresh interval.
+    run.wasPaused = true;
+    return;
+  }
+  const int w = run.window->drawableWidth(), h = run.window->drawableHeight();
+  switch (run.platform->BeforeFrame(w, h)) {
+    case engine::WebPlatform::Context::Lost: run.wasPaused = true; return;
+    case engine::WebPlatform::Context::Restored:
+      engine::DetachRenderer(app);
+      if (!engine::AttachRenderer(app, w, h)) engine::LogError("swingcut: the renderer did not start again; reload the page");
+      break;
+    case engine::WebPlatform::Context::Ok: break;
+  }
+  if (st.resized) engine::ResizeRenderer(app, st.width, st.height);
+
+  const int limit = FrameLimit(run.options);
+  const auto frameStart = Clock::now();
+  if (run.options.headless) {
+    const float dt = run.options.fixedDt > 0 ? run.options.fixedDt : 1.0f / 60.0f;
+    while (!app::LoopDone(app, run.result.frames, limit) && Seconds(Clock::now() - frameStart) < kFastSliceSeconds)
+      app::StepFrame(app, dt, run.result);
+  } else {
+    float dt = static_cast<float>(Seconds(frameStart - run.last));
+    if (run.wasPaused) dt = 1.0f / 60.0f;
+    app::StepFrame(app, run.options.fixedDt > 0 ? run.options.fixedDt : dt, run.result);
+  }
+  run.last = frameStart;
+  run.wasPaused = false;
+  sc_web_frame(static_cast<double>(run.result.frames));
+  if (app::LoopDone(app, run.result.frames, limit)) Finish(run);
+}
+
+int Refuse(const char* what) {
+  std::fprintf(stderr, "swingcut: %s is not available in the browser (the page captures the canvas itself)\n", what);
+  sc_web_done(nullptr, 2);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::ParseResult parsed = app::ParseOptions(argc, argv);
+  if (parsed.exitCode >= 0) {
+    std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
+    sc_web_done(nullptr, parsed.exitCode);
+    return parsed.exitCode;
+  }
+  if (!parsed.options.screenshot.empty()) return Refuse("--screenshot");
+  if (!parsed.options.record.empty() || !parsed.options.replay.empty()) return Refuse("--record and --replay");
+
+  g_run = std::make_unique<PageRun>();
+  PageRun& run = *g_run;
+  run.options = parsed.options;
+  const app::Options& opt = run.options;
+  engine::SetLogEcho(!opt.quiet);
+
+  engine::AppConfig cfg;
+  cfg.assetsDir = "/assets";
+  cfg.dataDir = "/data";
+  cfg.fixedFrameTime = opt.fixedDt;
+  if (opt.seed) {
+    cfg.seed = *opt.seed;
+    cfg.hasSeed = true;
+  }
+
+  run.window = std::make_unique<engine::SdlWindow>(
+      engine::WindowConfig{.width = sc_web_css_width(), .height = sc_web_css_height(), .resizable = true});
+  if (!run.window->ok()) {
+    std::fprintf(stderr, "swingcut: no WebGL 2 context in this browser (see the log above)\n");
+    sc_web_done(nullptr, 1);
+    return 1;
+  }
+  engine::Screen::SetSize(run.window->drawableWidth(), run.window->drawableHeight());
+
+  run.app = std::make_unique<engine::App>(cfg);
+  engine::App& application = *run.app;
+  app::RegisterSampleTypes();
+  engine::InstallRender(application);
+  game::InstallAll(application);
+  game::ConfigureRun(application, game::RunSettings{.autoplay = opt.autoplay,
+                                                    .levels = opt.levels,
+                                                    .level = opt.level,
+                                                    .safeAreaTop = opt.safeAreaTop});
+  engine::ApplyPlatformSettings(engine::PlatformSettings{.safeAreaTop = opt.safeAreaTop});
+  run.platform = std::make_unique<engine::WebPlatform>(
+      application, engine::WebPlatformConfig{.safeAreaFromPage = opt.safeAreaTop == 0});
+  run.events = std::make_unique<engine::SdlWindowEvents>(application, *run.window);
+  if (!run.window->MakeCurrent() ||
+      !engine::AttachRenderer(application, run.window->drawableWidth(), run.window->drawableHeight())) {
+    std::fprintf(stderr, "swingcut: the renderer did not start on this browser's WebGL 2 (see the log above)\n");
+    sc_web_done(nullptr, 1);
+    return 1;
+  }
+  engine::SetRenderingEnabled(application, !opt.headless);
+  // Auto: a page cannot tell a software WebGL from a phone's GPU, so reflections are drawn.
+  engine::SetReflectionMode(application, opt.reflections == "on"    ? engine::ReflectionMode::On
+                                         : opt.reflections == "off" ? engine::ReflectionMode::Off
+                                                                    : engine::ReflectionMode::Auto);
+
+  const std::string startScene = opt.scene.empty() ? "Launch" : opt.scene;
+  if (!application.LoadSceneNow(startScene)) {
+    std::fprintf(stderr, "swingcut: the start scene %s could not be loaded (see the log above)\n", startScene.c_str());
+    sc_web_done(nullptr, 1);
+    return 1;
+  }
+  run.start = run.last = Clock::now();
+  // 0 frames per second: the browser's own animation frames pace the loop.
+  emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
+  return 0;
+}

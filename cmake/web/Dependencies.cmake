@@ -25,12 +25,14 @@ function(sc_web_headers target)
 endfunction()
 
 # The compiled parts of stb and tinygltf (Debian ships them as shared libraries the browser cannot
-# load): their implementations, once, from the same headers. The Ogg Vorbis decoder is not among
-# them: SDL_mixer's built-in copy exports the same functions.
+# load): their implementations, once, from the same headers. The Ogg Vorbis decoder is compiled
+# under names of its own (stb_vorbis_names.h), beside SDL_mixer's differently built copy.
+set(SC_WEB_VORBIS_NAMES "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/stb_vorbis_names.h")
 add_library(sc_web_header_code STATIC ${PROJECT_SOURCE_DIR}/cmake/third_party/stb.cpp
-                                      ${PROJECT_SOURCE_DIR}/cmake/third_party/tinygltf.cpp)
+                                      ${PROJECT_SOURCE_DIR}/cmake/third_party/tinygltf.cpp
+                                      ${CMAKE_CURRENT_LIST_DIR}/stb_vorbis.c)
 target_include_directories(sc_web_header_code SYSTEM PRIVATE ${SC_WEB_HEADERS} ${SC_WEB_HEADERS}/stb)
-target_compile_options(sc_web_header_code PRIVATE -w -fwasm-exceptions)
+target_compile_options(sc_web_header_code PRIVATE -w $<$<COMPILE_LANGUAGE:CXX>:-fwasm-exceptions> ${SC_WEB_VORBIS_NAMES})
 
 sc_web_headers(glm::glm)
 sc_web_headers(nlohmann_json::nlohmann_json)
@@ -39,6 +41,7 @@ target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
 sc_web_headers(cxxopts::cxxopts)
 sc_web_headers(PkgConfig::STB ${SC_WEB_HEADERS}/stb)
 target_link_libraries(PkgConfig::STB INTERFACE sc_web_header_code)
+target_compile_options(PkgConfig::STB INTERFACE ${SC_WEB_VORBIS_NAMES})
 sc_web_headers(TinyGLTF::TinyGLTF)
 target_link_libraries(TinyGLTF::TinyGLTF INTERFACE sc_web_header_code)
 # WebGL 2 comes with the toolchain; there is no EGL and no epoxy in a page.

@@ -1,0 +1,32 @@
+// The browser build's own Ogg Vorbis decoder under names of its own. SDL_mixer's built-in copy
+// exports the same functions, compiled for its SDL_RWops streams (its memory reader calls through
+// a stream that is not there); the engine's probe of a clip's length must reach this copy instead.
+// Forced into the translation units that see stb's headers (cmake/web/Dependencies.cmake).
+#pragma once
+#define stb_vorbis_close sc_stb_vorbis_close
+#define stb_vorbis_decode_filename sc_stb_vorbis_decode_filename
+#define stb_vorbis_decode_frame_pushdata sc_stb_vorbis_decode_frame_pushdata
+#define stb_vorbis_decode_memory sc_stb_vorbis_decode_memory
+#define stb_vorbis_flush_pushdata sc_stb_vorbis_flush_pushdata
+#define stb_vorbis_get_comment sc_stb_vorbis_get_comment
+#define stb_vorbis_get_error sc_stb_vorbis_get_error
+#define stb_vorbis_get_file_offset sc_stb_vorbis_get_file_offset
+#define stb_vorbis_get_frame_float sc_stb_vorbis_get_frame_float
+#define stb_vorbis_get_frame_short sc_stb_vorbis_get_frame_short
+#define stb_vorbis_get_frame_short_interleaved sc_stb_vorbis_get_frame_short_interleaved
+#define stb_vorbis_get_info sc_stb_vorbis_get_info
+#define stb_vorbis_get_sample_offset sc_stb_vorbis_get_sample_offset
+#define stb_vorbis_get_samples_float sc_stb_vorbis_get_samples_float
+#define stb_vorbis_get_samples_float_interleaved sc_stb_vorbis_get_samples_float_interleaved
+#define stb_vorbis_get_samples_short sc_stb_vorbis_get_samples_short
+#define stb_vorbis_get_samples_short_interleaved sc_stb_vorbis_get_samples_short_interleaved
+#define stb_vorbis_open_file sc_stb_vorbis_open_file
+#define stb_vorbis_open_file_section sc_stb_vorbis_open_file_section
+#define stb_vorbis_open_filename sc_stb_vorbis_open_filename
+#define stb_vorbis_open_memory sc_stb_vorbis_open_memory
+#define stb_vorbis_open_pushdata sc_stb_vorbis_open_pushdata
+#define stb_vorbis_seek sc_stb_vorbis_seek
+#define stb_vorbis_seek_frame sc_stb_vorbis_seek_frame
+#define stb_vorbis_seek_start sc_stb_vorbis_seek_start
+#define stb_vorbis_stream_length_in_samples sc_stb_vorbis_stream_length_in_samples
+#define stb_vorbis_stream_length_in_seconds sc_stb_vorbis_stream_length_in_seconds

@@ -12,7 +12,13 @@ for preset in debug asan release-tests; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset tests"
-  ctest --preset "$preset" -j "$jobs"
+  # The browser test compares the page with the native executable; once, against the optimised
+  # build players run, is enough (it builds the page and drives a software-rendered browser).
+  if [ "$preset" = release-tests ]; then
+    ctest --preset "$preset" -j "$jobs"
+  else
+    ctest --preset "$preset" -j "$jobs" -LE '^web$'
+  fi
 done
 
 if command -v clang++-14 >/dev/null && [ -e /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a ] ||

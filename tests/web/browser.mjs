@@ -147,9 +147,20 @@ export class Page {
     await loaded;
   }
 
-  // The value of a JavaScript expression in the page (promises are awaited).
-  async evaluate(expression) {
-    const r = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+  // The value of a JavaScript expression in the page (promises are awaited). A page that stalls
+  // (a frame loop stopped by an error the page swallowed) would leave the promise pending for
+  // ever, so it is given up after `seconds` with the page's last console lines: a guard against a
+  // hang, not a measurement.
+  async evaluate(expression, seconds = 300) {
+    let timer;
+    const stalled = new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(
+        `${expression}: no answer from the page after ${seconds} s; its last console lines:\n  ` +
+        (this.console ?? []).slice(-20).join('\n  '))), seconds * 1000);
+    });
+    const r = await Promise.race([
+      this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true }), stalled,
+    ]).finally(() => clearTimeout(timer));
     if (r.exceptionDetails)
       throw new Error(`${expression}: ${r.exceptionDetails.exception?.description ?? r.exceptionDetails.text}`);
     return r.result.value;

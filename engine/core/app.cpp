@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
-#include "engine/core/scene_graph.h"
+#include "engine/core/detail/scene_graph.h"
 #include "engine/core/scene_loader.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/particles/particle_system.h"
-#include "engine/particles/particle_updater.h"
+#include "engine/particles/detail/particle_updater.h"
 
 namespace engine {
 

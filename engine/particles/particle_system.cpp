@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/particles/particle_updater.h"
+#include "engine/particles/detail/particle_updater.h"
 
 namespace engine {
 

@@ -68,6 +68,12 @@ App& App::Current() {
 }
 App* App::TryCurrent() { return g_current; }
 
+std::shared_ptr<void>& app_state_detail::Slot(std::type_index type) {
+  if (g_current) return g_current->RunStateSlot(type);
+  static std::unordered_map<std::type_index, std::shared_ptr<void>> detached;
+  return detached[type];
+}
+
 void App::AddSystemErased(std::unique_ptr<System> s) {
   systems_.push_back(std::move(s));
   std::stable_sort(systems_.begin(), systems_.end(),

@@ -4,11 +4,12 @@
 // like input positions.
 //
 // The platform layer sets these when the window or the offscreen surface is made and when it is
-// resized; a phone port sets the safe area from the system. Before any platform exists the screen
-// is 720 × 1280 and wholly safe, so code and tests that run without a window see the reference
-// size. The values are process-wide on purpose, unlike run state: they describe the display the
-// process draws on (one window or surface, sized by main() before the app exists and kept while
-// apps come and go), not something a run owns. Tests that change them put them back with Reset().
+// resized; a phone port sets the safe area from the system. Until then the screen is 720 × 1280 and
+// wholly safe, so code and tests that run without a window see the reference size.
+//
+// The values belong to the running app (its run state): each new app starts from the reference
+// screen, so the platform sets them after creating the app, and a test's app never inherits the
+// size an earlier app was given. Set without an app, they go to a stand-in that no app reads.
 #include <cstdint>
 
 namespace engine {

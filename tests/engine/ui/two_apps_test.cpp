@@ -1,6 +1,6 @@
 // Two apps one after the other in one process, as the test suites run them: the second must start
-// with none of the first's run state — its render lists, overlay, canvases, music track and random
-// sequence — even where the first left it dirty (quads no renderer consumed, a track still
+// with none of the first's run state — its render lists, overlay, canvases, screen, music track
+// and random sequence — even where the first left it dirty (quads no renderer consumed, a track still
 // playing). Frames are stepped by hand.
 #include <gtest/gtest.h>
 
@@ -72,7 +72,6 @@ Seen RunOneApp(App& app, int images) {
 }
 
 TEST(TwoApps, TheSecondAppSeesNoneOfTheFirstAppsRunState) {
-  Screen::Reset();
   AudioDevice::Open();  // the dummy driver in tests; silent when there is none, the states hold
   Seen first;
   {
@@ -88,6 +87,9 @@ TEST(TwoApps, TheSecondAppSeesNoneOfTheFirstAppsRunState) {
     Overlay().AddQuad(nullptr, corners, corners, Color(1, 1, 1, 1));
     Music::Play(AudioClip::FromSamples(std::vector<int16_t>(4410, 0), 1, 44100, "loop"), true);
     ASSERT_TRUE(Music::isPlaying());
+    Screen::SetSize(1080, 2400);
+    Screen::SetUnsafeTop(90);
+    ASSERT_EQ(Screen::safeArea(), (ScreenRect{0, 0, 1080, 2310}));
   }
 
   App b(Config());
@@ -100,6 +102,9 @@ TEST(TwoApps, TheSecondAppSeesNoneOfTheFirstAppsRunState) {
   EXPECT_EQ(Light::Main(), nullptr);
   EXPECT_EQ(Music::clip(), nullptr);
   EXPECT_FALSE(Music::isPlaying());
+  EXPECT_EQ(Screen::width(), 720);  // the reference screen, wholly safe
+  EXPECT_EQ(Screen::height(), 1280);
+  EXPECT_EQ(Screen::safeArea(), (ScreenRect{0, 0, 720, 1280}));
 
   const Seen second = RunOneApp(b, 2);
   EXPECT_EQ(second.randoms, first.randoms);  // same default seed, not the first app's continuation

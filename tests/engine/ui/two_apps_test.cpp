@@ -1,7 +1,7 @@
 // Two apps one after the other in one process, as the test suites run them: the second must start
-// with none of the first's run state — its render lists, overlay, canvases, screen, music track
-// and random sequence — even where the first left it dirty (quads no renderer consumed, a track still
-// playing). Frames are stepped by hand.
+// with none of the first's run state (render lists, overlay, canvases, screen, window rest flag,
+// music track, random sequence), even where the first left it dirty: quads no renderer consumed,
+// a track still playing. Frames are stepped by hand.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -12,6 +12,7 @@
 #include "engine/core/objects.h"
 #include "engine/core/random.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/window_pacing.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -89,6 +90,7 @@ TEST(TwoApps, TheSecondAppSeesNoneOfTheFirstAppsRunState) {
     ASSERT_TRUE(Music::isPlaying());
     Screen::SetSize(1080, 2400);
     Screen::SetUnsafeTop(90);
+    SetWindowScreenStatic(true);  // the run ended on a result view
     ASSERT_EQ(Screen::safeArea(), (ScreenRect{0, 0, 1080, 2310}));
   }
 
@@ -105,6 +107,7 @@ TEST(TwoApps, TheSecondAppSeesNoneOfTheFirstAppsRunState) {
   EXPECT_EQ(Screen::width(), 720);  // the reference screen, wholly safe
   EXPECT_EQ(Screen::height(), 1280);
   EXPECT_EQ(Screen::safeArea(), (ScreenRect{0, 0, 720, 1280}));
+  EXPECT_FALSE(WindowScreenStatic());
 
   const Seen second = RunOneApp(b, 2);
   EXPECT_EQ(second.randoms, first.randoms);  // same default seed, not the first app's continuation

@@ -33,7 +33,8 @@ endif()
 
 # sc_headers(target folder [EXCLUDE name ...]): makes `#include "folder/..."` reach the headers of
 # `folder` (relative to the calling CMakeLists.txt; the spelling is its path from the tree's root)
-# for the target and, for a library, for everything that links it. The tree's root is on no
+# for the target and, for a library, for everything that links it. `folder` may also be a single
+# header (a test fixture shared by other folders' tests). The tree's root is on no
 # include path: a file sees the folders of what its target links and nothing else, so an include
 # of a module the target does not link fails to compile instead of linking by luck.
 #
@@ -41,7 +42,8 @@ endif()
 # the source folder (build/include/<target>/engine/core -> engine/core), made at configure time.
 # A link to the whole folder picks up new files and sub-folders (detail/) without a re-configure.
 # With EXCLUDE the folder's entries are linked one by one, all but the named ones (game/ without
-# game/run); the listing is re-read when an entry is added or removed.
+# game/run); the listing is re-read when an entry is added or removed. Tools that follow links
+# (grep -R, find -L) meet the sources a second time under build/*/include.
 function(sc_headers target folder)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   get_filename_component(source ${folder} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})

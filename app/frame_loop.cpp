@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/stop_signal.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
@@ -86,6 +87,7 @@ LoopResult RunHeadlessLoop(engine::App& app, const LoopSettings& s) {
   const auto wallStart = Clock::now();
   const std::string startScene = app.ActiveScene() ? app.ActiveScene()->name() : std::string();
   while (!LoopDone(app, out.frames, limit)) {
+    if ((out.stopSignal = StopSignal()) != 0) break;
     TimedFrame(app, dt, out, [&] {
       if (draw) engine::WaitForRenderer(app);
     });

@@ -32,6 +32,8 @@ struct LoopResult {
   long long frames = 0;
   double wallSeconds = 0;
   FrameTimes times;
+  // Headless: the stop signal that ended the run between two frames (app/stop_signal.h), or 0.
+  int stopSignal = 0;
 };
 
 LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const LoopSettings& settings);

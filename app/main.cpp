@@ -19,6 +19,7 @@
 #include "app/options.h"
 #include "app/report.h"
 #include "app/sample_components.h"
+#include "app/stop_signal.h"
 #include "app/version.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
@@ -202,6 +203,7 @@ int main(int argc, char** argv) {
     // so a stuck level still ends the run (and the run says so below).
     loop.frames = opt.frames > 0 ? opt.frames : (opt.levels > 0 ? HeadlessLevelsFrameLimit(opt.levels, opt.fixedDt) : 600);
     loop.drawEveryFrame = opt.drawOffscreen;
+    app::CatchStopSignals();
     result = app::RunHeadlessLoop(application, loop);
   } else {
     loop.frames = opt.frames;
@@ -213,6 +215,9 @@ int main(int argc, char** argv) {
   // What the run was asked for and did not do: one line each, and a non-zero status.
   std::vector<std::string> failures;
   if (!application.failure().empty()) failures.push_back(application.failure());
+  if (result.stopSignal != 0)
+    failures.push_back(fmt::format("stopped by signal {} after {} frames (progress up to there is saved)",
+                                   result.stopSignal, result.frames));
   if (headless && opt.levels > 0 && application.failure().empty() && game::RunRecord::WonLevels() < opt.levels)
     failures.push_back(fmt::format("{} of the {} levels asked for were won when the run stopped after {} frames{}",
                                    game::RunRecord::WonLevels(), opt.levels, result.frames,
@@ -238,5 +243,7 @@ int main(int argc, char** argv) {
   engine::DetachRenderer(application);
   appHolder.reset();
   for (const std::string& f : failures) std::fprintf(stderr, "swingcut: %s\n", f.c_str());
+  // As a shell reports a process the signal ended, so scripts that stop a run can tell.
+  if (result.stopSignal != 0) status = 128 + result.stopSignal;
   return status;
 }

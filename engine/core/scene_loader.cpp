@@ -257,6 +257,15 @@ std::shared_ptr<Template> BuildTemplate(const json& doc, const std::string& file
   }
 }
 
+// Text handed in by the caller (an embedded scene, a test): a parse error is logged with the name
+// the caller gave it.
+bool ParseLogged(const std::string& text, const std::string& file, json& doc) {
+  std::string error;
+  if (ParseJsonText(text, doc, error)) return true;
+  LogErrorF("{}: {}", file, error);
+  return false;
+}
+
 }  // namespace
 
 std::shared_ptr<Template> LoadTemplateFile(const std::string& file, const std::string& path, Resources& resources) {
@@ -268,11 +277,7 @@ std::shared_ptr<Template> LoadTemplateFile(const std::string& file, const std::s
 std::shared_ptr<Template> LoadTemplateText(const std::string& text, const std::string& file, const std::string& path,
                                            Resources& resources) {
   json doc;
-  std::string error;
-  if (!ParseJsonText(text, doc, error)) {
-    LogErrorF("{}: {}", file, error);
-    return nullptr;
-  }
+  if (!ParseLogged(text, file, doc)) return nullptr;
   return BuildTemplate(doc, file, path, resources);
 }
 
@@ -285,11 +290,7 @@ std::unique_ptr<Scene> LoadSceneFile(const std::string& file, const std::string&
 std::unique_ptr<Scene> LoadSceneText(const std::string& text, const std::string& file, const std::string& name,
                                      Resources& resources) {
   json doc;
-  std::string error;
-  if (!ParseJsonText(text, doc, error)) {
-    LogErrorF("{}: {}", file, error);
-    return nullptr;
-  }
+  if (!ParseLogged(text, file, doc)) return nullptr;
   return BuildScene(doc, file, name, resources);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "app/frame_loop.h"
 #include "app/sample_components.h"
+#include "app/stop_signal.h"
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -275,4 +277,20 @@ TEST_F(SampleScene, HeadlessLoopDrawsEveryFrameOnlyWhenAsked) {
   EXPECT_EQ(drawn.times.render.count(), 5);
   EXPECT_EQ(drawn.times.frame.count(), 5);
   EXPECT_GT(drawn.times.render.total(), 0.0);
+}
+
+// A stop signal ends a headless run between two frames, with the signal named, instead of killing
+// it in the middle of one (the executable then closes as at its frame limit: pause, save, report).
+TEST_F(SampleScene, HeadlessLoopEndsBetweenFramesOnAStopSignal) {
+  Start(false);
+  ASSERT_TRUE(app->LoadSceneNow("Sample"));
+  app::CatchStopSignals();
+  app::LoopResult before = app::RunHeadlessLoop(*app, app::LoopSettings{.frames = 3});
+  EXPECT_EQ(before.frames, 3);
+  EXPECT_EQ(before.stopSignal, 0);
+  ASSERT_EQ(std::raise(SIGTERM), 0);
+  app::LoopResult stopped = app::RunHeadlessLoop(*app, app::LoopSettings{.frames = 1000});
+  app::ClearStopSignal();
+  EXPECT_EQ(stopped.frames, 0);
+  EXPECT_EQ(stopped.stopSignal, SIGTERM);
 }

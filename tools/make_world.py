@@ -606,12 +606,9 @@ def noise(x, z, seed):
 
 # The terrain is cut into chunks, each its own object, so the renderer's frustum test drops the ones
 # behind or beside the camera (one uncut mesh was always drawn whole). A chunk holds the ground of
-# TERRAIN_STRETCH units of road on one side of it, with the trees standing there; neighbouring
-# stretches of a side are joined until a chunk has more than CHUNK_MIN_VERTICES vertices, because
-# the renderer merges smaller meshes of one material on the CPU every frame (600 vertices or fewer),
-# which for still ground would be pure waste.
+# TERRAIN_STRETCH units of road on one side of it; the renderer draws meshes that large on their
+# own (it merges only small pieces on the CPU), so a chunk may have few vertices.
 TERRAIN_STRETCH = 30.0
-CHUNK_MIN_VERTICES = 700
 # The ground under the road is cut away along this line: the road (7 wide, its top 0.45 above the
 # ground there, with 0.6-deep sides) hides everything within 3.5 units of its middle, and the road
 # mesh follows the control points' curve, not these samples, so the cut stays 0.4 inside its edge.
@@ -622,8 +619,42 @@ UNDER_ROAD = ROAD_WIDTH / 2 - 0.4
 COARSE_FROM_ROAD = 70.0
 
 
+# Trees and bushes are shared models, one object each (scaled by its size), instead of copies baked
+# into the ground: one instanced draw per kind and colour, culled one by one, and a tenth of the
+# bytes. Each kind's colours are the variants a level picks from.
+PINE_LEAVES = ["#2E9E46", "#3DBA52", "#1F8A3C"]
+ROUND_LEAVES = ["#58C94A", "#7AD957", "#3FAE4A"]
+FLOWERS = ["#FF6FA8", "#FFD23F", "#FFFFFF", "#B98CFF"]
+
+
+def tree_models():
+    """name under Model/Tree -> Model, each standing on its origin at size 1."""
+    out = {}
+    for n, c in enumerate(PINE_LEAVES):
+        m = Model("Pine_%d" % (n + 1))
+        leaf = hexcol(c)
+        m.add(cylinder(0.25, 1.6, hexcol("#8A5A2B"), 6).place((0, 0.8, 0)))
+        m.add(cone(1.5, 2.8, leaf, 8).place((0, 2.6, 0)))
+        m.add(cone(1.1, 2.2, shade(leaf, 1.15), 8).place((0, 3.8, 0)))
+        out[m.name] = m
+    for n, c in enumerate(ROUND_LEAVES):
+        m = Model("Round_%d" % (n + 1))
+        m.add(cylinder(0.22, 1.4, hexcol("#8A5A2B"), 6).place((0, 0.7, 0)))
+        m.add(sphere(1.3, hexcol(c), 8, 5).place((0, 2.3, 0)))
+        out[m.name] = m
+    for n, c in enumerate(FLOWERS):
+        m = Model("Bush_%d" % (n + 1))
+        flower = hexcol(c)
+        m.add(sphere(0.8, hexcol("#4DBB45"), 8, 4).place((0, 0.3, 0), (0, 0, 0), (1, 0.6, 1)))
+        m.add(sphere(0.18, flower, 6, 3).place((0.3, 0.72, 0.2)))
+        m.add(sphere(0.16, flower, 6, 3).place((-0.35, 0.65, -0.1)))
+        out[m.name] = m
+    return out
+
+
 def terrain_chunks(road, level, rng):
-    """The level's ground and trees as a list of Models (the chunks, in order of road and side)."""
+    """The level's ground as a list of Models (the chunks, in order of road and side), each with
+    `trees`: the (model, position, size) of the trees standing on it."""
     samples = road.samples[::6] + [road.samples[-1]]
     xs = [s[1] for s in samples]
     zs = [s[3] for s in samples]
@@ -767,8 +798,8 @@ def terrain_chunks(road, level, rng):
         h01, h11 = heights[(i + 1, j)][1], heights[(i + 1, j + 1)][1]
         return (h00 * (1 - fx) + h10 * fx) * (1 - fz) + (h01 * (1 - fx) + h11 * fx) * fz
 
-    # Trees and bushes beside the road, never on it.
-    trees = {}  # chunk key -> pieces
+    # Trees and bushes beside the road, never on it: (model under Model/Tree, position, size).
+    trees = {}  # chunk key -> trees
     placed = 0
     tries = 0
     while placed < 70 and tries < 2000:
@@ -779,22 +810,14 @@ def terrain_chunks(road, level, rng):
             continue
         y = ground(x, z)
         kind = rng.random()
-        s = rng.uniform(0.8, 1.4)
-        here = trees.setdefault(chunk_key(x, z), [])
+        size = rng.uniform(0.8, 1.4)
         if kind < 0.55:
-            leaf = hexcol(rng.choice(["#2E9E46", "#3DBA52", "#1F8A3C"]))
-            here.append(cylinder(0.25 * s, 1.6 * s, hexcol("#8A5A2B"), 6).place((x, y + 0.8 * s, z)))
-            here.append(cone(1.5 * s, 2.8 * s, leaf, 8).place((x, y + 2.6 * s, z)))
-            here.append(cone(1.1 * s, 2.2 * s, shade(leaf, 1.15), 8).place((x, y + 3.8 * s, z)))
+            name = "Pine_%d" % (PINE_LEAVES.index(rng.choice(PINE_LEAVES)) + 1)
         elif kind < 0.85:
-            leaf = hexcol(rng.choice(["#58C94A", "#7AD957", "#3FAE4A"]))
-            here.append(cylinder(0.22 * s, 1.4 * s, hexcol("#8A5A2B"), 6).place((x, y + 0.7 * s, z)))
-            here.append(sphere(1.3 * s, leaf, 8, 5).place((x, y + 2.3 * s, z)))
+            name = "Round_%d" % (ROUND_LEAVES.index(rng.choice(ROUND_LEAVES)) + 1)
         else:
-            flower = hexcol(rng.choice(["#FF6FA8", "#FFD23F", "#FFFFFF", "#B98CFF"]))
-            here.append(sphere(0.8 * s, hexcol("#4DBB45"), 8, 4).place((x, y + 0.3 * s, z), (0, 0, 0), (1, 0.6, 1)))
-            here.append(sphere(0.18 * s, flower, 6, 3).place((x + 0.3 * s, y + 0.72 * s, z + 0.2 * s)))
-            here.append(sphere(0.16 * s, flower, 6, 3).place((x - 0.35 * s, y + 0.65 * s, z - 0.1 * s)))
+            name = "Bush_%d" % (FLOWERS.index(rng.choice(FLOWERS)) + 1)
+        trees.setdefault(chunk_key(x, z), []).append((name, (x, y, z), size))
         placed += 1
 
     def build(keys):
@@ -812,29 +835,10 @@ def terrain_chunks(road, level, rng):
                     piece.tri(ids[0], ids[k], ids[k + 1])
         if piece.tris:
             m.add(piece)
-        for key in keys:
-            for tree in trees.get(key, []):
-                m.add(tree)
+        m.trees = [t for key in keys for t in trees.get(key, [])]
         return m
 
-    def vertex_count(m):
-        return sum(len(p.verts) for p in m.pieces)
-
-    chunks = []
-    for side in (0, 1):
-        stretches = sorted(k for k in set(polys) | set(trees) if k[1] == side)
-        group = []
-        for n, key in enumerate(stretches):
-            group.append(key)
-            m = build(group)
-            rest = build(stretches[n + 1:])
-            # The last stretches join the group before them when they would be too small alone.
-            if vertex_count(m) > CHUNK_MIN_VERTICES and vertex_count(rest) > CHUNK_MIN_VERTICES:
-                chunks.append(m)
-                group = []
-        if group:
-            chunks.append(build(group))
-    return chunks
+    return [build([key]) for key in sorted(set(polys) | set(trees), key=lambda k: (k[1], k[0]))]
 
 
 # ----------------------------------------------------------------------------------------------------
@@ -898,8 +902,11 @@ def level_template(level, plan):
                     {"type": "RoadMeshCreator", "roadWidth": ROAD_WIDTH, "thickness": 0.6, "textureTiling": 1,
                      "material": "Material/Road"},
                 ] + ([dict(ROAD_REFLECTION)] if plan.get("mirror_road") else [])}]},
-            {"name": "Terrain", "children": [mesh_object(name, "Terrain_%d/%s" % (level, name), "Terrain")
-                                             for name in names]},
+            {"name": "Terrain", "children": [
+                mesh_object(name, "Terrain_%d/%s" % (level, name), "Terrain", children=[
+                    {"template": "Prefab/Tree/" + tree, "position": rv(at, 2), "scale": r(size, 3)}
+                    for tree, at, size in chunk.trees] or None)
+                for name, chunk in zip(names, chunks)]},
             {"name": "Obstacle", "children": place_objs},
             {"name": "Gains", "children": gain_objs},
             finish,
@@ -924,9 +931,13 @@ def main():
     gain_templates()
     fruit_templates()
     effect_templates()
+    for name, m in sorted(tree_models().items()):
+        os.makedirs(os.path.join(ASSETS, "Model", "Tree"), exist_ok=True)
+        write_glb(os.path.join(ASSETS, "Model", "Tree", name + ".glb"), m)
+        write_json("Prefab/Tree/%s.json" % name, mesh_object(name, "Tree/" + name, "Terrain"))
     for level, plan in sorted(LEVELS.items()):
         road, places, gains, tris = level_template(level, plan)
-        print("Level_%d: road %.0f units, %d obstacle places, %d gains (%s), terrain %d triangles in %d chunks" % (
+        print("Level_%d: road %.0f units, %d obstacle places, %d gains (%s), ground %d triangles in %d chunks" % (
             level, road.length, len(places), len(gains), "".join(str(g[2]) for g in gains), sum(tris), len(tris)))
 
 

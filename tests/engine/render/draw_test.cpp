@@ -333,6 +333,21 @@ TEST_F(DrawTest, SmallMeshesOfOneMaterialMergeIntoOneDrawWithTheSamePicture) {
 // Below a render scale of 1 the scene is drawn smaller and stretched over the whole screen; the
 // interface stays at full resolution (a one-pixel quad covers exactly one pixel), and a change of
 // scale is a change of picture.
+TEST_F(DrawTest, LargeMeshesOfFewVerticesAreDrawnOnTheirOwnNotMerged) {
+  // Ground chunks: a few vertices each but tens of units across. Merged, they would be moved and
+  // uploaded again every frame; each stays its own draw and its one upload.
+  AddCamera();
+  MaterialPtr ground = Unlit(Color(0.3f, 0.8f, 0.3f, 1));
+  for (int i = 0; i < 3; ++i) {
+    GameObject* o = AddMesh("chunk", primitives::Quad(Vec2(1)), ground, Vec3(-1.2f + 1.2f * static_cast<float>(i), 0, 20));
+    o->transform().SetLocalScale(Vec3(30));  // 42 units across, four vertices
+  }
+  Frame();
+  EXPECT_EQ(GetRendererStats(*app).drawCalls, 3);
+  Frame();
+  EXPECT_EQ(GetRendererStats(*app).meshUploads, 0);  // nothing merged afresh
+}
+
 TEST_F(DrawTest, RenderScaleShrinksTheSceneButNotTheInterface) {
   AddCamera(Color(0, 0, 1, 1));
   AddMesh("cube", primitives::Cube(), Unlit(Color(0, 1, 0, 1)));

@@ -604,8 +604,57 @@ def noise(x, z, seed):
             + math.sin((x + z) * 0.11 + seed * 2.1) * 0.45 + math.cos(x * 0.17 - z * 0.13 + seed) * 0.25)
 
 
-def terrain_model(road, level, rng):
-    m = Model("Terrain_%d" % level)
+# The terrain is cut into chunks, each its own object, so the renderer's frustum test drops the ones
+# behind or beside the camera (one uncut mesh was always drawn whole). A chunk holds the ground of
+# TERRAIN_STRETCH units of road on one side of it; the renderer draws meshes that large on their
+# own (it merges only small pieces on the CPU), so a chunk may have few vertices.
+TERRAIN_STRETCH = 30.0
+# The ground under the road is cut away along this line: the road (7 wide, its top 0.45 above the
+# ground there, with 0.6-deep sides) hides everything within 3.5 units of its middle, and the road
+# mesh follows the control points' curve, not these samples, so the cut stays 0.4 inside its edge.
+UNDER_ROAD = ROAD_WIDTH / 2 - 0.4
+# Blocks of 2 x 2 cells whose every corner is this far from the road are drawn as one 12-unit
+# square: there the ground is only the smooth noise (the road's influence ends at 35 units), no
+# tree stands (they stay within 60, crowns within ~62 plus a cell's reach) and fog covers the rest.
+COARSE_FROM_ROAD = 70.0
+
+
+# Trees and bushes are shared models, one object each (scaled by its size), instead of copies baked
+# into the ground: one instanced draw per kind and colour, culled one by one, and a tenth of the
+# bytes. Each kind's colours are the variants a level picks from.
+PINE_LEAVES = ["#2E9E46", "#3DBA52", "#1F8A3C"]
+ROUND_LEAVES = ["#58C94A", "#7AD957", "#3FAE4A"]
+FLOWERS = ["#FF6FA8", "#FFD23F", "#FFFFFF", "#B98CFF"]
+
+
+def tree_models():
+    """name under Model/Tree -> Model, each standing on its origin at size 1."""
+    out = {}
+    for n, c in enumerate(PINE_LEAVES):
+        m = Model("Pine_%d" % (n + 1))
+        leaf = hexcol(c)
+        m.add(cylinder(0.25, 1.6, hexcol("#8A5A2B"), 6).place((0, 0.8, 0)))
+        m.add(cone(1.5, 2.8, leaf, 8).place((0, 2.6, 0)))
+        m.add(cone(1.1, 2.2, shade(leaf, 1.15), 8).place((0, 3.8, 0)))
+        out[m.name] = m
+    for n, c in enumerate(ROUND_LEAVES):
+        m = Model("Round_%d" % (n + 1))
+        m.add(cylinder(0.22, 1.4, hexcol("#8A5A2B"), 6).place((0, 0.7, 0)))
+        m.add(sphere(1.3, hexcol(c), 8, 5).place((0, 2.3, 0)))
+        out[m.name] = m
+    for n, c in enumerate(FLOWERS):
+        m = Model("Bush_%d" % (n + 1))
+        flower = hexcol(c)
+        m.add(sphere(0.8, hexcol("#4DBB45"), 8, 4).place((0, 0.3, 0), (0, 0, 0), (1, 0.6, 1)))
+        m.add(sphere(0.18, flower, 6, 3).place((0.3, 0.72, 0.2)))
+        m.add(sphere(0.16, flower, 6, 3).place((-0.35, 0.65, -0.1)))
+        out[m.name] = m
+    return out
+
+
+def terrain_chunks(road, level, rng):
+    """The level's ground as a list of Models (the chunks, in order of road and side), each with
+    `trees`: the (model, position, size) of the trees standing on it."""
     samples = road.samples[::6] + [road.samples[-1]]
     xs = [s[1] for s in samples]
     zs = [s[3] for s in samples]
@@ -616,15 +665,26 @@ def terrain_model(road, level, rng):
     nx, nz = int((x1 - x0) / cell) + 1, int((z1 - z0) / cell) + 1
     grass_a, grass_b, sand = hexcol("#6CCB4A"), hexcol("#4FAE3E"), hexcol("#F4E2A6")
 
-    def nearest(x, z):
-        best, by = 1e18, 0.0
+    def nearest_sample(x, z):
+        best, at = 1e18, samples[0]
         for s in samples:
             dd = (s[1] - x) ** 2 + (s[3] - z) ** 2
             if dd < best:
-                best, by = dd, s[2]
-        return math.sqrt(best), by
+                best, at = dd, s
+        return math.sqrt(best), at
 
-    piece = Piece()
+    def nearest(x, z):
+        dist, s = nearest_sample(x, z)
+        return dist, s[2]
+
+    def road_frame(x, z):
+        """(distance along the road, lateral offset to the right, offset along the road) from the
+        nearest sample."""
+        _, s = nearest_sample(x, z)
+        yaw = math.radians(s[4])
+        dx, dz = x - s[1], z - s[3]
+        return s[0], dx * math.cos(yaw) - dz * math.sin(yaw), dx * math.sin(yaw) + dz * math.cos(yaw)
+
     heights = {}
     for i in range(nz + 1):
         for j in range(nx + 1):
@@ -635,6 +695,7 @@ def terrain_model(road, level, rng):
             far = noise(x, z, level) - 0.6
             y = (ry - 0.45) * (1 - w) + far * w
             heights[(i, j)] = (x, y, z, dist)
+    vertex = {}
     for i in range(nz + 1):
         for j in range(nx + 1):
             x, y, z, dist = heights[(i, j)]
@@ -650,14 +711,84 @@ def terrain_model(road, level, rng):
             if dist < 10.0:
                 s = max(0.0, min(1.0, (10.0 - dist) / 3.0))
                 col = tuple(col[k] * (1 - s) + sand[k] * s for k in range(3)) + (1.0,)
-            piece.vert((x, y, z), n, (j / nx, i / nz), col)
-    w = nx + 1
+            vertex[(i, j)] = [(x, y, z), n, (j / nx, i / nz), col]
+
+    # Coarse blocks; the middles of their edges are moved onto the edge's straight line, so a fine
+    # neighbour's extra vertex lies on the coarse square's side and leaves no crack.
+    coarse = set()
+    for bi in range(nz // 2):
+        for bj in range(nx // 2):
+            corners = [(2 * bi + a, 2 * bj + b) for a in range(3) for b in range(3)]
+            if all(heights[c][3] > COARSE_FROM_ROAD for c in corners):
+                coarse.add((bi, bj))
+    for bi, bj in coarse:
+        i, j = 2 * bi, 2 * bj
+        for mid, a, b in (((i, j + 1), (i, j), (i, j + 2)), ((i + 2, j + 1), (i + 2, j), (i + 2, j + 2)),
+                          ((i + 1, j), (i, j), (i + 2, j)), ((i + 1, j + 2), (i, j + 2), (i + 2, j + 2))):
+            pa, pb = vertex[a][0], vertex[b][0]
+            vertex[mid][0] = tuple((pa[k] + pb[k]) / 2 for k in range(3))
+
+    frames = {key: road_frame(v[0][0], v[0][2]) for key, v in vertex.items()
+              if heights[key][3] < UNDER_ROAD + 2 * cell}
+
+    def lerp_vertex(a, b, t):
+        va, vb = vertex[a], vertex[b]
+        out = []
+        for k in range(4):
+            out.append(tuple(va[k][c] + (vb[k][c] - va[k][c]) * t for c in range(len(va[k]))))
+        ln = math.sqrt(sum(c * c for c in out[1]))
+        out[1] = tuple(c / ln for c in out[1])
+        return out
+
+    def clip(tri, side):
+        """The part of triangle `tri` (grid keys) where side * lateral >= UNDER_ROAD, as a polygon of
+        (key, attributes); cut points are keyed by their edge and side, so neighbours share them."""
+        f = [side * frames[k][1] - UNDER_ROAD for k in tri]
+        poly = []
+        for n in range(3):
+            a, b = tri[n], tri[(n + 1) % 3]
+            fa, fb = f[n], f[(n + 1) % 3]
+            if fa >= 0:
+                poly.append((("g",) + a, vertex[a]))
+            if (fa >= 0) != (fb >= 0):
+                t = fa / (fa - fb)
+                lo, hi = (a, b) if a < b else (b, a)
+                tt = t if a < b else 1 - t
+                poly.append((("c", lo, hi, side), lerp_vertex(lo, hi, tt)))
+        return poly
+
+    def cut_under_road(tri):
+        """Polygons of `tri` left after cutting away the ground under the road."""
+        whole = [[(("g",) + k, vertex[k]) for k in tri]]
+        if not all(k in frames for k in tri):
+            return whole
+        along = [frames[k][0] for k in tri]
+        # Only where each corner's nearest sample is its foot on the road, and the three feet are on
+        # one stretch of it (not beyond the road's ends, not across a bend onto another part).
+        if max(along) - min(along) > 20.0 or any(abs(frames[k][2]) > 4.0 for k in tri):
+            return whole
+        return [p for p in (clip(tri, 1), clip(tri, -1)) if len(p) >= 3]
+
+    def chunk_key(x, z):
+        d, lateral, _ = road_frame(x, z)
+        return (min(int(d // TERRAIN_STRETCH), int(road.length // TERRAIN_STRETCH)), 0 if lateral < 0 else 1)
+
+    polys = {}  # chunk key -> polygons
+
+    def add_square(ia, ja, step):
+        a, b, c, d = (ia, ja), (ia, ja + step), (ia + step, ja + step), (ia + step, ja)
+        x, _, z = vertex[a][0]
+        key = chunk_key(x + step * cell / 2, z + step * cell / 2)
+        for tri in ((a, c, b), (a, d, c)):
+            polys.setdefault(key, []).extend(cut_under_road(tri))
+
     for i in range(nz):
         for j in range(nx):
-            a, b, c, d = i * w + j, i * w + j + 1, (i + 1) * w + j + 1, (i + 1) * w + j
-            piece.tri(a, c, b)
-            piece.tri(a, d, c)
-    m.add(piece)
+            if (i // 2, j // 2) in coarse:
+                if i % 2 == 0 and j % 2 == 0:
+                    add_square(i, j, 2)
+            else:
+                add_square(i, j, 1)
 
     def ground(x, z):
         jf, if_ = (x - x0) / cell, (z - z0) / cell
@@ -667,7 +798,8 @@ def terrain_model(road, level, rng):
         h01, h11 = heights[(i + 1, j)][1], heights[(i + 1, j + 1)][1]
         return (h00 * (1 - fx) + h10 * fx) * (1 - fz) + (h01 * (1 - fx) + h11 * fx) * fz
 
-    # Trees and bushes beside the road, never on it.
+    # Trees and bushes beside the road, never on it: (model under Model/Tree, position, size).
+    trees = {}  # chunk key -> trees
     placed = 0
     tries = 0
     while placed < 70 and tries < 2000:
@@ -678,23 +810,35 @@ def terrain_model(road, level, rng):
             continue
         y = ground(x, z)
         kind = rng.random()
-        s = rng.uniform(0.8, 1.4)
+        size = rng.uniform(0.8, 1.4)
         if kind < 0.55:
-            leaf = hexcol(rng.choice(["#2E9E46", "#3DBA52", "#1F8A3C"]))
-            m.add(cylinder(0.25 * s, 1.6 * s, hexcol("#8A5A2B"), 6).place((x, y + 0.8 * s, z)))
-            m.add(cone(1.5 * s, 2.8 * s, leaf, 8).place((x, y + 2.6 * s, z)))
-            m.add(cone(1.1 * s, 2.2 * s, shade(leaf, 1.15), 8).place((x, y + 3.8 * s, z)))
+            name = "Pine_%d" % (PINE_LEAVES.index(rng.choice(PINE_LEAVES)) + 1)
         elif kind < 0.85:
-            leaf = hexcol(rng.choice(["#58C94A", "#7AD957", "#3FAE4A"]))
-            m.add(cylinder(0.22 * s, 1.4 * s, hexcol("#8A5A2B"), 6).place((x, y + 0.7 * s, z)))
-            m.add(sphere(1.3 * s, leaf, 8, 5).place((x, y + 2.3 * s, z)))
+            name = "Round_%d" % (ROUND_LEAVES.index(rng.choice(ROUND_LEAVES)) + 1)
         else:
-            flower = hexcol(rng.choice(["#FF6FA8", "#FFD23F", "#FFFFFF", "#B98CFF"]))
-            m.add(sphere(0.8 * s, hexcol("#4DBB45"), 8, 4).place((x, y + 0.3 * s, z), (0, 0, 0), (1, 0.6, 1)))
-            m.add(sphere(0.18 * s, flower, 6, 3).place((x + 0.3 * s, y + 0.72 * s, z + 0.2 * s)))
-            m.add(sphere(0.16 * s, flower, 6, 3).place((x - 0.35 * s, y + 0.65 * s, z - 0.1 * s)))
+            name = "Bush_%d" % (FLOWERS.index(rng.choice(FLOWERS)) + 1)
+        trees.setdefault(chunk_key(x, z), []).append((name, (x, y, z), size))
         placed += 1
-    return m
+
+    def build(keys):
+        m = Model("Terrain")
+        piece = Piece()
+        index = {}
+        for key in keys:
+            for poly in polys.get(key, []):
+                ids = []
+                for vkey, attr in poly:
+                    if vkey not in index:
+                        index[vkey] = piece.vert(*attr)
+                    ids.append(index[vkey])
+                for k in range(1, len(ids) - 1):
+                    piece.tri(ids[0], ids[k], ids[k + 1])
+        if piece.tris:
+            m.add(piece)
+        m.trees = [t for key in keys for t in trees.get(key, [])]
+        return m
+
+    return [build([key]) for key in sorted(set(polys) | set(trees), key=lambda k: (k[1], k[0]))]
 
 
 # ----------------------------------------------------------------------------------------------------
@@ -737,8 +881,17 @@ def level_template(level, plan):
                                dict(STAGE_REFLECTION)]),
         ],
     }
-    terrain = terrain_model(road, level, random.Random(2000 + plan["seed"]))
-    write_glb(os.path.join(ASSETS, "Model", "Terrain_%d.glb" % level), terrain)
+    chunks = terrain_chunks(road, level, random.Random(2000 + plan["seed"]))
+    folder = os.path.join(ASSETS, "Model", "Terrain_%d" % level)
+    os.makedirs(folder, exist_ok=True)
+    names = ["Chunk_%02d" % n for n in range(len(chunks))]
+    for name, chunk in zip(names, chunks):
+        write_glb(os.path.join(folder, name + ".glb"), chunk)
+    # Left over from an earlier layout: the uncut model, chunks beyond the current count.
+    for stale in [os.path.join(ASSETS, "Model", "Terrain_%d.glb" % level)] + [
+            os.path.join(folder, f) for f in os.listdir(folder) if f[:-4] not in names]:
+        if os.path.exists(stale):
+            os.remove(stale)
     doc = {
         "name": "Level_%d" % level,
         "children": [
@@ -749,7 +902,11 @@ def level_template(level, plan):
                     {"type": "RoadMeshCreator", "roadWidth": ROAD_WIDTH, "thickness": 0.6, "textureTiling": 1,
                      "material": "Material/Road"},
                 ] + ([dict(ROAD_REFLECTION)] if plan.get("mirror_road") else [])}]},
-            mesh_object("Terrain", "Terrain_%d" % level, "Terrain"),
+            {"name": "Terrain", "children": [
+                mesh_object(name, "Terrain_%d/%s" % (level, name), "Terrain", children=[
+                    {"template": "Prefab/Tree/" + tree, "position": rv(at, 2), "scale": r(size, 3)}
+                    for tree, at, size in chunk.trees] or None)
+                for name, chunk in zip(names, chunks)]},
             {"name": "Obstacle", "children": place_objs},
             {"name": "Gains", "children": gain_objs},
             finish,
@@ -757,7 +914,7 @@ def level_template(level, plan):
         ],
     }
     write_json("Level/Level_%d.json" % level, doc)
-    return road, places, gains, terrain.triangle_count()
+    return road, places, gains, [c.triangle_count() for c in chunks]
 
 
 def main():
@@ -774,10 +931,14 @@ def main():
     gain_templates()
     fruit_templates()
     effect_templates()
+    for name, m in sorted(tree_models().items()):
+        os.makedirs(os.path.join(ASSETS, "Model", "Tree"), exist_ok=True)
+        write_glb(os.path.join(ASSETS, "Model", "Tree", name + ".glb"), m)
+        write_json("Prefab/Tree/%s.json" % name, mesh_object(name, "Tree/" + name, "Terrain"))
     for level, plan in sorted(LEVELS.items()):
         road, places, gains, tris = level_template(level, plan)
-        print("Level_%d: road %.0f units, %d obstacle places, %d gains (%s), terrain %d triangles" % (
-            level, road.length, len(places), len(gains), "".join(str(g[2]) for g in gains), tris))
+        print("Level_%d: road %.0f units, %d obstacle places, %d gains (%s), ground %d triangles in %d chunks" % (
+            level, road.length, len(places), len(gains), "".join(str(g[2]) for g in gains), sum(tris), len(tris)))
 
 
 if __name__ == "__main__":

@@ -117,7 +117,10 @@ GLuint TextureCache::Get(engine::Texture* texture) {
   } else {
     gl::Texture t = MakeTexture();
     name = t.get();
-    entries_[name] = Entry{texture, 0, std::move(t), frame_};
+    Entry& e = entries_[name];
+    e.texture = texture;
+    e.name = std::move(t);
+    e.lastUsed = frame_;
   }
   ++uploads;
   glBindTexture(GL_TEXTURE_2D, name);
@@ -130,14 +133,27 @@ GLuint TextureCache::Get(engine::Texture* texture) {
   const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  entries_[name].version = texture->Version();
+  Entry& entry = entries_[name];
+  entry.version = texture->Version();
   texture->glName = name;
+  if (texture->releasePixelsAfterUpload) {
+    // Only for a texture held by a shared_ptr: the weak pointer is what keeps the GPU copy alive
+    // exactly as long as the texture.
+    if (std::shared_ptr<const engine::Texture> held = texture->weak_from_this().lock()) {
+      entry.owner = held;
+      entry.pixelsFreed = true;
+      std::vector<uint8_t>().swap(texture->pixels);
+    }
+  }
   return name;
 }
 
 void TextureCache::Collect(int64_t unusedFrames) {
-  for (auto it = entries_.begin(); it != entries_.end();)
-    it = frame_ - it->second.lastUsed > unusedFrames ? entries_.erase(it) : std::next(it);
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    const Entry& e = it->second;
+    const bool drop = e.pixelsFreed ? e.owner.expired() : frame_ - e.lastUsed > unusedFrames;
+    it = drop ? entries_.erase(it) : std::next(it);
+  }
 }
 
 }  // namespace engine::gl

@@ -45,6 +45,8 @@ class TextureCache {
 
   // A Texture that dies cannot tell us (the overlay holds plain pointers), so copies unused for a
   // while are dropped; a live texture that comes back is simply uploaded again from its pixels.
+  // A texture whose pixels were freed after its upload cannot be, so its copy stays while the
+  // Texture lives (seen through a weak pointer) and goes at the first Collect after it dies.
   void BeginFrame(int64_t frame) { frame_ = frame; }
   void Collect(int64_t unusedFrames);
   size_t size() const { return entries_.size(); }
@@ -52,6 +54,8 @@ class TextureCache {
  private:
   struct Entry {
     const engine::Texture* texture = nullptr;
+    std::weak_ptr<const engine::Texture> owner;  // set with pixelsFreed
+    bool pixelsFreed = false;                     // the texture's pixels went after this upload
     uint64_t version = 0;
     gl::Texture name;
     int64_t lastUsed = 0;

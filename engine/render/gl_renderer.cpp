@@ -466,11 +466,16 @@ void GlRenderer::State::DrawView(const gl::ViewSetup& v, const std::vector<Queue
 void GlRenderer::State::MergeSmallMeshes(std::vector<DrawItem>& list) {
   // Small enough that moving it on the CPU costs less than the draw call it saves.
   constexpr size_t kMaxVertices = 600;
+  // Merging is for many small pieces (fruit halves, debris). A mesh this large (bounds diagonal in
+  // world units) is a piece of scenery, such as a ground chunk that the frustum test keeps or drops
+  // on its own: drawn alone it costs one call, merged it would be moved and uploaded every frame.
+  constexpr float kMaxWorldSize = 16;
   const size_t n = list.size();
   // A mesh (submesh) drawn once in this list: an instanced draw is already one call.
   auto single = [&](size_t i) {
     const DrawItem& it = list[i];
-    return (*it.mesh)->positions.size() <= kMaxVertices && (i == 0 || !SameBatch(list[i - 1], it)) &&
+    return (*it.mesh)->positions.size() <= kMaxVertices && it.worldSize <= kMaxWorldSize &&
+           (i == 0 || !SameBatch(list[i - 1], it)) &&
            (i + 1 == n || !SameBatch(list[i + 1], it));
   };
   auto compatible = [](const DrawItem& a, const DrawItem& b) {

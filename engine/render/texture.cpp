@@ -67,7 +67,9 @@ TexturePtr LoadTextureMemory(std::string_view bytes, const std::string& name) {
   for (int y = 0; y < h; ++y)
     std::memcpy(pixels.data() + row * static_cast<size_t>(h - 1 - y), data + row * static_cast<size_t>(y), row);
   stbi_image_free(data);
-  return Texture::FromPixels(w, h, std::move(pixels), name);
+  TexturePtr t = Texture::FromPixels(w, h, std::move(pixels), name);
+  if (t) t->releasePixelsAfterUpload = true;
+  return t;
 }
 
 TexturePtr LoadTextureFile(const std::string& file) {

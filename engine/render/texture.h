@@ -2,7 +2,9 @@
 // Textures and sprites. A Texture is a resource (PNG through stb: "Sprite/coin" loads
 // assets/Sprite/coin.png) whose pixels stay on the CPU until the renderer uploads them on first use,
 // so textures can be loaded and measured without a GL context (tests, headless runs without
-// rendering). A Sprite is a rectangle of a texture with an optional nine-slice border.
+// rendering). A picture read from a file is never edited, so once uploaded its CPU pixels are freed
+// (`releasePixelsAfterUpload`); the renderer then keeps its GPU copy for as long as the Texture
+// lives. A Sprite is a rectangle of a texture with an optional nine-slice border.
 //
 // Nine-slice borders are authored beside the picture: "Sprite/panel" reads assets/Sprite/panel.png
 // and, when it exists, assets/Sprite/panel.png.json with {"border": [left, bottom, right, top]} in
@@ -18,7 +20,7 @@
 
 namespace engine {
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
   std::string name;
   int width = 0;
@@ -26,6 +28,11 @@ class Texture {
   std::vector<uint8_t> pixels;  // RGBA8, rows bottom-up (GL order); may be released after upload
   bool linearFilter = true;
   bool repeat = false;
+  // Set by the file loaders. The renderer frees `pixels` after uploading a texture that has this set
+  // and is held by a shared_ptr (it needs to see the texture die to drop its GPU copy, which is now
+  // the only one); with the pixels gone, another renderer draws it white, and an edit means setting
+  // new pixels and MarkChanged. Textures whose pixels are edited (a font atlas) leave it unset.
+  bool releasePixelsAfterUpload = false;
 
   uint64_t Version() const { return version_; }
   void MarkChanged() { ++version_; }

@@ -2,7 +2,7 @@
 // Fonts: TrueType faces rasterised on demand with stb_truetype into one atlas texture per font, at
 // the pixel size a text is drawn at (so small labels stay sharp). Faces load from assets/Font/NAME.ttf
 // like any resource; texts without a font of their own use "Font/Default" (and "Font/Bold" for bold),
-// so the assets folder must hold those two (the game ships DejaVu Sans, copied by tools/copy_fonts.py).
+// so the assets folder must hold those two (the game ships DejaVu Sans, subset by tools/make_fonts.py).
 // The machine's font folders are never read: the game looks the same wherever it runs.
 //
 // A character the face lacks (Chinese in DejaVu, for instance) draws as the face's missing-glyph

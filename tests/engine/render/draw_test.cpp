@@ -4,6 +4,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/overlay.h"
+#include "engine/render/png_writer.h"
 #include "engine/render/texture.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -121,6 +122,38 @@ TEST_F(DrawTest, GpuCopiesOfDroppedTexturesAndMeshesAreReleased) {
   keeper->SetActive(true);
   Frame();
   EXPECT_TRUE(Near(Centre(), 0, 255, 0)) << Centre();  // uploaded again from its pixels
+}
+
+TEST_F(DrawTest, PicturesFromFilesFreeTheirPixelsAfterUploadAndKeepTheirGpuCopyWhileTheyLive) {
+  AddCamera();
+  const std::string file = ::testing::TempDir() + "draw_test_green.png";
+  ASSERT_TRUE(WritePng(file, {0, 255, 0, 255, 0, 255, 0, 255}, 2, 1));
+  TexturePtr green = LoadTextureFile(file);
+  ASSERT_TRUE(green);
+  ASSERT_EQ(green->pixels.size(), 8u);
+  TexturePtr made = Checker(Color(1, 0, 0, 1), Color(1, 0, 0, 1));  // pixels made in code may be edited
+  auto m = Unlit(Color(1, 1, 1, 1));
+  m->SetMainTexture(green);
+  auto side = Unlit(Color(1, 1, 1, 1));
+  side->SetMainTexture(made);
+  GameObject* quad = AddMesh("quad", primitives::Quad(Vec2(4)), m);
+  AddMesh("side", primitives::Quad(Vec2(0.2f)), side, Vec3(1.5f, 1.5f, -0.1f));
+  Frame();
+  EXPECT_TRUE(Near(Centre(), 0, 255, 0)) << Centre();
+  EXPECT_TRUE(green->pixels.empty());  // the GPU copy is now the only one
+  EXPECT_EQ(made->pixels.size(), 8u);
+  quad->SetActive(false);
+  for (int i = 0; i < 700; ++i) Frame();  // longer than an unused copy of a texture with pixels lasts
+  EXPECT_EQ(GetRendererStats(*app).residentTextures, 2);  // the hidden quad's and the side quad's
+  quad->SetActive(true);
+  Frame();
+  EXPECT_TRUE(Near(Centre(), 0, 255, 0)) << Centre();  // white if the copy had been dropped
+  // Once the texture is gone, so is its copy.
+  Destroy(quad);
+  m.reset();
+  green.reset();
+  for (int i = 0; i < 61; ++i) Frame();
+  EXPECT_EQ(GetRendererStats(*app).residentTextures, 1);  // only the side quad's
 }
 
 TEST_F(DrawTest, EditedMeshIsUploadedAgain) {
@@ -300,6 +333,21 @@ TEST_F(DrawTest, SmallMeshesOfOneMaterialMergeIntoOneDrawWithTheSamePicture) {
 // Below a render scale of 1 the scene is drawn smaller and stretched over the whole screen; the
 // interface stays at full resolution (a one-pixel quad covers exactly one pixel), and a change of
 // scale is a change of picture.
+TEST_F(DrawTest, LargeMeshesOfFewVerticesAreDrawnOnTheirOwnNotMerged) {
+  // Ground chunks: a few vertices each but tens of units across. Merged, they would be moved and
+  // uploaded again every frame; each stays its own draw and its one upload.
+  AddCamera();
+  MaterialPtr ground = Unlit(Color(0.3f, 0.8f, 0.3f, 1));
+  for (int i = 0; i < 3; ++i) {
+    GameObject* o = AddMesh("chunk", primitives::Quad(Vec2(1)), ground, Vec3(-1.2f + 1.2f * static_cast<float>(i), 0, 20));
+    o->transform().SetLocalScale(Vec3(30));  // 42 units across, four vertices
+  }
+  Frame();
+  EXPECT_EQ(GetRendererStats(*app).drawCalls, 3);
+  Frame();
+  EXPECT_EQ(GetRendererStats(*app).meshUploads, 0);  // nothing merged afresh
+}
+
 TEST_F(DrawTest, RenderScaleShrinksTheSceneButNotTheInterface) {
   AddCamera(Color(0, 0, 1, 1));
   AddMesh("cube", primitives::Cube(), Unlit(Color(0, 1, 0, 1)));

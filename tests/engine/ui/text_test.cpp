@@ -11,7 +11,7 @@ class TextLayoutTest : public UiFixture {
   void SetUp() override {
     UiFixture::SetUp();
     font = app.resources().Load<Font>("Font/Default");
-    ASSERT_TRUE(font) << "assets/Font/Default.ttf is needed for the text tests (tools/copy_fonts.py)";
+    ASSERT_TRUE(font) << "assets/Font/Default.ttf is needed for the text tests (tools/make_fonts.py)";
   }
   std::u32string LineText(const TextLayout& l, size_t i) const {
     return l.chars.substr(l.lines[i].first, l.lines[i].count);

@@ -1,14 +1,14 @@
 // Attaching the GL renderer to an app, and reading back what it drew.
-#include "engine/render/gl.h"
+#include "engine/render/detail/gl.h"
 
 #include <cassert>
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/platform/screen.h"
-#include "engine/render/gl_renderer.h"
+#include "engine/render/detail/gl_renderer.h"
 #include "engine/render/png_writer.h"
-#include "engine/render/render_system.h"
+#include "engine/render/detail/render_system.h"
 
 namespace engine {
 

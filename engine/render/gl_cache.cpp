@@ -1,8 +1,8 @@
-#include "engine/render/gl_cache.h"
+#include "engine/render/detail/gl_cache.h"
 
 #include <vector>
 
-#include "engine/render/gl_shaders.h"
+#include "engine/render/detail/gl_shaders.h"
 
 namespace engine::gl {
 

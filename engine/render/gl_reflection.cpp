@@ -1,4 +1,4 @@
-#include "engine/render/gl_reflection.h"
+#include "engine/render/detail/gl_reflection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl_shaders.h"
+#include "engine/render/detail/gl_shaders.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/planar_reflection.h"

@@ -1,4 +1,4 @@
-#include "engine/render/gl_renderer.h"
+#include "engine/render/detail/gl_renderer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,19 +10,19 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/render/active_list.h"
+#include "engine/render/detail/active_list.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl_cache.h"
-#include "engine/render/gl_reflection.h"
-#include "engine/render/gl_shaders.h"
+#include "engine/render/detail/gl_cache.h"
+#include "engine/render/detail/gl_reflection.h"
+#include "engine/render/detail/gl_shaders.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
-#include "engine/render/mesh_merge.h"
+#include "engine/render/detail/mesh_merge.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/overlay.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/render_system.h"
-#include "engine/render/scene_target.h"
+#include "engine/render/detail/render_system.h"
+#include "engine/render/detail/scene_target.h"
 
 namespace engine {
 

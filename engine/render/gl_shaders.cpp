@@ -1,4 +1,4 @@
-#include "engine/render/gl_shaders.h"
+#include "engine/render/detail/gl_shaders.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/render/gltf_template.h"
+#include "engine/render/detail/gltf_template.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"

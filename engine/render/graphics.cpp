@@ -1,7 +1,7 @@
 #include "engine/render/graphics.h"
 
 #include "engine/core/log.h"
-#include "engine/render/render_system.h"
+#include "engine/render/detail/render_system.h"
 
 namespace engine {
 

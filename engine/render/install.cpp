@@ -5,14 +5,14 @@
 #include "engine/render/camera.h"
 #include "engine/core/scene_loader.h"
 #include "engine/render/gltf_loader.h"
-#include "engine/render/gltf_template.h"
+#include "engine/render/detail/gltf_template.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/planar_reflection.h"
 #include "engine/render/render.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/render_system.h"
+#include "engine/render/detail/render_system.h"
 #include "engine/render/texture.h"
 
 namespace engine {

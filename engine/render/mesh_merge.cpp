@@ -1,4 +1,4 @@
-#include "engine/render/mesh_merge.h"
+#include "engine/render/detail/mesh_merge.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "engine/render/render_system.h"
+#include "engine/render/detail/render_system.h"
 
 #include <algorithm>
 
 #include "engine/core/app.h"
-#include "engine/render/gl_renderer.h"
+#include "engine/render/detail/gl_renderer.h"
 #include "engine/render/overlay.h"
 
 namespace engine {

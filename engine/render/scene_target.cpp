@@ -1,4 +1,4 @@
-#include "engine/render/scene_target.h"
+#include "engine/render/detail/scene_target.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the render module: move-only owners of GL names. Each deletes its name when it dies,
 // so they must die while the renderer's context is current (GlRenderer's destructor guarantees it).
-#include "engine/render/gl.h"
+#include "engine/render/detail/gl.h"
 
 #include <utility>
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/math.h"
-#include "engine/render/gl_objects.h"
+#include "engine/render/detail/gl_objects.h"
 #include "engine/render/render.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/mesh.h"
-#include "engine/render/gl_objects.h"
+#include "engine/render/detail/gl_objects.h"
 #include "engine/render/texture.h"
 
 namespace engine::gl {

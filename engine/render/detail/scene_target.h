@@ -3,7 +3,7 @@
 // scale is below 1, then stretched (linear filtering) over the default framebuffer, where the
 // interface is drawn at full resolution. A software renderer's cost is per pixel, so a scale of s
 // costs about s² of the scene's shading. Owns its GL objects; must die while the context is current.
-#include "engine/render/gl.h"
+#include "engine/render/detail/gl.h"
 
 namespace engine::gl {
 

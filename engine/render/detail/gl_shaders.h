@@ -2,7 +2,7 @@
 // Internal to the render module: the GLSL ES 3.00 programs and their uniform locations.
 #include <string>
 
-#include "engine/render/gl_objects.h"
+#include "engine/render/detail/gl_objects.h"
 
 namespace engine::gl {
 

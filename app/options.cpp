@@ -14,6 +14,8 @@ namespace {
 
 cxxopts::Options Describe() {
   cxxopts::Options o("swingcut", "Swing Cut: slide a finger to swing the blade.");
+  // One option a line, as `--help` lists them; the formatter would pack the chain.
+  // clang-format off
   o.add_options()
     ("data-dir", "preference store and analytics outbox", cxxopts::value<std::string>())
     ("assets", "resources root", cxxopts::value<std::string>())
@@ -39,6 +41,7 @@ cxxopts::Options Describe() {
     ("render-scale", "the 3D scene's resolution, 0.25 to 1 of the screen's (kept as the RenderScale preference)", cxxopts::value<std::string>())
     ("draw-offscreen", "headless: draw every frame offscreen, so the report's render time is real")
     ("h,help", "this help");
+  // clang-format on
   return o;
 }
 

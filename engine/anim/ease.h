@@ -4,6 +4,8 @@
 // name one ("OutBack").
 namespace engine {
 
+// Grouped in threes (in, out, in and out), as the curve families are named.
+// clang-format off
 enum class Ease {
   Linear,
   InQuad, OutQuad, InOutQuad,
@@ -14,6 +16,7 @@ enum class Ease {
   InBounce, OutBounce, InOutBounce,
   InElastic, OutElastic, InOutElastic,
 };
+// clang-format on
 
 // `t` outside 0 … 1 is clamped.
 float EvaluateEase(Ease ease, float t);

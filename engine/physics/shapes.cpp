@@ -68,6 +68,15 @@ ShapeKey MakeShapeKey(const Collider& collider, bool hull, const Vec3& lossyScal
     key.kind = ShapeKind::Capsule;
     key.center = capsule->center;
     key.dims = Vec3(capsule->radius, capsule->height, static_cast<float>(std::clamp(capsule->direction, 0, 2)));
+  } else if (auto* cylinder = dynamic_cast<const CylinderCollider*>(&collider)) {
+    key.kind = ShapeKind::Cylinder;
+    key.center = cylinder->center;
+    const int axis = std::clamp(cylinder->direction, 0, 2);
+    key.dims = Vec3(cylinder->radius, cylinder->height, static_cast<float>(axis));
+    // Like a box, Bullet keeps a cylinder's margin inside its extents.
+    const float r = std::fabs(cylinder->radius) * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+    const float half = std::fabs(cylinder->height) * s[axis] * 0.5f;
+    key.margin = std::min(0.04f, 0.2f * std::min(r, half));
   } else if (auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider)) {
     const Mesh* mesh = meshCollider->mesh.get();
     if (!mesh || mesh->positions.empty()) return key;  // kind None
@@ -119,6 +128,23 @@ void BuildShape(const ShapeKey& key, const Mesh* mesh, ShapeData& out, const std
         out.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
       else
         out.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+      return;
+    }
+    case ShapeKind::Cylinder: {
+      const int axis = static_cast<int>(key.dims.z);
+      const float r = std::max(std::fabs(key.dims.x) * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]), 1e-4f);
+      const float half = std::max(std::fabs(key.dims.y) * s[axis] * 0.5f, 1e-4f);
+      btVector3 extents(r, r, r);
+      extents[axis] = half;
+      std::unique_ptr<btCylinderShape> cylinder;
+      if (axis == 0)
+        cylinder = std::make_unique<btCylinderShapeX>(extents);
+      else if (axis == 2)
+        cylinder = std::make_unique<btCylinderShapeZ>(extents);
+      else
+        cylinder = std::make_unique<btCylinderShape>(extents);
+      cylinder->setMargin(std::max(key.margin, 1e-4f));
+      out.shape = std::move(cylinder);
       return;
     }
     case ShapeKind::Hull: {

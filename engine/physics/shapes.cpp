@@ -12,17 +12,21 @@ namespace {
 Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 // Solid hulls keep at most this many points: contact cost grows with every point of a hull,
-// and a demolition piece of a round fruit brings hundreds.
+// and a demolition piece of a round fruit brings hundreds. A small piece (a fruit's half, a slice)
+// keeps fewer: at its size the few millimetres the thinner hull gives up do not show, and the
+// finale's cutting frames make dozens of them at once.
 constexpr int kHullDirections = 64;
+constexpr int kSmallHullDirections = 32;
+constexpr float kSmallHullDiagonal = 1.0f;  // metres across the piece's box, scale included
 
-// Thins a point cloud to its extreme points along fixed, evenly spread directions: the hull of
-// those lies inside the full hull and within a few percent of it for round shapes.
-void ThinHull(std::vector<btVector3>& points) {
+// Thins a point cloud to its extreme points along `count` fixed, evenly spread directions: the hull
+// of those lies inside the full hull and within a few percent of it for round shapes.
+void ThinHull(std::vector<btVector3>& points, int count) {
   std::vector<btVector3> kept;
-  kept.reserve(kHullDirections);
+  kept.reserve(static_cast<size_t>(count));
   const float golden = 2.39996323f;  // radians between successive directions of a Fibonacci sphere
-  for (int i = 0; i < kHullDirections; ++i) {
-    const float y = 1 - 2 * (static_cast<float>(i) + 0.5f) / kHullDirections;
+  for (int i = 0; i < count; ++i) {
+    const float y = 1 - 2 * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
     const float r = std::sqrt(std::max(0.0f, 1 - y * y));
     const btVector3 dir(r * std::cos(golden * static_cast<float>(i)), y, r * std::sin(golden * static_cast<float>(i)));
     size_t best = 0;
@@ -42,7 +46,15 @@ bool HullPoints(const ShapeKey& key, const Mesh* mesh, std::vector<btVector3>& o
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
     out.push_back(ToBt(p * key.scale));
   }
-  if (!key.exact && out.size() > static_cast<size_t>(kHullDirections)) ThinHull(out);
+  if (!key.exact && out.size() > static_cast<size_t>(kSmallHullDirections)) {
+    btVector3 lo = out[0], hi = out[0];
+    for (const btVector3& p : out) {
+      lo.setMin(p);
+      hi.setMax(p);
+    }
+    const int count = (hi - lo).length() < kSmallHullDiagonal ? kSmallHullDirections : kHullDirections;
+    if (out.size() > static_cast<size_t>(count)) ThinHull(out, count);
+  }
   return !out.empty();
 }
 

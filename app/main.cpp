@@ -153,11 +153,12 @@ int main(int argc, char** argv) {
   // Headless means no audio device either (also when the window fell back to headless); SDL would
   // otherwise try ALSA and fail. Audio starts later, inside InstallAll.
   if (headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
-  engine::Screen::SetSize(opt.width, opt.height);
 
   // Held so it can end before the closing lines: its last flush may still log.
   auto appHolder = std::make_unique<engine::App>(cfg);
   engine::App& application = *appHolder;
+  // The screen is the app's: sized once it exists, before anything lays out against it.
+  engine::Screen::SetSize(opt.width, opt.height);
   app::RegisterSampleTypes();
   // InstallAll installs the renderer too; installing is idempotent, and the executable attaches a
   // renderer below whatever the game's list holds.

@@ -167,10 +167,11 @@ int main(int argc, char** argv) {
     sc_web_done(nullptr, 1);
     return 1;
   }
-  engine::Screen::SetSize(run.window->drawableWidth(), run.window->drawableHeight());
 
   run.app = std::make_unique<engine::App>(cfg);
   engine::App& application = *run.app;
+  // The screen is the app's: sized once it exists, before anything lays out against it.
+  engine::Screen::SetSize(run.window->drawableWidth(), run.window->drawableHeight());
   app::RegisterSampleTypes();
   engine::InstallRender(application);
   game::InstallAll(application);

@@ -10,6 +10,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(sc_options INTERFACE -Wno-error=restrict)
 endif()
 target_compile_definitions(sc_options INTERFACE GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_ENABLE_EXPERIMENTAL)
+# The sanitizer builds compile at -O1 with line tables only (-g1): the sanitizers' own advice, and
+# half the compile time of -O2 -g on two cores, where CI spends most of its time building; their
+# reports still name file and line.
+if(SC_SANITIZE OR SC_FUZZ)
+  target_compile_options(sc_options INTERFACE -O1 -g1)
+endif()
 if(SC_SANITIZE)
   target_compile_options(sc_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(sc_options INTERFACE -fsanitize=address,undefined)

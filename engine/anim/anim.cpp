@@ -1,6 +1,6 @@
 #include "engine/anim/anim.h"
 
-#include "engine/anim/anim_system.h"
+#include "engine/anim/detail/anim_system.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/curve.h"
 #include "engine/anim/ease.h"

@@ -1,4 +1,4 @@
-#include "engine/anim/anim_system.h"
+#include "engine/anim/detail/anim_system.h"
 
 #include <algorithm>
 #include <cassert>

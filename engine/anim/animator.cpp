@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/anim/anim_system.h"
+#include "engine/anim/detail/anim_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"

@@ -5,6 +5,11 @@
 // Open() tries the device (SDL_AUDIODRIVER picks the driver; "dummy" for headless runs and tests).
 // When it cannot open, one log line says so and every sound call keeps working silently: sources
 // still report the same states and timings, so the game behaves the same with or without sound.
+//
+// The device, its voices, master volume and mute are process-wide on purpose: there is one SDL
+// mixer per process, and sources stop their voices from their destructors while an app is torn
+// down, after its systems are gone. What belongs to a run sits on top, in the app's run state: the
+// music track (Music), so a later app never finds the previous run's track playing or paused.
 #include <cstdint>
 #include <memory>
 

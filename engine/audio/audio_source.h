@@ -22,9 +22,11 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/audio/audio_clip.h"
 
 namespace engine {
+
+class AudioClip;  // engine/audio/audio_clip.h
+using AudioClipPtr = std::shared_ptr<AudioClip>;
 
 class AudioSource final : public Component {
  public:

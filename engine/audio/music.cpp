@@ -4,6 +4,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/app.h"
+#include "engine/core/app_state.h"
 
 namespace engine {
 
@@ -16,11 +17,12 @@ struct MusicState {
   double startedAt = 0;
   double pausedAt = 0;
   float volume = 1;
+  // The app's end stops its track: the mixer would otherwise go on reading the clip freed with it.
+  ~MusicState() { AudioDevice::Stop(voice); }
 };
-MusicState& State() {
-  static MusicState s;
-  return s;
-}
+// The running app's (see app_state.h): the track belongs to the run that started it, while the
+// device under it is the process's.
+MusicState& State() { return AppState<MusicState>(); }
 double Now() {
   App* app = App::TryCurrent();
   return app ? app->time().unscaledTime : 0.0;

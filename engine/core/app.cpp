@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
-#include "engine/core/scene_graph.h"
+#include "engine/core/detail/scene_graph.h"
 #include "engine/core/scene_loader.h"
 
 namespace engine {
@@ -67,6 +67,12 @@ App& App::Current() {
   return *g_current;
 }
 App* App::TryCurrent() { return g_current; }
+
+std::shared_ptr<void>& app_state_detail::Slot(std::type_index type) {
+  if (g_current) return g_current->RunStateSlot(type);
+  static std::unordered_map<std::type_index, std::shared_ptr<void>> detached;
+  return detached[type];
+}
 
 void App::AddSystemErased(std::unique_ptr<System> s) {
   systems_.push_back(std::move(s));

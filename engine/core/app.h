@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/app_state.h"
 #include "engine/core/input.h"
 #include "engine/core/prefs.h"
 #include "engine/core/resources.h"
@@ -89,14 +90,14 @@ class App {
     return nullptr;
   }
 
-  // State of this run that belongs to no scene and no system (settings, caches, counters): one T
-  // per type, made with its defaults on first use, destroyed with the app after its scenes and
-  // systems. A second App in the same process has its own, so no run sees another's leftovers.
+  // This app's run state (see engine/core/app_state.h): one T per type, made on first use,
+  // destroyed with the app after its scenes and systems.
   template <class T> T& RunState() {
-    std::shared_ptr<void>& slot = runState_[typeid(T)];
+    std::shared_ptr<void>& slot = RunStateSlot(typeid(T));
     if (!slot) slot = std::make_shared<T>();
     return *static_cast<T*>(slot.get());
   }
+  std::shared_ptr<void>& RunStateSlot(std::type_index type) { return runState_[type]; }
 
   // Destruction at the end of this frame (or of the first frame `delay` seconds of game time later).
   void DestroyLater(GameObject& object, float delaySeconds);
@@ -161,13 +162,5 @@ class App {
   };
   std::vector<PendingDestroy> destroyQueue_;
 };
-
-// The current app's RunState<T>(). Without a running app (unit tests of helpers, set-up before the
-// app exists) one process-wide store stands in.
-template <class T> T& AppState() {
-  if (App* app = App::TryCurrent()) return app->RunState<T>();
-  static T detached;
-  return detached;
-}
 
 }  // namespace engine

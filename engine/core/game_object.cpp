@@ -3,7 +3,7 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "engine/core/scene_graph.h"
+#include "engine/core/detail/scene_graph.h"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "engine/core/random.h"
 
+#include "engine/core/app_state.h"
+
 namespace engine {
 
 // PCG32 (O'Neill): small state, good statistics, fully specified output.
@@ -38,10 +40,12 @@ int Rng::Range(int min, int max) {
 }
 
 namespace {
-Rng& Shared() {
-  static Rng rng(0x5EED);
-  return rng;
-}
+// The running app's (see app_state.h): every app starts the sequence afresh (from its seed, or
+// from the default one), so a test's second app draws what a first app would.
+struct SharedRng {
+  Rng rng{0x5EED};
+};
+Rng& Shared() { return AppState<SharedRng>().rng; }
 }  // namespace
 
 void Random::Seed(uint64_t seed) { Shared().Seed(seed); }

@@ -1,5 +1,6 @@
 #pragma once
-// The one process-wide random generator. Deterministic across platforms and compilers: the
+// The running app's random generator (each app has its own, started from AppConfig::seed or from
+// a fixed default, so a run never continues another's sequence). Deterministic across platforms and compilers: the
 // distributions are our own, not the standard library's (whose results differ between vendors),
 // so a seed replays the same game everywhere.
 #include <cstdint>

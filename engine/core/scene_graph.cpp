@@ -1,4 +1,4 @@
-#include "engine/core/scene_graph.h"
+#include "engine/core/detail/scene_graph.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
-#include "engine/core/scene_graph.h"
+#include "engine/core/detail/scene_graph.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/core/scene_graph.h"
+#include "engine/core/detail/scene_graph.h"
 
 namespace engine {
 

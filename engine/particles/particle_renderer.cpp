@@ -2,23 +2,28 @@
 
 #include <cmath>
 
+#include "engine/core/app_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/particles/particle_system.h"
-#include "engine/particles/particle_updater.h"
+#include "engine/particles/detail/particle_updater.h"
 
 namespace engine {
 
 MaterialPtr ParticleSystemRenderer::drawMaterial() const {
   if (material) return material;
-  static MaterialPtr fallback = [] {
-    MaterialPtr m = Material::Create("Unlit");
-    m->name = "Default-Particle";
-    m->renderQueue = RenderQueue::Transparent;
-    m->blend = BlendMode::Alpha;
-    m->doubleSided = true;
-    return m;
-  }();
+  // One per app (see app_state.h): a renderer of a later app may keep its own data on it.
+  struct Fallback {
+    MaterialPtr material;
+  };
+  MaterialPtr& fallback = AppState<Fallback>().material;
+  if (!fallback) {
+    fallback = Material::Create("Unlit");
+    fallback->name = "Default-Particle";
+    fallback->renderQueue = RenderQueue::Transparent;
+    fallback->blend = BlendMode::Alpha;
+    fallback->doubleSided = true;
+  }
   return fallback;
 }
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/app_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/particles/particle_updater.h"
+#include "engine/particles/detail/particle_updater.h"
 
 namespace engine {
 
@@ -17,10 +18,11 @@ constexpr float kGravity = 9.81f;
 
 // Seeds for systems that pick their own: a generator of its own, so that playing effects never
 // shifts the game's shared random sequence (replays stay identical).
-Rng& AutoSeeds() {
-  static Rng rng(0x5eed5eedULL);
-  return rng;
-}
+// The running app's (see app_state.h), so each run draws the same seeds from its start.
+struct AutoSeedRng {
+  Rng rng{0x5eed5eedULL};
+};
+Rng& AutoSeeds() { return AppState<AutoSeedRng>().rng; }
 
 // A cycle that short would spin the emission loop; nothing authored is that short.
 double CycleLength(float duration) { return std::max(static_cast<double>(duration), 1e-3); }

@@ -11,7 +11,7 @@
 #include "engine/core/transform.h"
 #include "engine/particles/particle_renderer.h"
 #include "engine/particles/particle_system.h"
-#include "engine/particles/particle_updater.h"
+#include "engine/particles/detail/particle_updater.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 

@@ -4,6 +4,9 @@
 //   RecordingHaptics keeps every pulse (tests);
 //   PhoneHaptics     forwards to a function the phone port supplies (the system's haptic effect).
 // One backend is current for the process; until one is installed pulses go to a DesktopHaptics.
+// Process-wide on purpose, unlike run state: the backend is the platform's connection to the
+// device, installed by the port once at start-up before any app exists, and outlives apps; a test
+// that swaps it puts the previous one back.
 // Pulses are main-thread only.
 #include <functional>
 #include <memory>

@@ -4,9 +4,12 @@
 // like input positions.
 //
 // The platform layer sets these when the window or the offscreen surface is made and when it is
-// resized; a phone port sets the safe area from the system. Before any platform exists the screen
-// is 720 × 1280 and wholly safe, so code and tests that run without a window see the reference
-// size. The values are process-wide (one screen per process).
+// resized; a phone port sets the safe area from the system. Until then the screen is 720 × 1280 and
+// wholly safe, so code and tests that run without a window see the reference size.
+//
+// The values belong to the running app (its run state): each new app starts from the reference
+// screen, so the platform sets them after creating the app, and a test's app never inherits the
+// size an earlier app was given. Set without an app, they go to a stand-in that no app reads.
 #include <cstdint>
 
 namespace engine {

@@ -19,7 +19,8 @@ bool OpenUrl(std::string_view url);
 
 // What actually opens an accepted address. The default calls SDL_OpenURL; headless runs install
 // one that only logs, tests one that records. Returns the previous opener; an empty function
-// restores the default.
+// restores the default. Process-wide on purpose, like the haptics backend: it is the platform's
+// connection, set before any app exists, not state of a run.
 using UrlOpener = std::function<bool(const std::string& url)>;
 UrlOpener SetUrlOpener(UrlOpener opener);
 

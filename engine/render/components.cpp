@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/core/app_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
@@ -12,25 +13,15 @@
 namespace engine {
 
 namespace render_detail {
-ActiveList<MeshRenderer>& ActiveMeshRenderers() {
-  static ActiveList<MeshRenderer> list;
-  return list;
-}
+// The lists are the running app's (see app_state.h), so a test's second app never draws with the
+// first one's components.
+ActiveList<MeshRenderer>& ActiveMeshRenderers() { return AppState<ActiveList<MeshRenderer>>(); }
 }  // namespace render_detail
 
 namespace {
-render_detail::ActiveList<Camera>& Cameras() {
-  static render_detail::ActiveList<Camera> list;
-  return list;
-}
-render_detail::ActiveList<Light>& Lights() {
-  static render_detail::ActiveList<Light> list;
-  return list;
-}
-render_detail::ActiveList<RenderSettings>& Settings() {
-  static render_detail::ActiveList<RenderSettings> list;
-  return list;
-}
+render_detail::ActiveList<Camera>& Cameras() { return AppState<render_detail::ActiveList<Camera>>(); }
+render_detail::ActiveList<Light>& Lights() { return AppState<render_detail::ActiveList<Light>>(); }
+render_detail::ActiveList<RenderSettings>& Settings() { return AppState<render_detail::ActiveList<RenderSettings>>(); }
 }  // namespace
 
 // ---- MeshRenderer -------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "engine/render/overlay.h"
 
+#include "engine/core/app_state.h"
+
 namespace engine {
 
 void OverlayList::AddQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], const Color& color,
@@ -16,9 +18,8 @@ void OverlayList::AddQuad(Texture* texture, const Vec2 corners[4], const Vec2 uv
   draws.back().vertexCount += 4;
 }
 
-OverlayList& Overlay() {
-  static OverlayList list;
-  return list;
-}
+// The running app's (see app_state.h): quads left by one app point at its textures, which the
+// next app must never draw.
+OverlayList& Overlay() { return AppState<OverlayList>(); }
 
 }  // namespace engine

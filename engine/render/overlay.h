@@ -34,7 +34,7 @@ class OverlayList {
   std::vector<OverlayDraw> draws;
 };
 
-// The overlay of the running app, drawn by the renderer at the end of the frame's render phase.
+// The overlay of the running app (each app has its own), drawn by the renderer at the end of the frame's render phase.
 OverlayList& Overlay();
 
 }  // namespace engine

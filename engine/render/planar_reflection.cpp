@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/app_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/active_list.h"
@@ -12,9 +13,9 @@ namespace engine {
 
 namespace {
 
+// The running app's (see app_state.h).
 render_detail::ActiveList<PlanarReflection>& Reflections() {
-  static render_detail::ActiveList<PlanarReflection> list;
-  return list;
+  return AppState<render_detail::ActiveList<PlanarReflection>>();
 }
 
 float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }

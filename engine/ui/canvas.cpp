@@ -74,10 +74,11 @@ namespace {
 
 // Enabled canvases, so finding the interface never walks the whole 3D scene (the pointer-over
 // test runs several times a frame).
-std::vector<Canvas*>& Enabled() {
-  static std::vector<Canvas*> list;
-  return list;
-}
+// The running app's (see app_state.h).
+struct EnabledCanvases {
+  std::vector<Canvas*> list;
+};
+std::vector<Canvas*>& Enabled() { return AppState<EnabledCanvases>().list; }
 
 void Forget(Canvas* c) { std::erase(Enabled(), c); }
 

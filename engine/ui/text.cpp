@@ -5,6 +5,7 @@
 
 #include "engine/core/app.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {

@@ -23,14 +23,17 @@
 // "resizeTextMinSize", "resizeTextMaxSize", "outlineColor", "outlineWidth", "shadowColor",
 // "shadowOffset", "raycastTarget"}. raycastTarget defaults to false for texts, so labels never
 // swallow taps meant for the button under them.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
+
+class Font;  // engine/ui/font.h
+using FontPtr = std::shared_ptr<Font>;
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class FontStyle { Normal, Bold };

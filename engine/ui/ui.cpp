@@ -3,7 +3,7 @@
 #include "engine/core/app.h"
 #include "engine/render/texture.h"
 #include "engine/ui/font.h"
-#include "engine/ui/ui_system.h"
+#include "engine/ui/detail/ui_system.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_system.h"
+#include "engine/ui/detail/ui_system.h"
 
 #include "engine/core/input.h"
 #include "engine/render/overlay.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_input.h"
-#include "engine/ui/ui_walk.h"
+#include "engine/ui/detail/ui_walk.h"
 
 namespace engine {
 

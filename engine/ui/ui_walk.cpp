@@ -1,4 +1,4 @@
-#include "engine/ui/ui_walk.h"
+#include "engine/ui/detail/ui_walk.h"
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"

@@ -8,7 +8,7 @@
 //   RunLocal<MyState>().counter++;
 //
 // Without a running App (pure unit tests of helpers) one process-wide store stands in.
-#include "engine/core/app.h"
+#include "engine/core/app_state.h"
 
 namespace game {
 

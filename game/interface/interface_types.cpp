@@ -2,6 +2,7 @@
 #include "game/interface/audio_manager.h"
 #include "game/interface/bullet_char_panel.h"
 #include "game/interface/button_sound.h"
+#include "game/interface/button_click_change_image.h"
 #include "game/interface/button_switch.h"
 #include "game/interface/component_call.h"
 #include "game/interface/gm_panel.h"

@@ -18,8 +18,8 @@
 using namespace engine;
 
 int main() {
-  Screen::SetSize(1080, 1920);  // a phone at 1.5 × the 720 × 1280 reference
   App app(AppConfig{.assetsDir = SC_ASSETS_DIR, .fixedFrameTime = 1.0f / 60.0f});
+  Screen::SetSize(1080, 1920);  // a phone at 1.5 × the 720 × 1280 reference (the app's screen)
   InstallUI(app);
   app.NewScene("Sample");
 

@@ -67,7 +67,6 @@ SdlWindow& SharedWindow() {
 
 class SampleScene : public ::testing::Test {
  protected:
-  void SetUp() override { Screen::SetSize(kWidth, kHeight); }
   void TearDown() override {
     if (app && drawing) DetachRenderer(*app);
     app.reset();
@@ -83,6 +82,7 @@ class SampleScene : public ::testing::Test {
     }
     app = std::make_unique<App>(AppConfig{.assetsDir = SC_ASSETS_DIR, .dataDir = data.path(),
                                           .fixedFrameTime = 1.0f / 60.0f, .seed = 1, .hasSeed = true});
+    Screen::SetSize(kWidth, kHeight);  // the app's screen, as main() sizes it
     app::RegisterSampleTypes();
     InstallRender(*app);
     game::InstallAll(*app);

@@ -1,4 +1,5 @@
 #include "engine/core/log.h"
+#include "engine/ui/font.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
 

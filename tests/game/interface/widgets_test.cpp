@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/interface/bullet_char_panel.h"
+#include "game/interface/button_click_change_image.h"
 #include "game/interface/button_switch.h"
 #include "game/interface/safe_area.h"
 #include "tests/game/game_fixture.h"

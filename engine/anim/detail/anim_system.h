@@ -3,7 +3,7 @@
 // phase (animators first, so a tween on the same transform has the last word in a frame).
 #include <vector>
 
-#include "engine/anim/tween_runner.h"
+#include "engine/anim/detail/tween_runner.h"
 #include "engine/core/handle.h"
 #include "engine/core/system.h"
 

@@ -27,7 +27,6 @@ if(SC_FUZZ)
                                               -fno-sanitize-recover=all)
   target_link_options(sc_options INTERFACE -fsanitize=address,undefined)
 endif()
-target_include_directories(sc_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(EMSCRIPTEN)
   # The game's loaders report bad data through exceptions; WebAssembly's own exception handling
   # is smaller and faster than emulating it in JavaScript.
@@ -38,11 +37,74 @@ if(EMSCRIPTEN)
   target_compile_options(sc_options INTERFACE -Wno-deprecated-experimental-coroutine)
 endif()
 
-# sc_library(name SOURCES ... DEPS ...): one library per engine folder.
+# sc_headers(target folder [EXCLUDE name ...]): makes `#include "folder/..."` reach the headers of
+# `folder` (relative to the calling CMakeLists.txt; the spelling is its path from the tree's root)
+# for the target and, for a library, for everything that links it. `folder` may also be a single
+# header (a test fixture shared by other folders' tests). The tree's root is on no
+# include path: a file sees the folders of what its target links and nothing else, so an include
+# of a module the target does not link fails to compile instead of linking by luck.
+#
+# How: each target has an include folder of its own in the build tree holding a symbolic link to
+# the source folder (build/include/<target>/engine/core -> engine/core), made at configure time.
+# A link to the whole folder picks up new files and sub-folders (detail/) without a re-configure.
+# With EXCLUDE the folder's entries are linked one by one, all but the named ones (game/ without
+# game/run); the listing is re-read when an entry is added or removed. Tools that follow links
+# (grep -R, find -L) meet the sources a second time under build/*/include.
+function(sc_headers target folder)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  get_filename_component(source ${folder} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  file(RELATIVE_PATH spelling ${PROJECT_SOURCE_DIR} ${source})
+  if(spelling STREQUAL "" OR spelling MATCHES "^\\.\\.")
+    message(FATAL_ERROR "sc_headers(${target} ${folder}): not a folder inside the tree")
+  endif()
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  set(link ${root}/${spelling})
+  if(ARG_EXCLUDE)
+    file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${source} ${source}/*)
+    list(REMOVE_ITEM entries ${ARG_EXCLUDE})
+    if(IS_SYMLINK ${link})
+      file(REMOVE ${link})  # an earlier configure linked the whole folder
+    endif()
+    file(MAKE_DIRECTORY ${link})
+    # Links of entries that are gone or now excluded go: only the link is removed, never its target.
+    file(GLOB stale LIST_DIRECTORIES true RELATIVE ${link} ${link}/*)
+    list(REMOVE_ITEM stale ${entries})
+    foreach(entry IN LISTS stale)
+      if(IS_SYMLINK ${link}/${entry})
+        file(REMOVE ${link}/${entry})
+      endif()
+    endforeach()
+    foreach(entry IN LISTS entries)
+      file(CREATE_LINK ${source}/${entry} ${link}/${entry} SYMBOLIC)
+    endforeach()
+  else()
+    if(IS_DIRECTORY ${link} AND NOT IS_SYMLINK ${link})
+      file(REMOVE_RECURSE ${link})  # an earlier configure linked its entries one by one
+    endif()
+    get_filename_component(parent ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${source} ${link} SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  elseif(type STREQUAL "EXECUTABLE")
+    target_include_directories(${target} PRIVATE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+# sc_library(name SOURCES ... DEPS ... [HEADERS folder] [EXCLUDE name ...]): one library per
+# engine folder; its headers are those of the calling folder (or HEADERS), see sc_headers.
 function(sc_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "HEADERS" "SOURCES;DEPS;EXCLUDE" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC sc_options ${ARG_DEPS})
+  if(NOT ARG_HEADERS)
+    set(ARG_HEADERS ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  sc_headers(${name} ${ARG_HEADERS} EXCLUDE ${ARG_EXCLUDE})
 endfunction()
 
 # What every test runs under: offscreen video, dummy audio, two software-renderer threads, and no
@@ -55,6 +117,7 @@ function(sc_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE sc_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  sc_headers(${name} .)
   target_compile_definitions(${name} PRIVATE SC_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
                                                SC_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   # The environment goes in through the test's launcher: the discovered tests' ENVIRONMENT property
@@ -85,6 +148,7 @@ function(sc_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE sc_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  sc_headers(${name} .)
   target_compile_definitions(${name} PRIVATE SC_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
 endfunction()
 
@@ -92,6 +156,7 @@ function(sc_sample name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE sc_options ${ARG_DEPS})
+  sc_headers(${name} .)
   target_compile_definitions(${name} PRIVATE SC_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
 endfunction()
 
@@ -112,6 +177,7 @@ function(sc_module name)
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE sc_options ${ARG_DEPS})
+    sc_headers(${name} ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
 endfunction()
 

@@ -874,10 +874,11 @@ def level_template(level, plan):
             # Slightly askew across the road, so a wave leaves in a slanted line at several depths.
             {"name": "CreatePoint1", "position": [-5, 2.2, 3.9]},
             {"name": "CreatePoint2", "position": [5, 2.2, 5.1]},
-            # Solid, so fruit landing beside the road rests on it: one convex prism, cheap for the
-            # pile of fruit pieces that lands there.
+            # Solid, so fruit landing beside the road rests on it: an exact cylinder over the outer
+            # ring, top at the ring's top, the cheapest shape for the pile of fruit pieces there.
             mesh_object("Stage", "Stage", "Vertex", position=(0, make_models.STAGE_TOP, 3.0),
-                        extra=[{"type": "MeshCollider", "mesh": "Model/StageCollider", "convex": True},
+                        extra=[{"type": "CylinderCollider", "center": [0, r(0.09 - 0.2 - make_models.STAGE_TOP, 3), 0],
+                                "radius": 6.2, "height": 0.4},
                                dict(STAGE_REFLECTION)]),
         ],
     }

@@ -156,6 +156,17 @@ class ComponentRegistry {
       info_.fields.push_back(MakeField<T>(name, static_cast<V T::*>(member)));
       return *this;
     }
+    // A field whose loaded value must pass `check`, which returns null for a good value and otherwise
+    // what is wrong with it; the load then fails naming the file, object, component and field.
+    template <class V, class C> TypeBuilder& Field(const char* name, V C::*member, const char* (*check)(const V&)) {
+      Field(name, member);
+      FieldInfo& f = info_.fields.back();
+      f.load = [load = std::move(f.load), member, check](void* owner, const DataNode& node, LoadContext& ctx) {
+        load(owner, node, ctx);
+        if (const char* problem = check(static_cast<T*>(owner)->*member)) ctx.Fail(problem);
+      };
+      return *this;
+    }
     template <class C> TypeBuilder& Method(const char* name, void (C::*method)()) {
       return Add<C>(name, "", [method](T& t, const MethodArgs&) { (t.*method)(); });
     }

@@ -85,6 +85,23 @@ Vec3 CapsuleCollider::ClosestPoint(const Vec3& p) const {
   return ClosestOnBall(p, onSegment, r);
 }
 
+Vec3 CylinderCollider::ClosestPoint(const Vec3& p) const {
+  const Transform& t = transform();
+  const Vec3 s = Abs(t.lossyScale());
+  const int axis = std::clamp(direction, 0, 2);
+  const float r = std::fabs(radius) * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+  const float half = std::fabs(height) * s[axis] * 0.5f;
+  Vec3 localAxis(0);
+  localAxis[axis] = 1;
+  const Vec3 dir = t.rotation() * localAxis;
+  const Vec3 centre = t.TransformPoint(center);
+  const float along = glm::dot(p - centre, dir);
+  Vec3 radial = (p - centre) - dir * along;
+  const float out = glm::length(radial);
+  if (out > r) radial *= r / out;
+  return centre + dir * std::clamp(along, -half, half) + radial;
+}
+
 void MeshCollider::SetMesh(MeshPtr newMesh) {
   mesh = std::move(newMesh);
   RebuildNow();

@@ -90,10 +90,23 @@ class CapsuleCollider : public Collider {
   Vec3 ClosestPoint(const Vec3& worldPoint) const override;
 };
 
+// A cylinder along local axis `direction` (0 = X, 1 = Y, 2 = Z) with flat ends: `height` is the whole
+// length. The radius scales with the larger of the other two axes' scales, the height with its own.
+// Exact where a hull of the same round shape would be a prism of many faces, and cheaper to collide
+// with. Scene files must give a positive radius and height and a direction of 0, 1 or 2.
+class CylinderCollider : public Collider {
+ public:
+  Vec3 center{0};
+  float radius = 0.5f;
+  float height = 1;
+  int direction = 1;
+  Vec3 ClosestPoint(const Vec3& worldPoint) const override;
+};
+
 // A triangle mesh in the object's local space. Convex (or any trigger, or any collider on a
 // dynamic body): the convex hull of the vertices; a solid hull of more than 64 vertices keeps
-// only its 64 extreme points along evenly spread directions (slightly inside the full hull), a
-// trigger's hull is exact. Otherwise the triangles themselves (static and kinematic use; the road).
+// only its 64 extreme points along evenly spread directions (slightly inside the full hull), 32 for
+// a small one (under 1 m across its box), a trigger's hull is exact. Otherwise the triangles themselves (static and kinematic use; the road).
 //
 // SetMesh takes effect at once, for the same mesh edited in place too (its version is compared):
 // the next step's triggers see the new shape and no shape that an earlier step already tested.

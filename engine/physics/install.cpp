@@ -59,6 +59,13 @@ void CastAll(const physics_detail::RayQuery& q, std::vector<RaycastHit>& hits) {
     if (const World* w = s->FindExtension<World>()) w->Raycast(q, hits);
 }
 
+// Checks of authored shape values: a shape with no extent or an axis that does not exist is a data
+// mistake to name at load, not to clamp silently.
+const char* PositiveLength(const float& v) {
+  return v > 0 && std::isfinite(v) ? nullptr : "must be a positive, finite length";
+}
+const char* AxisIndex(const int& v) { return v >= 0 && v <= 2 ? nullptr : "must be 0 (X), 1 (Y) or 2 (Z)"; }
+
 }  // namespace
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask, RaycastHit& hit,
@@ -105,6 +112,12 @@ void RegisterPhysicsTypes() {
       .Field("radius", &CapsuleCollider::radius)
       .Field("height", &CapsuleCollider::height)
       .Field("direction", &CapsuleCollider::direction);
+  reg.Register<CylinderCollider>("CylinderCollider")
+      .Field("isTrigger", &Collider::isTrigger)
+      .Field("center", &CylinderCollider::center)
+      .Field("radius", &CylinderCollider::radius, &PositiveLength)
+      .Field("height", &CylinderCollider::height, &PositiveLength)
+      .Field("direction", &CylinderCollider::direction, &AxisIndex);
   reg.Register<MeshCollider>("MeshCollider")
       .Field("isTrigger", &Collider::isTrigger)
       .Field("mesh", &MeshCollider::mesh)

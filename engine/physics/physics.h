@@ -3,7 +3,7 @@
 //
 //   InstallPhysics(app)          registers the component types and installs the stepping system.
 //   Rigidbody (rigidbody.h)      dynamic or kinematic bodies, forces for the next fixed step.
-//   BoxCollider, SphereCollider, CapsuleCollider, MeshCollider (collider.h): solid or trigger.
+//   BoxCollider, SphereCollider, CapsuleCollider, CylinderCollider, MeshCollider (collider.h): solid or trigger.
 //   Physics::Raycast / RaycastAll, Physics::gravity / SetGravity, Physics::IgnoreLayerCollision.
 //
 // Each fixed step, in this order: the step's FixedUpdate calls (by the engine) → kinematic bodies

@@ -12,17 +12,21 @@ namespace {
 Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 // Solid hulls keep at most this many points: contact cost grows with every point of a hull,
-// and a demolition piece of a round fruit brings hundreds.
+// and a demolition piece of a round fruit brings hundreds. A small piece (a fruit's half, a slice)
+// keeps fewer: at its size the few millimetres the thinner hull gives up do not show, and the
+// finale's cutting frames make dozens of them at once.
 constexpr int kHullDirections = 64;
+constexpr int kSmallHullDirections = 32;
+constexpr float kSmallHullDiagonal = 1.0f;  // metres across the piece's box, scale included
 
-// Thins a point cloud to its extreme points along fixed, evenly spread directions: the hull of
-// those lies inside the full hull and within a few percent of it for round shapes.
-void ThinHull(std::vector<btVector3>& points) {
+// Thins a point cloud to its extreme points along `count` fixed, evenly spread directions: the hull
+// of those lies inside the full hull and within a few percent of it for round shapes.
+void ThinHull(std::vector<btVector3>& points, int count) {
   std::vector<btVector3> kept;
-  kept.reserve(kHullDirections);
+  kept.reserve(static_cast<size_t>(count));
   const float golden = 2.39996323f;  // radians between successive directions of a Fibonacci sphere
-  for (int i = 0; i < kHullDirections; ++i) {
-    const float y = 1 - 2 * (static_cast<float>(i) + 0.5f) / kHullDirections;
+  for (int i = 0; i < count; ++i) {
+    const float y = 1 - 2 * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
     const float r = std::sqrt(std::max(0.0f, 1 - y * y));
     const btVector3 dir(r * std::cos(golden * static_cast<float>(i)), y, r * std::sin(golden * static_cast<float>(i)));
     size_t best = 0;
@@ -42,7 +46,15 @@ bool HullPoints(const ShapeKey& key, const Mesh* mesh, std::vector<btVector3>& o
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
     out.push_back(ToBt(p * key.scale));
   }
-  if (!key.exact && out.size() > static_cast<size_t>(kHullDirections)) ThinHull(out);
+  if (!key.exact && out.size() > static_cast<size_t>(kSmallHullDirections)) {
+    btVector3 lo = out[0], hi = out[0];
+    for (const btVector3& p : out) {
+      lo.setMin(p);
+      hi.setMax(p);
+    }
+    const int count = (hi - lo).length() < kSmallHullDiagonal ? kSmallHullDirections : kHullDirections;
+    if (out.size() > static_cast<size_t>(count)) ThinHull(out, count);
+  }
   return !out.empty();
 }
 
@@ -68,6 +80,15 @@ ShapeKey MakeShapeKey(const Collider& collider, bool hull, const Vec3& lossyScal
     key.kind = ShapeKind::Capsule;
     key.center = capsule->center;
     key.dims = Vec3(capsule->radius, capsule->height, static_cast<float>(std::clamp(capsule->direction, 0, 2)));
+  } else if (auto* cylinder = dynamic_cast<const CylinderCollider*>(&collider)) {
+    key.kind = ShapeKind::Cylinder;
+    key.center = cylinder->center;
+    const int axis = std::clamp(cylinder->direction, 0, 2);
+    key.dims = Vec3(cylinder->radius, cylinder->height, static_cast<float>(axis));
+    // Like a box, Bullet keeps a cylinder's margin inside its extents.
+    const float r = std::fabs(cylinder->radius) * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+    const float half = std::fabs(cylinder->height) * s[axis] * 0.5f;
+    key.margin = std::min(0.04f, 0.2f * std::min(r, half));
   } else if (auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider)) {
     const Mesh* mesh = meshCollider->mesh.get();
     if (!mesh || mesh->positions.empty()) return key;  // kind None
@@ -119,6 +140,23 @@ void BuildShape(const ShapeKey& key, const Mesh* mesh, ShapeData& out, const std
         out.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
       else
         out.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+      return;
+    }
+    case ShapeKind::Cylinder: {
+      const int axis = static_cast<int>(key.dims.z);
+      const float r = std::max(std::fabs(key.dims.x) * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]), 1e-4f);
+      const float half = std::max(std::fabs(key.dims.y) * s[axis] * 0.5f, 1e-4f);
+      btVector3 extents(r, r, r);
+      extents[axis] = half;
+      std::unique_ptr<btCylinderShape> cylinder;
+      if (axis == 0)
+        cylinder = std::make_unique<btCylinderShapeX>(extents);
+      else if (axis == 2)
+        cylinder = std::make_unique<btCylinderShapeZ>(extents);
+      else
+        cylinder = std::make_unique<btCylinderShape>(extents);
+      cylinder->setMargin(std::max(key.margin, 1e-4f));
+      out.shape = std::move(cylinder);
       return;
     }
     case ShapeKind::Hull: {

@@ -16,12 +16,12 @@ class Collider;
 
 namespace engine::physics_detail {
 
-enum class ShapeKind { None, Box, Sphere, Capsule, Hull, Triangles };
+enum class ShapeKind { None, Box, Sphere, Capsule, Cylinder, Hull, Triangles };
 
 struct ShapeKey {
   ShapeKind kind = ShapeKind::None;
   Vec3 center{0};  // collider-local, unscaled
-  Vec3 dims{0};    // box: size; sphere: (radius); capsule: (radius, height, direction)
+  Vec3 dims{0};    // box: size; sphere: (radius); capsule, cylinder: (radius, height, direction)
   Vec3 scale{1};   // the object's lossy scale
   const Mesh* mesh = nullptr;
   uint64_t meshVersion = 0;

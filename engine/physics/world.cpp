@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/null_broadphase.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine::physics_detail {
@@ -63,6 +64,12 @@ World::World() {
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   dynamics_->getPairCache()->setOverlapFilterCallback(&filter_);
   dynamics_->setGravity(btVector3(0, 0, 0));  // every body gets its own, from Physics::gravity()
+  driftDispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  driftBroadphase_ = std::make_unique<NullBroadphase>();
+  driftSolver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  drift_ = std::make_unique<btDiscreteDynamicsWorld>(driftDispatcher_.get(), driftBroadphase_.get(), driftSolver_.get(),
+                                                     config_.get());
+  drift_->setGravity(btVector3(0, 0, 0));
   queryConfig_ = std::make_unique<btDefaultCollisionConfiguration>();
   queryDispatcher_ = std::make_unique<btCollisionDispatcher>(queryConfig_.get());
   queryBroadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -79,9 +86,10 @@ World::~World() {
   }
   for (auto& b : bodies_) {
     if (b->component) b->component->proxy_ = nullptr;
-    if (b->inWorld) dynamics_->removeRigidBody(b->body.get());
+    if (b->inWorld) SimOf(*b).removeRigidBody(b->body.get());
   }
   dynamics_.reset();
+  drift_.reset();
   bodies_.clear();
   colliders_.clear();
 }
@@ -395,14 +403,16 @@ void World::AddStatic(ColliderProxy& p) {
 
 void World::AddToWorld(BodyProxy& b) {
   if (b.inWorld) return;
-  dynamics_->addRigidBody(b.body.get(), 1, -1);
+  b.drifting = b.children.empty() && !b.kinematic;
+  SimOf(b).addRigidBody(b.body.get(), 1, -1);
   b.inWorld = true;
 }
 
 void World::RemoveFromWorld(BodyProxy& b) {
   if (!b.inWorld) return;
-  dynamics_->removeRigidBody(b.body.get());
+  SimOf(b).removeRigidBody(b.body.get());
   b.inWorld = false;
+  b.drifting = false;
 }
 
 Bounds World::BoundsOf(const ColliderProxy& p) {

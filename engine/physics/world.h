@@ -11,6 +11,11 @@
 //             world (own dispatcher and pools), so the dynamics world never sees a trigger and a
 //             run is bit-identical with or without them.
 //
+// Rigid bodies: a dynamic body with at least one solid collider is in the dynamics world; one with
+// none (triggers only: a launched fruit) drifts in a world of its own whose broadphase pairs
+// nothing, so it never enters the solid bodies' broadphase yet moves by the same integration; it
+// moves over as soon as it gains a solid collider. A kinematic body with triggers only is in no world.
+//
 // Ids come from one counter per world in registration order; every list that decides an order
 // (compound children, world insertion, events) follows them, so runs are reproducible.
 #include <btBulletDynamicsCommon.h>
@@ -81,6 +86,7 @@ struct BodyProxy : ProxyBase {
   btTransform ObjectPose() const { return body->getWorldTransform() * offset.inverse(); }
   bool compoundDirty = false;
   bool inWorld = false;
+  bool drifting = false;  // while inWorld: in the drift world, not the dynamics world
   bool removing = false;
   // What was last given to Bullet, to notice edits of the component's fields.
   bool kinematic = false;
@@ -168,6 +174,7 @@ class World : public SceneExtension {
   void AddStatic(ColliderProxy& p);
   void AddToWorld(BodyProxy& b);
   void RemoveFromWorld(BodyProxy& b);
+  btDiscreteDynamicsWorld& SimOf(const BodyProxy& b) const { return b.drifting ? *drift_ : *dynamics_; }
   void WriteBack();
   void CollectCollisions();
   void CollectTriggers();
@@ -183,6 +190,11 @@ class World : public SceneExtension {
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  // Dynamic bodies without a solid collider: integrated only (see the top of this file).
+  std::unique_ptr<btCollisionDispatcher> driftDispatcher_;
+  std::unique_ptr<btBroadphaseInterface> driftBroadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> driftSolver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> drift_;
   // Trigger tests: an empty world of their own, only for its dispatcher and pools.
   std::unique_ptr<btDefaultCollisionConfiguration> queryConfig_;
   std::unique_ptr<btCollisionDispatcher> queryDispatcher_;

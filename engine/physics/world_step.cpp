@@ -55,6 +55,7 @@ void World::Step(float dt) {
   }
 
   dynamics_->stepSimulation(dt, 0);
+  drift_->stepSimulation(dt, 0);
 
   WriteBack();
   for (auto& p : colliders_) {
@@ -88,7 +89,8 @@ void World::SyncBody(BodyProxy& b, float dt, bool refilter) {
   // A kinematic body with triggers only stays out of the world: nothing there could feel it.
   const bool wantWorld = !kinematic || !b.children.empty();
   const bool modeChanged = kinematic != b.kinematic || rb.mass != b.mass;
-  if (b.inWorld && (modeChanged || bits != b.layerBits || refilter || !wantWorld)) RemoveFromWorld(b);
+  const bool wrongWorld = b.inWorld && b.drifting != (b.children.empty() && !kinematic);
+  if (b.inWorld && (modeChanged || bits != b.layerBits || refilter || !wantWorld || wrongWorld)) RemoveFromWorld(b);
   b.layerBits = bits;
   b.dynamic = !kinematic;
   const bool wasWritten = b.written;
@@ -147,7 +149,7 @@ void World::SyncBody(BodyProxy& b, float dt, bool refilter) {
     if (P.hasMoveRotation) target.setRotation(ToBt(P.moveRotation));
     body.setWorldTransform(target * b.offset);
     body.setInterpolationWorldTransform(target * b.offset);
-    if (b.inWorld) dynamics_->updateSingleAabb(&body);
+    if (b.inWorld) SimOf(b).updateSingleAabb(&body);
     body.activate(true);
   }
   if (rb.velocity != b.writtenVelocity) {

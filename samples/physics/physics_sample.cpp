@@ -1,5 +1,6 @@
 // engine/physics in one screen: a floor, a crate that falls and lands, a kinematic pusher, a trigger
-// on a child that reports to its body's owner, forces, a ray cast, a closest point, the layer matrix.
+// on a child that reports to its body's owner, forces, a round stage (an exact cylinder) with a ball
+// on its rim, a trigger-only body that passes through it, a ray cast, a closest point, the layer matrix.
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
@@ -44,6 +45,20 @@ int main() {
   edge->size = {3, 0.2f, 2};
   player->transform().SetPosition({0, 0.5f, -6});
 
+  GameObject* stage = CreateObject("Stage");               // a cylinder along Y: flat top, round edge
+  stage->transform().SetPosition({8, 0.2f, 0});
+  auto* drum = stage->AddComponent<CylinderCollider>();
+  drum->radius = 1.5f;
+  drum->height = 0.4f;
+  GameObject* ball = CreateObject("Ball");
+  ball->transform().SetPosition({8 + 1.45f, 2, 0});      // lands on the rim, where a prism would have a flat
+  ball->AddComponent<SphereCollider>()->radius = 0.1f;
+  ball->AddComponent<Rigidbody>();
+  GameObject* ghost = CreateObject("Ghost");              // triggers only: falls through every solid,
+  ghost->transform().SetPosition({8, 2, 0});              // outside the solid bodies' broadphase
+  ghost->AddComponent<SphereCollider>()->isTrigger = true;
+  ghost->AddComponent<Rigidbody>();
+
   Physics::IgnoreLayerCollision(9, 10);                   // process-wide, like gravity
   for (int f = 0; f < 150; ++f) {
     player->transform().Translate({0, 0, 0.04f});         // sweeps into the crate after a while
@@ -57,5 +72,7 @@ int main() {
   const Vec3 p = crate->GetComponent<BoxCollider>()->ClosestPoint({5, 0.5f, 0});
   LogInfoF("crate rests at ({:.2f}, {:.2f}, {:.2f}); closest point to x=5 is x={:.2f}", crate->transform().position().x,
            crate->transform().position().y, crate->transform().position().z, p.x);
+  LogInfoF("ball on the stage's rim at y={:.2f}; the ghost fell to y={:.2f}", ball->transform().position().y,
+           ghost->transform().position().y);
   return 0;
 }

@@ -151,3 +151,29 @@ TEST_F(PhysicsTest, DynamicBodyLandsOnAConcaveMesh) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Dense round pieces are held by thinned hulls (fewer points for a small one): the hull must stay
+// close to the mesh, so a ball rests with its centre within a few percent of its radius above the
+// ground.
+class ThinnedBall : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+TEST_P(ThinnedBall, RestsOnItsThinnedHullNearlyAtItsRadius) {
+  const float radius = GetParam();
+  Ground();
+  GameObject* ball = CreateObject("Ball");
+  ball->transform().SetPosition(Vec3(0, radius + 0.3f, 0));
+  auto* c = ball->AddComponent<MeshCollider>();
+  c->convex = true;
+  c->SetMesh(primitives::Sphere(radius, 32, 24));  // hundreds of vertices
+  Body(ball)->angularDrag = 5;
+  Frames(150);
+  const float y = ball->transform().position().y;
+  EXPECT_LT(y, radius + 0.01f);
+  EXPECT_GT(y, radius * 0.94f);
+}
+INSTANTIATE_TEST_SUITE_P(Sizes, ThinnedBall, ::testing::Values(0.15f, 0.4f, 1.5f));
+
+}  // namespace
+}  // namespace physics_test

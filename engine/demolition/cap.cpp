@@ -1,4 +1,4 @@
-#include "engine/demolition/cap.h"
+#include "engine/demolition/detail/cap.h"
 
 #include <algorithm>
 #include <cmath>

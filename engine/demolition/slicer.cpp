@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/demolition/cap.h"
+#include "engine/demolition/detail/cap.h"
 
 namespace engine {
 

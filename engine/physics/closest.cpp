@@ -1,4 +1,4 @@
-#include "engine/physics/closest.h"
+#include "engine/physics/detail/closest.h"
 
 #include <limits>
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/transform.h"
-#include "engine/physics/closest.h"
+#include "engine/physics/detail/closest.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/world.h"
+#include "engine/physics/detail/world.h"
 
 namespace engine {
 

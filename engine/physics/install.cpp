@@ -8,7 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/world.h"
+#include "engine/physics/detail/world.h"
 
 namespace engine {
 

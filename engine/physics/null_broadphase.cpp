@@ -1,4 +1,4 @@
-#include "engine/physics/null_broadphase.h"
+#include "engine/physics/detail/null_broadphase.h"
 
 #include <algorithm>
 

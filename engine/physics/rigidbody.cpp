@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/physics/world.h"
+#include "engine/physics/detail/world.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/world.h"
+#include "engine/physics/detail/world.h"
 
 namespace engine {
 

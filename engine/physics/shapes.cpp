@@ -1,4 +1,4 @@
-#include "engine/physics/shapes.h"
+#include "engine/physics/detail/shapes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The world's bookkeeping: registering components, deciding each collider's role and shape, and
 // keeping rigid bodies' compound shapes in step with their colliders.
-#include "engine/physics/world.h"
+#include "engine/physics/detail/world.h"
 
 #include <algorithm>
 #include <cassert>
@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/null_broadphase.h"
+#include "engine/physics/detail/null_broadphase.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine::physics_detail {

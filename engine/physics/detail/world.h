@@ -28,7 +28,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/shapes.h"
+#include "engine/physics/detail/shapes.h"
 
 namespace engine {
 class Collider;

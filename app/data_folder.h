@@ -49,7 +49,7 @@ MoveResult MoveDataFolder(const std::filesystem::path& from, const std::filesyst
                           MoveMethod method = MoveMethod::RenameFirst);
 
 struct DataFolderChoice {
-  std::string dir;    // empty: no folder could be found (see error)
+  std::string dir;  // empty: no folder could be found (see error)
   std::string error;
   MoveResult move;
 };

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -29,14 +29,14 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 int64_t UnixMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 // One frame with its timing. `present` finishes the frame's GPU work (the window's swap, or a
 // finish offscreen): a software renderer does its real work there, so it belongs to the render
 // time.
-template <class Present>
-void TimedFrame(engine::App& app, float dt, LoopResult& out, Present&& present) {
+template <class Present> void TimedFrame(engine::App& app, float dt, LoopResult& out, Present&& present) {
   Clock::time_point simEnd{};
   app.afterSimulation = [&] { simEnd = Clock::now(); };
   const auto start = Clock::now();
@@ -152,8 +152,10 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
     // frames keep their full interval, so a drag never runs frames faster than the active rate.
     if (spent < interval) {
       const int ms = static_cast<int>(std::ceil((interval - spent) * 1000.0));
-      if (pacer.atRest() || pacer.Idle(now())) SDL_WaitEventTimeout(nullptr, ms);
-      else SDL_Delay(static_cast<Uint32>(ms));
+      if (pacer.atRest() || pacer.Idle(now()))
+        SDL_WaitEventTimeout(nullptr, ms);
+      else
+        SDL_Delay(static_cast<Uint32>(ms));
     }
   }
   out.wallSeconds = Seconds(Clock::now() - wallStart);

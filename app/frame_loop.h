@@ -22,8 +22,8 @@ class SdlWindow;
 namespace app {
 
 struct LoopSettings {
-  int frames = 0;          // 0: until the game is done or the window closes
-  float fixedDt = 0;       // 0: real time (window) or 1/60 (headless)
+  int frames = 0;     // 0: until the game is done or the window closes
+  float fixedDt = 0;  // 0: real time (window) or 1/60 (headless)
   // Headless: draw every frame offscreen and wait for it (render cost without a display).
   bool drawEveryFrame = false;
 };

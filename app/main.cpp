@@ -54,12 +54,14 @@ std::unique_ptr<engine::SdlWindow> OpenWindow(bool& headless, int width, int hei
     engine::LogInfo("swingcut: no display (DISPLAY is not set); running headless (use --headless to say so)");
     headless = true;
   }
-  auto window = std::make_unique<engine::SdlWindow>(engine::WindowConfig{.width = width, .height = height, .headless = headless});
+  auto window =
+      std::make_unique<engine::SdlWindow>(engine::WindowConfig{.width = width, .height = height, .headless = headless});
   if (!window->ok() && !headless) {
     engine::LogInfo("swingcut: the window did not open; running headless");
     headless = true;
     window.reset();
-    window = std::make_unique<engine::SdlWindow>(engine::WindowConfig{.width = width, .height = height, .headless = true});
+    window =
+        std::make_unique<engine::SdlWindow>(engine::WindowConfig{.width = width, .height = height, .headless = true});
   }
   if (!window->ok()) window.reset();
   return window;
@@ -100,8 +102,10 @@ int main(int argc, char** argv) {
     if (assets.dir.empty()) {
       std::string tried;
       for (const std::string& t : assets.tried) tried += (tried.empty() ? "" : ", then ") + t;
-      std::fprintf(stderr, "swingcut: the game's assets (a folder with Scenes/) were not found; looked in %s (use --assets DIR)\n",
-                   tried.c_str());
+      std::fprintf(
+          stderr,
+          "swingcut: the game's assets (a folder with Scenes/) were not found; looked in %s (use --assets DIR)\n",
+          tried.c_str());
       return 2;
     }
     cfg.assetsDir = assets.dir;
@@ -116,8 +120,10 @@ int main(int argc, char** argv) {
                    data.error.c_str());
       return 2;
     }
-    if (data.move.outcome == app::MoveOutcome::Moved) engine::LogInfoF("swingcut: {}", data.move.message);
-    else if (!data.move.message.empty()) engine::LogErrorF("swingcut: {}", data.move.message);
+    if (data.move.outcome == app::MoveOutcome::Moved)
+      engine::LogInfoF("swingcut: {}", data.move.message);
+    else if (!data.move.message.empty())
+      engine::LogErrorF("swingcut: {}", data.move.message);
     cfg.dataDir = data.dir;
   }
   engine::LogInfoF("swingcut: data folder {}", cfg.dataDir);
@@ -133,8 +139,8 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(cfg.dataDir, ec);
   if (ec) {
-    std::fprintf(stderr, "swingcut: cannot create the data folder %s: %s (use --data-dir DIR)\n",
-                 cfg.dataDir.c_str(), ec.message().c_str());
+    std::fprintf(stderr, "swingcut: cannot create the data folder %s: %s (use --data-dir DIR)\n", cfg.dataDir.c_str(),
+                 ec.message().c_str());
     return 2;
   }
 
@@ -180,14 +186,15 @@ int main(int argc, char** argv) {
   else if (offscreen && offscreen->MakeCurrent())
     engine::AttachRenderer(application, offscreen->width(), offscreen->height());
   // The 3D scene's resolution: this run's choice, else the player's stored one, else the default.
-  engine::SetRenderScale(application, opt.renderScale ? *opt.renderScale
-                                                      : application.prefs().GetFloat("RenderScale", kDefaultRenderScale));
+  engine::SetRenderScale(application, opt.renderScale
+                                          ? *opt.renderScale
+                                          : application.prefs().GetFloat("RenderScale", kDefaultRenderScale));
 
   engine::SetReflectionMode(application, opt.reflections == "on"    ? engine::ReflectionMode::On
                                          : opt.reflections == "off" ? engine::ReflectionMode::Off
                                                                     : engine::ReflectionMode::Auto);
 
-  const std::string startScene = !opt.scene.empty()                                   ? opt.scene
+  const std::string startScene = !opt.scene.empty()                                  ? opt.scene
                                  : fs::exists(cfg.assetsDir + "/Scenes/Launch.json") ? "Launch"
                                                                                      : "Sample";
   if (!application.LoadSceneNow(startScene)) {
@@ -202,7 +209,8 @@ int main(int argc, char** argv) {
     // Without a frame limit a headless run stops when the game says it is done (autoplay won its
     // levels), or after a default: for --levels a budget per level, far above what a level takes,
     // so a stuck level still ends the run (and the run says so below).
-    loop.frames = opt.frames > 0 ? opt.frames : (opt.levels > 0 ? HeadlessLevelsFrameLimit(opt.levels, opt.fixedDt) : 600);
+    loop.frames =
+        opt.frames > 0 ? opt.frames : (opt.levels > 0 ? HeadlessLevelsFrameLimit(opt.levels, opt.fixedDt) : 600);
     loop.drawEveryFrame = opt.drawOffscreen;
     app::CatchStopSignals();
     result = app::RunHeadlessLoop(application, loop);
@@ -224,8 +232,8 @@ int main(int argc, char** argv) {
                                    game::RunRecord::WonLevels(), opt.levels, result.frames,
                                    result.frames >= loop.frames ? " (its frame limit)" : ""));
   if (int failed = application.prefs().failedSaves(); failed > 0)
-    failures.push_back(fmt::format("progress was not saved: {} writes of the preference store in {} failed",
-                                   failed, cfg.dataDir));
+    failures.push_back(
+        fmt::format("progress was not saved: {} writes of the preference store in {} failed", failed, cfg.dataDir));
   if (!failures.empty()) status = 1;
   if (!opt.screenshot.empty()) {
     // The last frame is drawn again (headless runs drew nothing so far; a window's back buffer is

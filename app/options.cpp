@@ -113,7 +113,8 @@ std::string OutputPathProblem(const std::string& option, const std::string& path
   if (fs::is_directory(target, ec)) return "--" + option + " " + path + " is a folder; give a file name";
   fs::path parent = target.parent_path();
   if (parent.empty()) parent = ".";
-  if (!fs::is_directory(parent, ec)) return "--" + option + " " + path + ": the folder " + parent.string() + " does not exist";
+  if (!fs::is_directory(parent, ec))
+    return "--" + option + " " + path + ": the folder " + parent.string() + " does not exist";
   // Checked now, so a run never plays to the end only to find that its result cannot be kept.
   if (fs::exists(target, ec) ? ::access(path.c_str(), W_OK) != 0 : ::access(parent.c_str(), W_OK | X_OK) != 0)
     return "--" + option + " " + path + " cannot be written (no permission)";

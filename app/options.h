@@ -13,9 +13,9 @@ struct Options {
   std::string assetsDir;  // empty: the assets shipped beside the binary
   bool headless = false;
   bool autoplay = false;
-  int levels = 0;          // 0: no limit
-  int frames = 0;          // 0: no limit (headless without a limit stops after a default)
-  float fixedDt = 0;       // 0: real time in a window, 1/60 headless; else 1/1000 … 1/10
+  int levels = 0;     // 0: no limit
+  int frames = 0;     // 0: no limit (headless without a limit stops after a default)
+  float fixedDt = 0;  // 0: real time in a window, 1/60 headless; else 1/1000 … 1/10
   std::optional<uint64_t> seed;
   std::optional<int> level;
   int width = 720;
@@ -24,20 +24,20 @@ struct Options {
   std::string screenshot;
   std::string record;
   std::string replay;
-  std::string report;      // "-" for standard output
-  std::string scene;       // empty: the launch scene; else a scene name ([A-Za-z0-9_]+)
+  std::string report;  // "-" for standard output
+  std::string scene;   // empty: the launch scene; else a scene name ([A-Za-z0-9_]+)
   bool quiet = false;
-  bool drawOffscreen = false;  // headless: draw every frame offscreen (render timing without a display)
+  bool drawOffscreen = false;        // headless: draw every frame offscreen (render timing without a display)
   std::optional<float> renderScale;  // the 3D scene's resolution scale for this run
-  bool testing = false;    // offer the testers' panel
+  bool testing = false;              // offer the testers' panel
   // Planar reflections: "auto" (on a GPU, off on a software renderer), "on" or "off".
   std::string reflections = "auto";
 };
 
 struct ParseResult {
   Options options;
-  int exitCode = -1;       // >= 0: exit now with this status (help, version, usage error)
-  std::string message;     // printed before exiting
+  int exitCode = -1;    // >= 0: exit now with this status (help, version, usage error)
+  std::string message;  // printed before exiting
 };
 
 ParseResult ParseOptions(int argc, char** argv);

@@ -40,12 +40,12 @@ EM_JS(int, sc_web_css_width, (), { return Module.canvas ? Math.max(1, Module.can
 EM_JS(int, sc_web_css_height, (), { return Module.canvas ? Math.max(1, Module.canvas.clientHeight | 0) : 844; });
 // The page's hooks (app/web/page.js); a page without them just runs the game.
 EM_JS(void, sc_web_frame, (double frame), {
-  if (typeof Module.swingcutOnFrame === 'function') Module.swingcutOnFrame(frame);
+  if (typeof Module.swingcutOnFrame == = 'function') Module.swingcutOnFrame(frame);
 });
 EM_JS(void, sc_web_done, (const char* report, int status), {
   Module.swingcutReport = report ? UTF8ToString(report) : null;
   Module.swingcutStatus = status;
-  if (typeof Module.swingcutOnDone === 'function') Module.swingcutOnDone();
+  if (typeof Module.swingcutOnDone == = 'function') Module.swingcutOnDone();
 });
 
 // Wall time a --headless animation frame may spend stepping before it hands the page back.
@@ -104,7 +104,8 @@ void Frame(void*) {
     case engine::WebPlatform::Context::Lost: run.wasPaused = true; return;
     case engine::WebPlatform::Context::Restored:
       engine::DetachRenderer(app);
-      if (!engine::AttachRenderer(app, w, h)) engine::LogError("swingcut: the renderer did not start again; reload the page");
+      if (!engine::AttachRenderer(app, w, h))
+        engine::LogError("swingcut: the renderer did not start again; reload the page");
       break;
     case engine::WebPlatform::Context::Ok: break;
   }
@@ -180,8 +181,9 @@ int main(int argc, char** argv) {
                                                     .level = opt.level,
                                                     .safeAreaTop = opt.safeAreaTop});
   engine::ApplyPlatformSettings(engine::PlatformSettings{.safeAreaTop = opt.safeAreaTop});
-  run.platform = std::make_unique<engine::WebPlatform>(
-      application, engine::WebPlatformConfig{.safeAreaFromPage = opt.safeAreaTop == 0});
+  run.platform =
+      std::make_unique<engine::WebPlatform>(application,
+                                            engine::WebPlatformConfig{.safeAreaFromPage = opt.safeAreaTop == 0});
   run.events = std::make_unique<engine::SdlWindowEvents>(application, *run.window);
   if (!run.window->MakeCurrent() ||
       !engine::AttachRenderer(application, run.window->drawableWidth(), run.window->drawableHeight())) {

@@ -46,12 +46,13 @@ void BM_Frame50Animators(benchmark::State& state) {
     GameObject* o = CreateObject("a");
     CreateObject("Model", &o->transform());
     auto* a = o->AddComponent<Animator>();
-    a->states = {{.name = "Run",
-                  .clip = {.length = 0.6f,
-                           .loop = true,
-                           .curves = {{"Model", AnimatedProperty::LocalPositionY, AnimationCurve::EaseInOut(0, 0, 0.6f, 0.2f)},
-                                      {"Model", AnimatedProperty::LocalEulerAnglesZ, AnimationCurve::Linear(0, -5, 0.6f, 5)},
-                                      {"Model", AnimatedProperty::LocalScaleY, AnimationCurve::Linear(0, 1, 0.6f, 1.1f)}}}}};
+    a->states = {
+        {.name = "Run",
+         .clip = {.length = 0.6f,
+                  .loop = true,
+                  .curves = {{"Model", AnimatedProperty::LocalPositionY, AnimationCurve::EaseInOut(0, 0, 0.6f, 0.2f)},
+                             {"Model", AnimatedProperty::LocalEulerAnglesZ, AnimationCurve::Linear(0, -5, 0.6f, 5)},
+                             {"Model", AnimatedProperty::LocalScaleY, AnimationCurve::Linear(0, 1, 0.6f, 1.1f)}}}}};
   }
   for (auto _ : state) app.Step();
 }

@@ -56,7 +56,8 @@ void BM_Finale(benchmark::State& state) {
         for (int k = 0; k < 13; ++k) {
           GameObject* o = CreateObject("Fruit");
           o->layer = 10;
-          o->transform().SetPosition(Vec3(-3 + 0.5f * static_cast<float>(k), 0.5f, 2 + 0.1f * static_cast<float>(f % 7)));
+          o->transform().SetPosition(
+              Vec3(-3 + 0.5f * static_cast<float>(k), 0.5f, 2 + 0.1f * static_cast<float>(f % 7)));
           o->AddComponent<MeshFilter>()->mesh = fruitMesh;
           o->AddComponent<MeshRenderer>()->materials = {material};
           o->AddComponent<SphereCollider>()->radius = 0.34f;

@@ -28,7 +28,8 @@ long PeakRssKB() {
 }
 
 long long UnixMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 GLuint Compile(GLenum kind, const char* src) {
@@ -137,8 +138,7 @@ int main(int argc, char** argv) {
   for (int f = 0; f < frames; ++f) {
     const auto start = Clock::now();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
+    while (SDL_PollEvent(&e)) {}
     glViewport(0, 0, width, height);
     glClearColor(0.2f, 0.3f, 0.4f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -155,8 +155,10 @@ int main(int argc, char** argv) {
   std::sort(sorted.begin(), sorted.end());
   const double median = sorted[sorted.size() / 2];
   const size_t i99 = static_cast<size_t>(std::ceil(0.99 * static_cast<double>(sorted.size()))) - 1;
-  std::printf("{\"firstFrameUnixMs\": %lld, \"frameMs\": {\"median\": %.3f, \"p99\": %.3f}, \"frames\": %d, \"peakRssKB\": %ld}\n",
-              firstFrame, median, sorted[std::min(i99, sorted.size() - 1)], frames, PeakRssKB());
+  std::printf(
+      "{\"firstFrameUnixMs\": %lld, \"frameMs\": {\"median\": %.3f, \"p99\": %.3f}, \"frames\": %d, \"peakRssKB\": "
+      "%ld}\n",
+      firstFrame, median, sorted[std::min(i99, sorted.size() - 1)], frames, PeakRssKB());
   SDL_GL_DeleteContext(ctx);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -26,7 +26,8 @@ class Play {
     for (int i = 0; i < bodies; ++i) {
       GameObject* o = CreateObject("Body");
       const float fi = static_cast<float>(i);
-      o->transform().SetPosition(Vec3(static_cast<float>(i % 10) * 0.8f - 3.6f, 0.5f + fi * 0.02f, static_cast<float>(i / 10) * 0.8f - 8));
+      o->transform().SetPosition(
+          Vec3(static_cast<float>(i % 10) * 0.8f - 3.6f, 0.5f + fi * 0.02f, static_cast<float>(i / 10) * 0.8f - 8));
       if (i % 2)
         o->AddComponent<BoxCollider>()->size = Vec3(0.3f);
       else

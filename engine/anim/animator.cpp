@@ -56,8 +56,8 @@ float AnimationClip::Duration() const {
 void Animator::SetTrigger(std::string_view name) {
   bool used = std::any_of(transitions.begin(), transitions.end(), [&](const auto& t) { return t.trigger == name; });
   if (!used) {
-    LogErrorF("Animator on \"{}\": no transition uses the trigger \"{}\"; add one to its transitions", gameObject().name,
-              name);
+    LogErrorF("Animator on \"{}\": no transition uses the trigger \"{}\"; add one to its transitions",
+              gameObject().name, name);
     return;
   }
   if (!IsTriggerSet(name)) triggers_.emplace_back(name);
@@ -221,9 +221,8 @@ bool Animator::TakeTransition(double prevTime) {
     if (tr.hasExitTime) {
       const double slack = Slack(d);
       double now = d > 0 ? (time_ + slack) / d : 1.0, before = d > 0 ? (prevTime + slack) / d : 0.0;
-      bool reached = clip.loop && tr.exitTime < 1
-                         ? std::floor(before - tr.exitTime) < std::floor(now - tr.exitTime)
-                         : now >= tr.exitTime;
+      bool reached = clip.loop && tr.exitTime < 1 ? std::floor(before - tr.exitTime) < std::floor(now - tr.exitTime)
+                                                  : now >= tr.exitTime;
       if (!reached) continue;
     }
     int to = FindState(tr.to);
@@ -305,19 +304,20 @@ void Animator::Dispatch(const AnimationEvent& event) {
     }
   }
   if (reached == 0)
-    LogErrorF("Animator on \"{}\": animation event \"{}\" reached no component (list the method with the "
-              "type's Method())",
-              gameObject().name, event.functionName);
+    LogErrorF(
+        "Animator on \"{}\": animation event \"{}\" reached no component (list the method with the "
+        "type's Method())",
+        gameObject().name, event.functionName);
 }
 
 // ---- registration ---------------------------------------------------------------------------------
 
 void RegisterAnimatorTypes() {
   auto& reg = ComponentRegistry::Get();
-  reg.RegisterEnum<AnimatedProperty>(
-      "AnimatedProperty", {"localPosition.x", "localPosition.y", "localPosition.z", "localScale.x", "localScale.y",
-                           "localScale.z", "localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z",
-                           "color.r", "color.g", "color.b", "color.a"});
+  reg.RegisterEnum<AnimatedProperty>("AnimatedProperty",
+                                     {"localPosition.x", "localPosition.y", "localPosition.z", "localScale.x",
+                                      "localScale.y", "localScale.z", "localEulerAngles.x", "localEulerAngles.y",
+                                      "localEulerAngles.z", "color.r", "color.g", "color.b", "color.a"});
   reg.RegisterRecord<PropertyCurve>("PropertyCurve")
       .Field("path", &PropertyCurve::path)
       .Field("property", &PropertyCurve::property)

@@ -42,10 +42,19 @@ namespace engine {
 // JSON names: "localPosition.x" … "localScale.z", "localEulerAngles.x" … (degrees) and "color.r" …
 // "color.a" (the alpha). A curve naming an axis writes that axis only.
 enum class AnimatedProperty {
-  LocalPositionX, LocalPositionY, LocalPositionZ,
-  LocalScaleX, LocalScaleY, LocalScaleZ,
-  LocalEulerAnglesX, LocalEulerAnglesY, LocalEulerAnglesZ,
-  ColorR, ColorG, ColorB, ColorA,
+  LocalPositionX,
+  LocalPositionY,
+  LocalPositionZ,
+  LocalScaleX,
+  LocalScaleY,
+  LocalScaleZ,
+  LocalEulerAnglesX,
+  LocalEulerAnglesY,
+  LocalEulerAnglesZ,
+  ColorR,
+  ColorG,
+  ColorB,
+  ColorA,
 };
 
 struct PropertyCurve {

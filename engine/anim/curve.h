@@ -48,7 +48,9 @@ class AnimationCurve {
   AnimationCurve() = default;
   explicit AnimationCurve(std::vector<Keyframe> keys);
 
-  static AnimationCurvePtr Make(std::vector<Keyframe> keys) { return std::make_shared<AnimationCurve>(std::move(keys)); }
+  static AnimationCurvePtr Make(std::vector<Keyframe> keys) {
+    return std::make_shared<AnimationCurve>(std::move(keys));
+  }
   // A straight line from (t0, v0) to (t1, v1): both tangents equal the line's slope.
   static AnimationCurve Linear(float t0, float v0, float t1, float v1);
   // Flat tangents at both ends: slow in, slow out.
@@ -87,22 +89,19 @@ void RegisterCurveRecords();
 // Reads a curve file (the resource loader of AnimationCurve); null and a log line on any error.
 AnimationCurvePtr LoadCurveFile(const std::string& file, const std::string& path);
 
-template <>
-struct Codec<Keyframe> : PlainCopy<Keyframe> {
+template <> struct Codec<Keyframe> : PlainCopy<Keyframe> {
   static void Load(Keyframe& value, const DataNode& node, LoadContext& ctx);
   static std::string Kind() { return "record Keyframe"; }
 };
 
-template <>
-struct Codec<AnimationCurve> : PlainCopy<AnimationCurve> {
+template <> struct Codec<AnimationCurve> : PlainCopy<AnimationCurve> {
   static void Load(AnimationCurve& value, const DataNode& node, LoadContext& ctx);
   static std::string Kind() { return "record AnimationCurve"; }
 };
 
 // Inline curves become a new curve; a text is a resource path; null leaves no curve. Copies get a
 // curve of their own (see the top of this file).
-template <>
-struct Codec<AnimationCurvePtr> {
+template <> struct Codec<AnimationCurvePtr> {
   static void Load(AnimationCurvePtr& value, const DataNode& node, LoadContext& ctx);
   static void Copy(const AnimationCurvePtr& s, AnimationCurvePtr& d, const CloneMap&) {
     d = s ? std::make_shared<AnimationCurve>(*s) : nullptr;

@@ -8,9 +8,9 @@ namespace engine {
 
 namespace {
 
-constexpr float kBack = 1.70158f;         // ~10 % overshoot
+constexpr float kBack = 1.70158f;  // ~10 % overshoot
 constexpr float kBackInOut = kBack * 1.525f;
-constexpr float kElasticPeriod = 0.3f;    // of the whole duration
+constexpr float kElasticPeriod = 0.3f;  // of the whole duration
 
 float OutBounce(float t) {
   constexpr float n = 7.5625f, d = 2.75f;

@@ -36,9 +36,9 @@ bool ProbeWav(const std::vector<uint8_t>& bytes, float& length, int& channels, i
   const int bytesPerFrame = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
   channels = wav.channels;
   frequency = wav.freq;
-  length = bytesPerFrame > 0 && wav.freq > 0 ? static_cast<float>(size / static_cast<Uint32>(bytesPerFrame)) /
-                                                    static_cast<float>(wav.freq)
-                                              : 0;
+  length = bytesPerFrame > 0 && wav.freq > 0
+               ? static_cast<float>(size / static_cast<Uint32>(bytesPerFrame)) / static_cast<float>(wav.freq)
+               : 0;
   SDL_FreeWAV(buffer);
   return true;
 }

@@ -54,9 +54,10 @@ bool AudioDevice::Open() {
   if (s.open) return true;
   if (s.triedAndFailed) return false;  // one attempt and one log line per process
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    LogErrorF("audio: no output device ({}); the game runs silently (headless runs and tests set "
-              "SDL_AUDIODRIVER=dummy)",
-              SDL_GetError());
+    LogErrorF(
+        "audio: no output device ({}); the game runs silently (headless runs and tests set "
+        "SDL_AUDIODRIVER=dummy)",
+        SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.triedAndFailed = true;
     return false;

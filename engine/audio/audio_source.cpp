@@ -93,8 +93,8 @@ bool AudioSource::isPlaying() const {
 
 int AudioSource::oneShotsPlaying() const {
   const double now = Now();
-  return static_cast<int>(
-      std::count_if(oneShots_.begin(), oneShots_.end(), [now](const Voice& v) { return now - v.startedAt < v.length; }));
+  return static_cast<int>(std::count_if(oneShots_.begin(), oneShots_.end(),
+                                        [now](const Voice& v) { return now - v.startedAt < v.length; }));
 }
 
 float AudioSource::time() const {

@@ -4,11 +4,11 @@
 #include <cassert>
 
 #include "engine/core/component.h"
+#include "engine/core/detail/scene_graph.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
-#include "engine/core/detail/scene_graph.h"
 #include "engine/core/scene_loader.h"
 
 namespace engine {
@@ -134,7 +134,8 @@ void App::PerformSceneLoad() {
 }
 
 void App::ForgetComponent(Component* c) {
-  if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) && live_[static_cast<size_t>(c->liveIndex_)] == c) {
+  if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) &&
+      live_[static_cast<size_t>(c->liveIndex_)] == c) {
     live_[static_cast<size_t>(c->liveIndex_)] = nullptr;
     liveHoles_ = true;
   }

@@ -44,9 +44,7 @@ void Component::StopRoutine(const RoutineHandle& handle) { App::Current().schedu
 
 void Component::StopAllRoutines() { App::Current().scheduler().StopAll(this); }
 
-void Component::Invoke(std::string_view method, float delaySeconds) {
-  InvokeRepeating(method, delaySeconds, -1);
-}
+void Component::Invoke(std::string_view method, float delaySeconds) { InvokeRepeating(method, delaySeconds, -1); }
 
 void Component::InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
   if (!type_->FindMethod(method)) {

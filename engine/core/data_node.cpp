@@ -82,12 +82,12 @@ std::string DataNode::Describe() const {
   if (!value_) return "nothing";
   std::string s = value_->dump();
   if (s.size() > 40) s = s.substr(0, 37) + "...";
-  const char* kind = value_->is_string()   ? "text "
-                     : value_->is_number() ? "number "
+  const char* kind = value_->is_string()    ? "text "
+                     : value_->is_number()  ? "number "
                      : value_->is_boolean() ? "bool "
-                     : value_->is_array()  ? "list "
-                     : value_->is_object() ? "record "
-                                           : "";
+                     : value_->is_array()   ? "list "
+                     : value_->is_object()  ? "record "
+                                            : "";
   return std::string(kind) + s;
 }
 

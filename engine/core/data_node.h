@@ -19,8 +19,8 @@ class DataNode {
   bool IsNull() const;
   bool IsBool() const;
   bool IsNumber() const;
-  bool IsInteger() const;   // a whole number, also one written with a fraction part ("3.0")
-  bool FitsInt64() const;   // a number inside the 64-bit signed range
+  bool IsInteger() const;  // a whole number, also one written with a fraction part ("3.0")
+  bool FitsInt64() const;  // a number inside the 64-bit signed range
   bool IsString() const;
   bool IsArray() const;
   bool IsObject() const;

@@ -14,9 +14,12 @@ int FrameStats::BinOf(double ms) {
 
 double FrameStats::BinMiddle(int bin) const {
   double mid = 0;
-  if (bin < kFineBins) mid = (bin + 0.5) * kFineStep;
-  else if (bin < kFineBins + kCoarseBins) mid = kFineEnd + (bin - kFineBins + 0.5) * kCoarseStep;
-  else mid = worst_;
+  if (bin < kFineBins)
+    mid = (bin + 0.5) * kFineStep;
+  else if (bin < kFineBins + kCoarseBins)
+    mid = kFineEnd + (bin - kFineBins + 0.5) * kCoarseStep;
+  else
+    mid = worst_;
   return std::min(mid, worst_);
 }
 

@@ -24,7 +24,7 @@ class FrameStats {
   double median() const { return Quantile(0.5); }
   double p99() const { return Quantile(0.99); }
 
-  static constexpr double kFineStep = 0.05;   // ms per bin below kFineEnd
+  static constexpr double kFineStep = 0.05;  // ms per bin below kFineEnd
   static constexpr double kFineEnd = 100.0;
   static constexpr double kCoarseStep = 1.0;  // ms per bin from kFineEnd to kCoarseEnd
   static constexpr double kCoarseEnd = 1000.0;

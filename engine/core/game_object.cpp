@@ -1,9 +1,9 @@
 #include "engine/core/game_object.h"
 
 #include "engine/core/app.h"
+#include "engine/core/detail/scene_graph.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "engine/core/detail/scene_graph.h"
 
 namespace engine {
 

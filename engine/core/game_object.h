@@ -78,10 +78,7 @@ class GameObject final : public Trackable {
 
 const TypeInfo& TypeInfoFor(std::type_index type, std::unique_ptr<Component> (*factory)(), const char* rawName);
 
-template <class T>
-std::unique_ptr<Component> MakeComponent() {
-  return std::make_unique<T>();
-}
+template <class T> std::unique_ptr<Component> MakeComponent() { return std::make_unique<T>(); }
 
 template <class T> T* GameObject::AddComponent() {
   const TypeInfo& info = TypeInfoFor(typeid(T), &MakeComponent<T>, typeid(T).name());

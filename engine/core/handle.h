@@ -25,8 +25,7 @@ class Trackable {
   std::shared_ptr<Trackable*> token_;
 };
 
-template <class T>
-class Ref {
+template <class T> class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}

@@ -25,12 +25,10 @@ void Write(LogLevel level, std::string_view text);
 inline void LogInfo(std::string_view text) { log_detail::Write(LogLevel::Info, text); }
 inline void LogError(std::string_view text) { log_detail::Write(LogLevel::Error, text); }
 
-template <class... A>
-void LogInfoF(fmt::format_string<A...> f, A&&... args) {
+template <class... A> void LogInfoF(fmt::format_string<A...> f, A&&... args) {
   LogInfo(fmt::format(f, std::forward<A>(args)...));
 }
-template <class... A>
-void LogErrorF(fmt::format_string<A...> f, A&&... args) {
+template <class... A> void LogErrorF(fmt::format_string<A...> f, A&&... args) {
   LogError(fmt::format(f, std::forward<A>(args)...));
 }
 

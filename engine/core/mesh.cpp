@@ -73,11 +73,12 @@ MeshPtr Cube(Vec3 size) {
   auto m = std::make_shared<Mesh>();
   Vec3 h = size * 0.5f;
   // For each face: outward normal n, and two axes u, v with u × v = -n (clockwise from outside).
-  struct Face { Vec3 n, u, v; };
+  struct Face {
+    Vec3 n, u, v;
+  };
   const Face faces[] = {
-      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-      {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
   };
   for (const Face& f : faces) {
     Vec3 c = f.n * h;
@@ -159,12 +160,14 @@ MeshPtr Cylinder(float radius, float height, int segments) {
     // Side quad (clockwise from outside), then the two cap triangles.
     m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     auto cap = static_cast<uint32_t>(m->positions.size());
-    m->positions.insert(m->positions.end(), {Vec3(0, h, 0), d0 * radius + Vec3(0, h, 0), d1 * radius + Vec3(0, h, 0),
-                                             Vec3(0, -h, 0), d0 * radius + Vec3(0, -h, 0), d1 * radius + Vec3(0, -h, 0)});
-    m->normals.insert(m->normals.end(), {Vec3(0, 1, 0), Vec3(0, 1, 0), Vec3(0, 1, 0), Vec3(0, -1, 0),
-                                         Vec3(0, -1, 0), Vec3(0, -1, 0)});
-    m->uvs.insert(m->uvs.end(), {Vec2(0.5f), Vec2(0.5f) + Vec2(d0.x, d0.z) * 0.5f, Vec2(0.5f) + Vec2(d1.x, d1.z) * 0.5f,
-                                 Vec2(0.5f), Vec2(0.5f) + Vec2(d0.x, d0.z) * 0.5f, Vec2(0.5f) + Vec2(d1.x, d1.z) * 0.5f});
+    m->positions.insert(m->positions.end(),
+                        {Vec3(0, h, 0), d0 * radius + Vec3(0, h, 0), d1 * radius + Vec3(0, h, 0), Vec3(0, -h, 0),
+                         d0 * radius + Vec3(0, -h, 0), d1 * radius + Vec3(0, -h, 0)});
+    m->normals.insert(m->normals.end(),
+                      {Vec3(0, 1, 0), Vec3(0, 1, 0), Vec3(0, 1, 0), Vec3(0, -1, 0), Vec3(0, -1, 0), Vec3(0, -1, 0)});
+    m->uvs.insert(m->uvs.end(),
+                  {Vec2(0.5f), Vec2(0.5f) + Vec2(d0.x, d0.z) * 0.5f, Vec2(0.5f) + Vec2(d1.x, d1.z) * 0.5f, Vec2(0.5f),
+                   Vec2(0.5f) + Vec2(d0.x, d0.z) * 0.5f, Vec2(0.5f) + Vec2(d1.x, d1.z) * 0.5f});
     m->indices.insert(m->indices.end(), {cap, cap + 2, cap + 1, cap + 3, cap + 4, cap + 5});
   }
   return Finish(m, "Cylinder");
@@ -175,7 +178,8 @@ MeshPtr Plane(Vec2 size, int cells) {
   cells = std::max(1, cells);
   for (int z = 0; z <= cells; ++z) {
     for (int x = 0; x <= cells; ++x) {
-      float fx = static_cast<float>(x) / static_cast<float>(cells), fz = static_cast<float>(z) / static_cast<float>(cells);
+      float fx = static_cast<float>(x) / static_cast<float>(cells),
+            fz = static_cast<float>(z) / static_cast<float>(cells);
       m->positions.emplace_back((fx - 0.5f) * size.x, 0, (fz - 0.5f) * size.y);
       m->normals.emplace_back(0, 1, 0);
       m->uvs.emplace_back(fx, fz);

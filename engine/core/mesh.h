@@ -32,9 +32,9 @@ class Mesh {
  public:
   std::string name;
   std::vector<Vec3> positions;
-  std::vector<Vec3> normals;   // empty or one per position
-  std::vector<Vec2> uvs;       // empty or one per position
-  std::vector<Color> colors;   // empty or one per position
+  std::vector<Vec3> normals;  // empty or one per position
+  std::vector<Vec2> uvs;      // empty or one per position
+  std::vector<Color> colors;  // empty or one per position
   std::vector<uint32_t> indices;
   // Ranges of `indices` drawn with the renderer's material of the same number. Empty means one
   // submesh covering every index.

@@ -1,7 +1,7 @@
 #include "engine/core/objects.h"
 
-#include "engine/core/log.h"
 #include "engine/core/detail/scene_graph.h"
+#include "engine/core/log.h"
 
 namespace engine {
 

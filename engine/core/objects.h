@@ -20,10 +20,12 @@ namespace engine {
 
 GameObject* CreateObject(std::string_view name, Transform* parent = nullptr);
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
-GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                        Transform* parent = nullptr);
 // Null (and a log line) for an empty template.
 GameObject* Instantiate(const TemplatePtr& original, Transform* parent = nullptr);
-GameObject* Instantiate(const TemplatePtr& original, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const TemplatePtr& original, const Vec3& position, const Quat& rotation,
+                        Transform* parent = nullptr);
 
 void Destroy(GameObject* object, float delaySeconds = 0);
 void Destroy(Component* component);

@@ -5,10 +5,10 @@
 
 #include <cerrno>
 #include <cmath>
-#include <limits>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -80,7 +80,8 @@ std::string ReadEntry(const json& e, std::variant<int, float, std::string>& out)
   if (auto f = e.find("float"); f != e.end()) {
     if (!f->is_number()) return "\"float\" is not a number";
     const double d = f->get<double>();
-    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return "\"float\" is outside the float range";
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+      return "\"float\" is outside the float range";
     out = static_cast<float>(d);
     return {};
   }
@@ -132,9 +133,10 @@ void PrefStore::Reload() {
     if (ec) {
       // Without the copy the bad entries would be lost at the next save: keep the file as it is
       // and run from what could be read, unsaved.
-      LogErrorF("preferences {}: {} left out, and the file could not be copied to {} ({}); this run's changes "
-                "will not be saved over it",
-                file_, list, aside, ec.message());
+      LogErrorF(
+          "preferences {}: {} left out, and the file could not be copied to {} ({}); this run's changes "
+          "will not be saved over it",
+          file_, list, aside, ec.message());
       keepFile_ = true;
       return;
     }
@@ -148,8 +150,8 @@ void PrefStore::Reload() {
   std::error_code ec;
   fs::rename(file_, aside, ec);
   if (ec)
-    LogErrorF("preferences {} are damaged ({}) and could not be moved aside to {}: {}; starting from defaults",
-              file_, problem, aside, ec.message());
+    LogErrorF("preferences {} are damaged ({}) and could not be moved aside to {}: {}; starting from defaults", file_,
+              problem, aside, ec.message());
   else
     LogErrorF("preferences {} are damaged ({}); kept as {}; starting from defaults", file_, problem, aside);
 }
@@ -215,9 +217,12 @@ bool PrefStore::Save() {
   }
   json entries = json::object();
   for (const auto& [k, v] : values_) {
-    if (auto* i = std::get_if<int>(&v)) entries[k] = {{"int", *i}};
-    else if (auto* f = std::get_if<float>(&v)) entries[k] = {{"float", *f}};
-    else entries[k] = {{"string", std::get<std::string>(v)}};
+    if (auto* i = std::get_if<int>(&v))
+      entries[k] = {{"int", *i}};
+    else if (auto* f = std::get_if<float>(&v))
+      entries[k] = {{"float", *f}};
+    else
+      entries[k] = {{"string", std::get<std::string>(v)}};
   }
   std::string text = json{{"entries", entries}}.dump(1);
   std::error_code ec;

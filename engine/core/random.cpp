@@ -36,7 +36,8 @@ int Rng::Range(int min, int max) {
   auto span = static_cast<uint64_t>(hi - lo);
   uint64_t pick = NextU32() % span;
   // Swapped bounds give (max, min]: the excluded end stays the first argument's side.
-  return swapped ? static_cast<int>(hi - static_cast<int64_t>(pick)) : static_cast<int>(lo + static_cast<int64_t>(pick));
+  return swapped ? static_cast<int>(hi - static_cast<int64_t>(pick))
+                 : static_cast<int>(lo + static_cast<int64_t>(pick));
 }
 
 namespace {

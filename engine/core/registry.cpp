@@ -142,8 +142,7 @@ float ReadFloat(const DataNode& n, LoadContext& ctx) {
   return static_cast<float>(d);
 }
 
-template <int N>
-glm::vec<N, float> ReadVec(const DataNode& n, LoadContext& ctx, int minCount, float fill) {
+template <int N> glm::vec<N, float> ReadVec(const DataNode& n, LoadContext& ctx, int minCount, float fill) {
   glm::vec<N, float> v(fill);
   if (!n.IsArray() || static_cast<int>(n.Size()) < minCount || static_cast<int>(n.Size()) > N)
     ctx.Fail("expected a list of " + std::to_string(minCount == N ? N : minCount) +

@@ -137,8 +137,7 @@ struct EnumInfo {
 };
 
 // Codec<V>: how one field type loads from JSON and copies.
-template <class V, class Enable = void>
-struct Codec;
+template <class V, class Enable = void> struct Codec;
 
 class ComponentRegistry {
  public:
@@ -180,7 +179,8 @@ class ComponentRegistry {
       return Add<C>(name, "float", [method](T& t, const MethodArgs& a) { (t.*method)(a.floatValue.value_or(0.0f)); });
     }
     template <class C> TypeBuilder& Method(const char* name, void (C::*method)(const std::string&)) {
-      return Add<C>(name, "string", [method](T& t, const MethodArgs& a) { (t.*method)(a.text.value_or(std::string())); });
+      return Add<C>(name, "string",
+                    [method](T& t, const MethodArgs& a) { (t.*method)(a.text.value_or(std::string())); });
     }
     template <class C> TypeBuilder& Method(const char* name, void (C::*method)(std::optional<std::string>)) {
       return Add<C>(name, "string?", [method](T& t, const MethodArgs& a) { (t.*method)(a.text); });
@@ -266,16 +266,14 @@ class ComponentRegistry {
 
 // ---- codecs -------------------------------------------------------------------------------------
 
-template <class V>
-struct PlainCopy {
+template <class V> struct PlainCopy {
   static void Copy(const V& s, V& d, const CloneMap&) { d = s; }
 };
 
-#define SC_DECLARE_CODEC(T)                                         \
-  template <>                                                       \
-  struct Codec<T> : PlainCopy<T> {                                  \
+#define SC_DECLARE_CODEC(T)                                             \
+  template <> struct Codec<T> : PlainCopy<T> {                          \
     static void Load(T& value, const DataNode& node, LoadContext& ctx); \
-    static std::string Kind();                                      \
+    static std::string Kind();                                          \
   };
 SC_DECLARE_CODEC(bool)
 SC_DECLARE_CODEC(int)
@@ -299,16 +297,14 @@ std::string RefPath(const DataNode& node, LoadContext& ctx);
 std::shared_ptr<void> LoadResource(std::type_index type, const DataNode& node, LoadContext& ctx);
 }  // namespace codec_detail
 
-template <class E>
-struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
+template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
   static void Load(E& value, const DataNode& node, LoadContext& ctx) {
     value = static_cast<E>(codec_detail::EnumValue(typeid(E), typeid(E).name(), node, ctx));
   }
   static std::string Kind() { return codec_detail::EnumKind(typeid(E)); }
 };
 
-template <class X>
-struct Codec<std::vector<X>> {
+template <class X> struct Codec<std::vector<X>> {
   static void Load(std::vector<X>& value, const DataNode& node, LoadContext& ctx) {
     if (!node.IsArray()) ctx.Fail("expected a list, got " + node.Describe());
     value.clear();
@@ -328,8 +324,7 @@ struct Codec<std::vector<X>> {
 };
 
 // References to an object or a component of the same file, by path.
-template <class T>
-struct Codec<Ref<T>> {
+template <class T> struct Codec<Ref<T>> {
   static void Load(Ref<T>& value, const DataNode& node, LoadContext& ctx) {
     value.reset();
     if (node.IsNull()) return;
@@ -352,8 +347,7 @@ struct Codec<Ref<T>> {
 };
 
 // Resources by path ("Sprite/coin"), shared with the resource cache.
-template <class R>
-struct Codec<std::shared_ptr<R>> {
+template <class R> struct Codec<std::shared_ptr<R>> {
   static void Load(std::shared_ptr<R>& value, const DataNode& node, LoadContext& ctx) {
     value = std::static_pointer_cast<R>(codec_detail::LoadResource(typeid(R), node, ctx));
   }
@@ -362,8 +356,7 @@ struct Codec<std::shared_ptr<R>> {
 };
 
 // A value that may be left out: absent or null reads as empty.
-template <class X>
-struct Codec<std::optional<X>> {
+template <class X> struct Codec<std::optional<X>> {
   static void Load(std::optional<X>& value, const DataNode& node, LoadContext& ctx) {
     if (node.IsNull()) {
       value.reset();
@@ -390,8 +383,7 @@ template <class X> struct IsWrapperField<Ref<X>> : std::true_type {};
 template <class X> struct IsWrapperField<std::shared_ptr<X>> : std::true_type {};
 
 // Nested plain records, registered with RegisterRecord.
-template <class R>
-struct Codec<R, std::enable_if_t<std::is_class_v<R> && !IsWrapperField<R>::value>> {
+template <class R> struct Codec<R, std::enable_if_t<std::is_class_v<R> && !IsWrapperField<R>::value>> {
   static void Load(R& value, const DataNode& node, LoadContext& ctx) {
     codec_detail::RecordLoad(typeid(R), &value, node, ctx);
   }
@@ -403,4 +395,3 @@ struct Codec<R, std::enable_if_t<std::is_class_v<R> && !IsWrapperField<R>::value
 };
 
 }  // namespace engine
-

@@ -2,7 +2,8 @@
 // Routines: timed sequences written as C++20 coroutines and owned by a component.
 //
 //   Routine Blink(Renderer& r) {
-//     for (int i = 0; i < 3; ++i) { r.SetVisible(false); co_await WaitSeconds(0.1f); r.SetVisible(true); co_await NextFrame(); }
+//     for (int i = 0; i < 3; ++i) { r.SetVisible(false); co_await WaitSeconds(0.1f); r.SetVisible(true); co_await
+//     NextFrame(); }
 //   }
 //   StartRoutine(Blink(*renderer));   // runs up to the first co_await inside this call
 //
@@ -56,7 +57,9 @@ struct WaitSeconds {
   float seconds;
   explicit WaitSeconds(float s) : seconds(s) {}
   bool await_ready() const noexcept { return false; }
-  template <class P> void await_suspend(coro::coroutine_handle<P> h) const noexcept { Suspend(h.promise().state, seconds, false); }
+  template <class P> void await_suspend(coro::coroutine_handle<P> h) const noexcept {
+    Suspend(h.promise().state, seconds, false);
+  }
   void await_resume() const noexcept {}
   static void Suspend(RoutineState* s, float seconds, bool real);
 };
@@ -74,7 +77,9 @@ struct WaitRealSeconds {
 struct WaitRoutine {
   RoutineHandle handle;
   bool await_ready() const noexcept { return !handle.IsRunning(); }
-  template <class P> void await_suspend(coro::coroutine_handle<P> h) const noexcept { Suspend(h.promise().state, handle); }
+  template <class P> void await_suspend(coro::coroutine_handle<P> h) const noexcept {
+    Suspend(h.promise().state, handle);
+  }
   void await_resume() const noexcept {}
   static void Suspend(RoutineState* s, const RoutineHandle& other);
 };
@@ -92,10 +97,8 @@ class Routine {
     WaitRoutine await_transform(Routine&& child);
     WaitRoutine await_transform(const RoutineHandle& other) { return WaitRoutine{other}; }
     template <class A>
-      requires requires(A a) { a.await_ready(); }
-    A&& await_transform(A&& awaitable) noexcept {
-      return static_cast<A&&>(awaitable);
-    }
+    requires requires(A a) { a.await_ready(); }
+    A&& await_transform(A&& awaitable) noexcept { return static_cast<A&&>(awaitable); }
   };
 
   Routine() = default;

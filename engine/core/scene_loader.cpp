@@ -5,13 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/detail/scene_graph.h"
 #include "engine/core/game_object.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
-#include "engine/core/detail/scene_graph.h"
 
 namespace engine {
 
@@ -19,8 +19,8 @@ using nlohmann::json;
 
 namespace {
 
-const std::set<std::string, std::less<>> kObjectKeys = {"name",  "tag",        "layer",    "active",
-                                                        "position", "rotation", "scale", "components",
+const std::set<std::string, std::less<>> kObjectKeys = {"name",     "tag",      "layer",    "active",
+                                                        "position", "rotation", "scale",    "components",
                                                         "children", "template", "overrides"};
 
 void LoadComponentFields(Component& c, const json& record, LoadContext& ctx, bool skipTypeKeys) {
@@ -117,8 +117,9 @@ std::unique_ptr<GameObject> BuildObject(const json& j, LoadContext& ctx, Resourc
   for (auto it = j.begin(); it != j.end(); ++it)
     if (!kObjectKeys.count(it.key())) {
       ctx.field = it.key();
-      ctx.Fail("unknown object key (expected name, tag, layer, active, position, rotation, scale, components, "
-               "children, template or overrides)");
+      ctx.Fail(
+          "unknown object key (expected name, tag, layer, active, position, rotation, scale, components, "
+          "children, template or overrides)");
     }
 
   std::unique_ptr<GameObject> o;

@@ -32,7 +32,7 @@ class Scheduler {
   void StopAll(const Component* owner);
   void StopEverything();
 
-  void RunFrameWaits();   // NextFrame, seconds, routine waits
+  void RunFrameWaits();  // NextFrame, seconds, routine waits
   void RunEndOfFrame();
 
   void Invoke(Component& target, std::string method, float delay, float repeat);

@@ -9,12 +9,12 @@ class System {
  public:
   virtual ~System() = default;
   virtual int Priority() const { return 0; }
-  virtual void OnFrameStart() {}               // platform events and input, before Start
-  virtual void OnFixedStep(float /*dt*/) {}    // after the step's FixedUpdate calls
-  virtual void OnAfterUpdate() {}              // tween phase, after Update
-  virtual void OnLateUpdateDone() {}           // after LateUpdate (layout, kinematic sync)
+  virtual void OnFrameStart() {}             // platform events and input, before Start
+  virtual void OnFixedStep(float /*dt*/) {}  // after the step's FixedUpdate calls
+  virtual void OnAfterUpdate() {}            // tween phase, after Update
+  virtual void OnLateUpdateDone() {}         // after LateUpdate (layout, kinematic sync)
   virtual void OnRender() {}
-  virtual void OnFrameEnd() {}                 // after end-of-frame routines and destruction
+  virtual void OnFrameEnd() {}  // after end-of-frame routines and destruction
   virtual void OnSceneLoaded(Scene& /*scene*/) {}
   virtual void OnSceneUnloading(Scene& /*scene*/) {}
 };

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/detail/scene_graph.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/core/detail/scene_graph.h"
 
 namespace engine {
 
@@ -30,7 +30,8 @@ void Transform::MarkDirty() {
 
 const Mat4& Transform::localToWorldMatrix() const {
   if (dirty_) {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    Mat4 local =
+        glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
     stamp_ = ++g_stampCounter;
@@ -74,9 +75,7 @@ void Transform::SetPosition(const Vec3& p) {
 
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
-void Transform::SetRotation(const Quat& q) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
+void Transform::SetRotation(const Quat& q) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
 Vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
 void Transform::SetEulerAngles(const Vec3& d) { SetRotation(EulerToQuat(d)); }
@@ -175,8 +174,7 @@ Transform& Transform::root() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent && parent->IsChildOf(*this)) {
-    LogErrorF("SetParent: \"{}\" cannot become a child of its own descendant \"{}\"", owner_.name,
-              parent->owner_.name);
+    LogErrorF("SetParent: \"{}\" cannot become a child of its own descendant \"{}\"", owner_.name, parent->owner_.name);
     return;
   }
   Vec3 wp = position();

@@ -112,7 +112,8 @@ void CapBuilder::Loops() {
         const uint32_t s = incidence_[k];
         if (used_[s]) continue;
         used_[s] = 1;
-        const uint32_t lo = static_cast<uint32_t>(segments_[s] >> 32), hi = static_cast<uint32_t>(segments_[s] & 0xFFFFFFFFu);
+        const uint32_t lo = static_cast<uint32_t>(segments_[s] >> 32),
+                       hi = static_cast<uint32_t>(segments_[s] & 0xFFFFFFFFu);
         next = lo == cur ? hi : lo;
         break;
       }
@@ -220,9 +221,11 @@ void CapBuilder::Bridge(const uint32_t* hole, size_t n) {
   const Vec2 p0 = pointFlat_[loop_[pi]];
   float bestCos = -2;
   for (size_t k = 0; k < r; ++k) {
-    const Vec2 &prev = pointFlat_[loop_[(k + r - 1) % r]], &cur = pointFlat_[loop_[k]], &next = pointFlat_[loop_[(k + 1) % r]];
+    const Vec2 &prev = pointFlat_[loop_[(k + r - 1) % r]], &cur = pointFlat_[loop_[k]],
+               &next = pointFlat_[loop_[(k + 1) % r]];
     if (Cross2(cur - prev, next - cur) >= 0) continue;  // convex
-    const bool inside = Cross2(hit - m, cur - m) * Cross2(hit - m, p0 - m) > 0 && Cross2(p0 - hit, cur - hit) * Cross2(p0 - hit, m - hit) > 0 &&
+    const bool inside = Cross2(hit - m, cur - m) * Cross2(hit - m, p0 - m) > 0 &&
+                        Cross2(p0 - hit, cur - hit) * Cross2(p0 - hit, m - hit) > 0 &&
                         Cross2(m - p0, cur - p0) * Cross2(m - p0, hit - p0) > 0;
     if (!inside) continue;
     const Vec2 d = cur - m;

@@ -29,9 +29,9 @@ class Collider;
 class GameObject;
 
 struct DemolitionEvent {
-  Ref<GameObject> source;              // the object that broke (inactive, destroyed at frame end)
+  Ref<GameObject> source;               // the object that broke (inactive, destroyed at frame end)
   std::vector<Ref<GameObject>> pieces;  // front piece (the side the normal points to), then back
-  Vec3 point{0};                       // the cut plane, world space
+  Vec3 point{0};                        // the cut plane, world space
   Vec3 normal{0, 1, 0};
   Color color{1};  // the broken object's first material colour (juice), white without one
   int depth = 0;   // 0: a whole object; 1: a piece of one; …
@@ -45,15 +45,15 @@ class DemolitionBlade : public Component {
 
 class Demolishable : public Component {
  public:
-  MaterialPtr cutMaterial;  // cut faces; null: a lightened copy of the object's first material
+  MaterialPtr cutMaterial;   // cut faces; null: a lightened copy of the object's first material
   float cutLighten = 0.45f;  // without cutMaterial: how far that copy's colour goes towards white
-  Color cutColor{1};        // cut faces' vertex colour, multiplied with their material
-  int maxDepth = 2;         // an object of depth ≥ maxDepth no longer breaks
-  float pieceLifetime = 4;  // seconds until pieces are destroyed; ≤ 0 keeps them
-  float separation = 1.5f;  // m/s each piece gains away from the cut plane
-  float breakSpeed = 0;     // a collision this fast (m/s) breaks it; 0: only blades and calls
-  float immunity = 0.15f;   // seconds a new piece cannot break
-  int depth = 0;            // cuts that made this object (set on pieces)
+  Color cutColor{1};         // cut faces' vertex colour, multiplied with their material
+  int maxDepth = 2;          // an object of depth ≥ maxDepth no longer breaks
+  float pieceLifetime = 4;   // seconds until pieces are destroyed; ≤ 0 keeps them
+  float separation = 1.5f;   // m/s each piece gains away from the cut plane
+  float breakSpeed = 0;      // a collision this fast (m/s) breaks it; 0: only blades and calls
+  float immunity = 0.15f;    // seconds a new piece cannot break
+  int depth = 0;             // cuts that made this object (set on pieces)
 
   std::function<void(const DemolitionEvent&)> onDemolished;
   // Process-wide; survives scene loads. Set once by the game (counting cut fruit, juice).

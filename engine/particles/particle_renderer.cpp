@@ -5,8 +5,8 @@
 #include "engine/core/app_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/particles/particle_system.h"
 #include "engine/particles/detail/particle_updater.h"
+#include "engine/particles/particle_system.h"
 
 namespace engine {
 

@@ -170,7 +170,8 @@ void ParticleSystem::EmitBetween(double to) {
         continue;
       }
       const Burst& burst = bursts[static_cast<size_t>(e.kind - 1)];
-      int lo = std::max(0, std::min(burst.minCount, burst.maxCount)), hi = std::max(0, std::max(burst.minCount, burst.maxCount));
+      int lo = std::max(0, std::min(burst.minCount, burst.maxCount)),
+          hi = std::max(0, std::max(burst.minCount, burst.maxCount));
       if (hi > kParticleBudget) {
         NoteOverBudget("a burst's count");
         hi = kParticleBudget;
@@ -231,9 +232,7 @@ void ParticleSystem::EmitOne(double birthTime) {
       dir = Vec3(std::sin(spread) * std::cos(phi), std::sin(spread) * std::sin(phi), std::cos(spread));
       break;
     }
-    case ParticleShapeType::Box:
-      pos = (Vec3(u, v, w) - Vec3(0.5f)) * shape.boxSize;
-      break;
+    case ParticleShapeType::Box: pos = (Vec3(u, v, w) - Vec3(0.5f)) * shape.boxSize; break;
   }
   if (simulationSpace == ParticleSimulationSpace::World) {
     pos = transform().TransformPoint(pos);

@@ -43,9 +43,9 @@
 namespace engine {
 
 struct Particle {
-  Vec3 position{0};  // current, in the simulation space
-  Color color{1};    // current
-  float size = 1;    // current, world units across
+  Vec3 position{0};    // current, in the simulation space
+  Color color{1};      // current
+  float size = 1;      // current, world units across
   float rotation = 0;  // degrees about the view axis
   float age = 0;
   float lifetime = 1;
@@ -86,7 +86,7 @@ class ParticleSystem : public Component {
   std::vector<Burst> bursts;
   // Shape, and changes over each particle's life (0 … 1 of it).
   ParticleShape shape;
-  Gradient colorOverLifetime;        // no keys: white (the start colour unchanged)
+  Gradient colorOverLifetime;       // no keys: white (the start colour unchanged)
   AnimationCurve sizeOverLifetime;  // × startSize; no keys: 1
 
   void Play(bool withChildren = true);
@@ -137,7 +137,7 @@ class ParticleSystem : public Component {
   std::vector<Particle> particles_;
   bool overBudgetLogged_ = false;
   std::vector<PendingEmission> pending_;  // scratch, kept to avoid a per-step allocation
-  std::vector<int> burstsFired_;           // repetitions of each burst fired in this cycle
+  std::vector<int> burstsFired_;          // repetitions of each burst fired in this cycle
   Rng rng_;
   Vec3 gravity_{0};
   double time_ = 0;

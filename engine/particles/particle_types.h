@@ -53,7 +53,7 @@ struct Burst {
   float time = 0;  // seconds into each cycle of the system
   int minCount = 30;
   int maxCount = 30;
-  int cycles = 1;         // repetitions within a cycle of the system
+  int cycles = 1;          // repetitions within a cycle of the system
   float interval = 0.01f;  // between repetitions
 };
 
@@ -74,14 +74,12 @@ struct ParticleShape {
 enum class ParticleSimulationSpace { Local, World };
 enum class ParticleStopBehavior { StopEmittingAndClear, StopEmitting };
 
-template <>
-struct Codec<RangeFloat> : PlainCopy<RangeFloat> {
+template <> struct Codec<RangeFloat> : PlainCopy<RangeFloat> {
   static void Load(RangeFloat& value, const DataNode& node, LoadContext& ctx);
   static std::string Kind() { return "float or [min, max]"; }
 };
 
-template <>
-struct Codec<RangeColor> : PlainCopy<RangeColor> {
+template <> struct Codec<RangeColor> : PlainCopy<RangeColor> {
   static void Load(RangeColor& value, const DataNode& node, LoadContext& ctx);
   static std::string Kind() { return "colour or [colour, colour]"; }
 };

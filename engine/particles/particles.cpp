@@ -9,9 +9,9 @@
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/particles/detail/particle_updater.h"
 #include "engine/particles/particle_renderer.h"
 #include "engine/particles/particle_system.h"
-#include "engine/particles/detail/particle_updater.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 
@@ -93,7 +93,8 @@ void ParticleUpdater::OnLateUpdateDone() {
         for (uint32_t index : part.indices) m.indices.push_back(base + index);
       }
       m.MarkChanged();
-      Graphics::DrawMesh(batchMeshes_[used], ordered[i].material, Mat4(1), first.gameObject().layer, first.sortingOrder);
+      Graphics::DrawMesh(batchMeshes_[used], ordered[i].material, Mat4(1), first.gameObject().layer,
+                         first.sortingOrder);
       ++used;
     }
     i = end;

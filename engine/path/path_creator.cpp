@@ -11,8 +11,8 @@ const VertexPath& PathCreator::path() const {
   // dirty after editing it.
   if (version_ > 0 && builtPoints_ == points && builtClosed_ == closed && builtSpacing_ == spacing) return path_;
   if (points.size() < 2)
-    LogErrorF("PathCreator on \"{}\" has {} point(s); a path needs at least 2, so it has length 0",
-              gameObject().name, points.size());
+    LogErrorF("PathCreator on \"{}\" has {} point(s); a path needs at least 2, so it has length 0", gameObject().name,
+              points.size());
   path_ = VertexPath(points, closed, spacing);
   builtPoints_ = points;
   builtClosed_ = closed;

@@ -6,8 +6,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/physics/collider.h"
 #include "engine/path/path_creator.h"
+#include "engine/physics/collider.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 
@@ -94,10 +94,10 @@ void RoadMeshCreator::BuildMesh() {
       const uint32_t a = static_cast<uint32_t>(r) * 8, c = a + 8;
       const Vec3 up = path.normals()[static_cast<size_t>(sections[static_cast<size_t>(r)])];
       const Vec3 right = glm::cross(up, path.directions()[static_cast<size_t>(sections[static_cast<size_t>(r)])]);
-      b.Quad(a + 0, a + 1, c + 1, c + 0, up);       // top
-      b.Quad(a + 2, a + 3, c + 3, c + 2, -up);      // underside
-      b.Quad(a + 4, a + 5, c + 5, c + 4, -right);   // left side
-      b.Quad(a + 6, a + 7, c + 7, c + 6, right);    // right side
+      b.Quad(a + 0, a + 1, c + 1, c + 0, up);      // top
+      b.Quad(a + 2, a + 3, c + 3, c + 2, -up);     // underside
+      b.Quad(a + 4, a + 5, c + 5, c + 4, -right);  // left side
+      b.Quad(a + 6, a + 7, c + 7, c + 6, right);   // right side
     }
     if (!path.closed()) {
       for (int end = 0; end < 2; ++end) {

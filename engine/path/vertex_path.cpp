@@ -31,7 +31,8 @@ std::vector<Vec3> Densify(const std::vector<Vec3>& p, bool closed, float spacing
   const int n = static_cast<int>(p.size());
   const int segments = closed ? n : n - 1;
   // The whole polyline stays inside one budget, however many control points the data has.
-  const int maxSteps = std::max(8, static_cast<int>(VertexPath::kMaxSamples / static_cast<size_t>(std::max(segments, 1))));
+  const int maxSteps =
+      std::max(8, static_cast<int>(VertexPath::kMaxSamples / static_cast<size_t>(std::max(segments, 1))));
   auto at = [&](int i) -> Vec3 {
     if (closed) return p[static_cast<size_t>(((i % n) + n) % n)];
     // Open ends: mirrored phantom points keep the end tangents pointing along the end segments.
@@ -88,9 +89,10 @@ VertexPath::VertexPath(const std::vector<Vec3>& input, bool closed, float spacin
   // Past the cap the samples are spread wider than asked.
   const double wantedSegments = std::max(1.0, std::round(static_cast<double>(length_) / spacing));
   if (!(wantedSegments <= static_cast<double>(kMaxSamples - 1)))
-    LogErrorF("path: {:.0f} units long at a spacing of {}, more than {} samples; sampled every {:.3f} units instead "
-              "(check the path's control points)",
-              length_, spacing, kMaxSamples - 1, length_ / static_cast<double>(kMaxSamples - 1));
+    LogErrorF(
+        "path: {:.0f} units long at a spacing of {}, more than {} samples; sampled every {:.3f} units instead "
+        "(check the path's control points)",
+        length_, spacing, kMaxSamples - 1, length_ / static_cast<double>(kMaxSamples - 1));
   const int segments = static_cast<int>(std::min(wantedSegments, static_cast<double>(kMaxSamples - 1)));
   spacing_ = length_ / static_cast<float>(segments);
   points_.reserve(static_cast<size_t>(segments) + 1);
@@ -119,7 +121,8 @@ VertexPath::VertexPath(const std::vector<Vec3>& input, bool closed, float spacin
     }
     Vec3 d = after - before;
     float len = glm::length(d);
-    directions_[static_cast<size_t>(i)] = len > 0 ? d / len : (i > 0 ? directions_[static_cast<size_t>(i - 1)] : Vec3(0, 0, 1));
+    directions_[static_cast<size_t>(i)] =
+        len > 0 ? d / len : (i > 0 ? directions_[static_cast<size_t>(i - 1)] : Vec3(0, 0, 1));
   }
 
   normals_.resize(points_.size());

@@ -106,7 +106,8 @@ class CylinderCollider : public Collider {
 // A triangle mesh in the object's local space. Convex (or any trigger, or any collider on a
 // dynamic body): the convex hull of the vertices; a solid hull of more than 64 vertices keeps
 // only its 64 extreme points along evenly spread directions (slightly inside the full hull), 32 for
-// a small one (under 1 m across its box), a trigger's hull is exact. Otherwise the triangles themselves (static and kinematic use; the road).
+// a small one (under 1 m across its box), a trigger's hull is exact. Otherwise the triangles themselves (static and
+// kinematic use; the road).
 //
 // SetMesh takes effect at once, for the same mesh edited in place too (its version is compared):
 // the next step's triggers see the new shape and no shape that an earlier step already tested.

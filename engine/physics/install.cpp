@@ -6,9 +6,9 @@
 #include "engine/core/app.h"
 #include "engine/core/registry.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/detail/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/detail/world.h"
 
 namespace engine {
 
@@ -86,7 +86,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dire
   std::vector<RaycastHit> hits;
   if (!MakeQuery(origin, direction, maxDistance, layerMask, hitTriggers, q)) return hits;
   CastAll(q, hits);
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return hits;
 }
 

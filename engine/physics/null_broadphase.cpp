@@ -26,7 +26,8 @@ void NullBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher*) {
   proxies_.pop_back();
 }
 
-void NullBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher*) {
+void NullBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                             btDispatcher*) {
   proxy->m_aabbMin = aabbMin;
   proxy->m_aabbMax = aabbMax;
 }

@@ -59,8 +59,8 @@ class Physics {
   // The nearest collider along the ray within maxDistance on a layer of layerMask, in every loaded
   // scene. Colliders that contain the origin are not hit. Triggers only when hitTriggers. A zero
   // direction or a negative length hits nothing.
-  static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
-                      RaycastHit& hit, bool hitTriggers = false);
+  static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask, RaycastHit& hit,
+                      bool hitTriggers = false);
   static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = 1e30f,
                       uint32_t layerMask = kDefaultRaycastLayers) {
     return Raycast(origin, direction, maxDistance, layerMask, hit, false);

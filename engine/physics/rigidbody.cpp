@@ -15,18 +15,10 @@ bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 
 void Accumulate(const Vec3& v, ForceMode mode, Vec3& force, Vec3& acceleration, Vec3& impulse, Vec3& velocityChange) {
   switch (mode) {
-    case ForceMode::Force:
-      force += v;
-      break;
-    case ForceMode::Acceleration:
-      acceleration += v;
-      break;
-    case ForceMode::Impulse:
-      impulse += v;
-      break;
-    case ForceMode::VelocityChange:
-      velocityChange += v;
-      break;
+    case ForceMode::Force: force += v; break;
+    case ForceMode::Acceleration: acceleration += v; break;
+    case ForceMode::Impulse: impulse += v; break;
+    case ForceMode::VelocityChange: velocityChange += v; break;
   }
 }
 

@@ -69,11 +69,11 @@ class Rigidbody : public Component {
   friend struct physics_detail::BodyProxy;
 
   struct Pending {
-    Vec3 force{0};        // newtons for the next step
+    Vec3 force{0};         // newtons for the next step
     Vec3 acceleration{0};  // scaled by the mass at the step, so a mass edited meanwhile counts
     Vec3 torque{0};
     Vec3 angularAcceleration{0};
-    Vec3 impulse{0};      // N·s, applied whole
+    Vec3 impulse{0};  // N·s, applied whole
     Vec3 angularImpulse{0};
     Vec3 velocityChange{0};
     Vec3 angularVelocityChange{0};

@@ -5,8 +5,8 @@
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/detail/world.h"
+#include "engine/physics/physics.h"
 
 namespace engine {
 

@@ -114,8 +114,7 @@ void BuildShape(const ShapeKey& key, const Mesh* mesh, ShapeData& out, const std
   out = ShapeData{};
   const Vec3 s = Abs(key.scale);
   switch (key.kind) {
-    case ShapeKind::None:
-      return;
+    case ShapeKind::None: return;
     case ShapeKind::Box: {
       const Vec3 half = glm::max(Abs(key.dims) * s * 0.5f, Vec3(1e-4f));
       auto box = std::make_unique<btBoxShape>(ToBt(half));
@@ -163,7 +162,8 @@ void BuildShape(const ShapeKey& key, const Mesh* mesh, ShapeData& out, const std
       std::vector<btVector3> points;
       if (!HullPoints(key, mesh, points)) return;
       if (extra) points.insert(points.end(), extra->begin(), extra->end());
-      auto hull = std::make_unique<btConvexHullShape>(&points[0].x(), static_cast<int>(points.size()), sizeof(btVector3));
+      auto hull =
+          std::make_unique<btConvexHullShape>(&points[0].x(), static_cast<int>(points.size()), sizeof(btVector3));
       hull->setMargin(key.margin);
       hull->recalcLocalAabb();
       out.shape = std::move(hull);

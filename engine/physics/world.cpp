@@ -33,8 +33,7 @@ constexpr size_t kMaxSweepPoints = 48;
 
 uint32_t LayerBit(int layer) { return layer >= 0 && layer < Physics::kLayerCount ? 1u << layer : 0; }
 
-template <class P>
-auto LowerById(std::vector<std::unique_ptr<P>>& v, uint32_t id) {
+template <class P> auto LowerById(std::vector<std::unique_ptr<P>>& v, uint32_t id) {
   return std::lower_bound(v.begin(), v.end(), id, [](const std::unique_ptr<P>& p, uint32_t i) { return p->id < i; });
 }
 
@@ -61,7 +60,8 @@ World::World() {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  dynamics_ =
+      std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   dynamics_->getPairCache()->setOverlapFilterCallback(&filter_);
   dynamics_->setGravity(btVector3(0, 0, 0));  // every body gets its own, from Physics::gravity()
   driftDispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
@@ -94,9 +94,7 @@ World::~World() {
   colliders_.clear();
 }
 
-const ColliderProxy* World::Find(uint32_t id) const {
-  return const_cast<World*>(this)->FindMutable(id);
-}
+const ColliderProxy* World::Find(uint32_t id) const { return const_cast<World*>(this)->FindMutable(id); }
 
 ColliderProxy* World::FindMutable(uint32_t id) {
   auto it = LowerById(colliders_, id);
@@ -270,11 +268,11 @@ void World::Unplace(ColliderProxy& p) {
         p.body->compoundDirty = true;
         // The body may be using this collider's shape itself, which is about to change or go:
         // point it at the compound until the rebuild settles which shape it uses.
-        if (p.body->body->getCollisionShape() != p.body->compound.get()) p.body->body->setCollisionShape(p.body->compound.get());
+        if (p.body->body->getCollisionShape() != p.body->compound.get())
+          p.body->body->setCollisionShape(p.body->compound.get());
       }
       break;
-    case Role::Trigger:
-      break;
+    case Role::Trigger: break;
   }
 }
 
@@ -290,13 +288,13 @@ void World::Place(ColliderProxy& p) {
       break;
     case Role::BodyChild: {
       auto& v = p.body->children;
-      v.insert(std::upper_bound(v.begin(), v.end(), &p, [](const ColliderProxy* a, const ColliderProxy* b) { return a->id < b->id; }), &p);
+      v.insert(std::upper_bound(v.begin(), v.end(), &p,
+                                [](const ColliderProxy* a, const ColliderProxy* b) { return a->id < b->id; }),
+               &p);
       p.body->compoundDirty = true;
       break;
     }
-    case Role::Trigger:
-      PoseFromTransform(p);
-      break;
+    case Role::Trigger: PoseFromTransform(p); break;
   }
 }
 

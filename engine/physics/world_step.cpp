@@ -5,8 +5,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/physics/detail/world.h"
+#include "engine/physics/rigidbody.h"
 
 namespace engine::physics_detail {
 

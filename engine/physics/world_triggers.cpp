@@ -4,8 +4,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/physics/detail/world.h"
+#include "engine/physics/rigidbody.h"
 
 namespace engine::physics_detail {
 
@@ -39,15 +39,9 @@ void Deliver(Collider& self, Collider& other, const PhysicsEvent& e) {
     Component* c = r.get();
     if (!c || !c->isActiveAndEnabled() || !Live(&other)) continue;
     switch (e.kind) {
-      case PhysicsEvent::Kind::TriggerEnter:
-        c->OnTriggerEnter(other);
-        break;
-      case PhysicsEvent::Kind::TriggerExit:
-        c->OnTriggerExit(other);
-        break;
-      case PhysicsEvent::Kind::CollisionEnter:
-        c->OnCollisionEnter(other, e.relativeSpeed);
-        break;
+      case PhysicsEvent::Kind::TriggerEnter: c->OnTriggerEnter(other); break;
+      case PhysicsEvent::Kind::TriggerExit: c->OnTriggerExit(other); break;
+      case PhysicsEvent::Kind::CollisionEnter: c->OnCollisionEnter(other, e.relativeSpeed); break;
     }
   }
 }
@@ -134,7 +128,8 @@ void World::CollectTriggers() {
       if (a && b) events_.push_back({PhysicsEvent::Kind::TriggerExit, a->component, b->component, 0});
     } else if (i == triggerPairs_.size() || scratchPairs_[j] < triggerPairs_[i]) {
       const PairKey& k = scratchPairs_[j++];
-      events_.push_back({PhysicsEvent::Kind::TriggerEnter, FindMutable(k.a)->component, FindMutable(k.b)->component, 0});
+      events_.push_back(
+          {PhysicsEvent::Kind::TriggerEnter, FindMutable(k.a)->component, FindMutable(k.b)->component, 0});
     } else {
       ++i;
       ++j;

@@ -44,9 +44,21 @@ EglOffscreenContext::EglOffscreenContext(int width, int height) : width_(width),
     return;
   }
   display_ = dpy;
-  const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
-                                  EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                  EGL_DEPTH_SIZE, 24, EGL_NONE};
+  const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
+                                  EGL_PBUFFER_BIT,
+                                  EGL_RENDERABLE_TYPE,
+                                  EGL_OPENGL_ES3_BIT,
+                                  EGL_RED_SIZE,
+                                  8,
+                                  EGL_GREEN_SIZE,
+                                  8,
+                                  EGL_BLUE_SIZE,
+                                  8,
+                                  EGL_ALPHA_SIZE,
+                                  8,
+                                  EGL_DEPTH_SIZE,
+                                  24,
+                                  EGL_NONE};
   EGLConfig config = nullptr;
   EGLint count = 0;
   if (!eglChooseConfig(dpy, configAttribs, &config, 1, &count) || count < 1) {
@@ -87,7 +99,8 @@ EglOffscreenContext::~EglOffscreenContext() {
 
 bool EglOffscreenContext::MakeCurrent() {
   if (!display_ || !surface_) return false;
-  if (!eglMakeCurrent(display_, surface_, surface_, context_ ? context_ : EGL_NO_CONTEXT)) return Fail("eglMakeCurrent");
+  if (!eglMakeCurrent(display_, surface_, surface_, context_ ? context_ : EGL_NO_CONTEXT))
+    return Fail("eglMakeCurrent");
   return true;
 }
 

@@ -1,8 +1,8 @@
 #include "engine/platform/input_record.h"
 
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -50,7 +50,8 @@ bool IsTouch(InputEvent::Kind k) {
 std::string ParseFrame(const json& j, int64_t& frame, std::vector<InputEvent>& events) {
   if (!j.is_object()) return "not a JSON object";
   auto f = j.find("frame");
-  if (f == j.end() || !f->is_number_integer() || f->get<int64_t>() < 1) return "\"frame\" must be a whole number of 1 or more";
+  if (f == j.end() || !f->is_number_integer() || f->get<int64_t>() < 1)
+    return "\"frame\" must be a whole number of 1 or more";
   auto ev = j.find("events");
   if (ev == j.end() || !ev->is_array()) return "\"events\" must be a list";
   frame = f->get<int64_t>();
@@ -73,7 +74,8 @@ std::string ParseFrame(const json& j, int64_t& frame, std::vector<InputEvent>& e
     }
     if (*k != InputEvent::Kind::TouchCancel) {
       auto x = e.find("x"), y = e.find("y");
-      if (x == e.end() || y == e.end() || !x->is_number() || !y->is_number()) return where + " needs numbers \"x\" and \"y\"";
+      if (x == e.end() || y == e.end() || !x->is_number() || !y->is_number())
+        return where + " needs numbers \"x\" and \"y\"";
       const double px = x->get<double>(), py = y->get<double>();
       constexpr double kLimit = 1e7;  // far beyond any screen; keeps the float conversion defined
       if (!(std::fabs(px) < kLimit) || !(std::fabs(py) < kLimit)) return where + " has a position out of range";

@@ -69,12 +69,13 @@ void Screen::SetUnsafeTop(int pixels) {
 }
 
 void Screen::SetSafeArea(const ScreenRect& area) {
-  const bool finite = std::isfinite(area.x) && std::isfinite(area.y) && std::isfinite(area.width) &&
-                      std::isfinite(area.height);
+  const bool finite =
+      std::isfinite(area.x) && std::isfinite(area.y) && std::isfinite(area.width) && std::isfinite(area.height);
   if (!finite || area.width < 0 || area.height < 0) {
-    LogErrorF("Screen::SetSafeArea({}, {}, {}, {}): wants finite numbers and a size of 0 or more; the safe area "
-              "stays as it was",
-              area.x, area.y, area.width, area.height);
+    LogErrorF(
+        "Screen::SetSafeArea({}, {}, {}, {}): wants finite numbers and a size of 0 or more; the safe area "
+        "stays as it was",
+        area.x, area.y, area.width, area.height);
     return;
   }
   State().systemArea = area;

@@ -40,8 +40,8 @@ SdlWindow::SdlWindow(const WindowConfig& config) : headless_(config.headless), w
   window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, config.width,
                              config.height, flags);
   if (!window_) {
-    LogErrorF("platform: the {} × {} window could not be made: {} (try a smaller --size, or --headless)",
-              config.width, config.height, SDL_GetError());
+    LogErrorF("platform: the {} × {} window could not be made: {} (try a smaller --size, or --headless)", config.width,
+              config.height, SDL_GetError());
     return;
   }
   id_ = SDL_GetWindowID(window_);
@@ -49,9 +49,10 @@ SdlWindow::SdlWindow(const WindowConfig& config) : headless_(config.headless), w
 
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    LogErrorF("platform: no OpenGL ES 3.0 context: {} (install Mesa's EGL and GLES drivers: libegl-mesa0, "
-              "libgl1-mesa-dri)",
-              SDL_GetError());
+    LogErrorF(
+        "platform: no OpenGL ES 3.0 context: {} (install Mesa's EGL and GLES drivers: libegl-mesa0, "
+        "libgl1-mesa-dri)",
+        SDL_GetError());
     return;
   }
   if (!headless_ && SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) != 0 && config.vsync)

@@ -13,11 +13,11 @@ namespace engine {
 struct WindowConfig {
   int width = 720;
   int height = 1280;
-  bool headless = false;  // offscreen video driver, nothing on any display
-  bool glContext = true;  // false: a window only (event tests, runs that never render)
-  bool vsync = true;      // window only; headless frames never wait for a display
-  bool resizable = false; // follows its container: in a page, the canvas takes the size the page's
-                          // style gives it, times the device pixel ratio
+  bool headless = false;   // offscreen video driver, nothing on any display
+  bool glContext = true;   // false: a window only (event tests, runs that never render)
+  bool vsync = true;       // window only; headless frames never wait for a display
+  bool resizable = false;  // follows its container: in a page, the canvas takes the size the page's
+                           // style gives it, times the device pixel ratio
   std::string title = "Swing Cut";
 };
 

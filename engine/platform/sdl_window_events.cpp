@@ -61,16 +61,10 @@ void SdlWindowEvents::Handle(const SDL_Event& e) {
   const float dh = static_cast<float>(window_.drawableHeight());
   switch (e.type) {
     case SDL_QUIT:
-    case SDL_APP_TERMINATING:
-      state_.quit = true;
-      break;
+    case SDL_APP_TERMINATING: state_.quit = true; break;
     case SDL_APP_WILLENTERBACKGROUND:
-    case SDL_APP_DIDENTERBACKGROUND:
-      EnterBackground();
-      break;
-    case SDL_APP_DIDENTERFOREGROUND:
-      state_.background = false;
-      break;
+    case SDL_APP_DIDENTERBACKGROUND: EnterBackground(); break;
+    case SDL_APP_DIDENTERFOREGROUND: state_.background = false; break;
     case SDL_WINDOWEVENT:
       if (e.window.windowID != window_.id()) break;
       switch (e.window.event) {
@@ -102,8 +96,10 @@ void SdlWindowEvents::Handle(const SDL_Event& e) {
       const int slot = FingerSlot(static_cast<int64_t>(e.tfinger.fingerId), press);
       if (slot < 0) break;  // a move or release of a finger pressed before we listened
       state_.input = true;
-      if (press) input.TouchDown(slot, p);
-      else if (e.type == SDL_FINGERMOTION) input.TouchMove(slot, p);
+      if (press)
+        input.TouchDown(slot, p);
+      else if (e.type == SDL_FINGERMOTION)
+        input.TouchMove(slot, p);
       else {
         input.TouchUp(slot, p);
         fingers_.erase(static_cast<int64_t>(e.tfinger.fingerId));
@@ -113,7 +109,8 @@ void SdlWindowEvents::Handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || e.motion.windowID != window_.id()) break;
       state_.input = true;
-      input.MouseMove(Vec2(static_cast<float>(e.motion.x) * ScaleX(), dh - 1 - static_cast<float>(e.motion.y) * ScaleY()));
+      input.MouseMove(
+          Vec2(static_cast<float>(e.motion.x) * ScaleX(), dh - 1 - static_cast<float>(e.motion.y) * ScaleY()));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -123,8 +120,10 @@ void SdlWindowEvents::Handle(const SDL_Event& e) {
       state_.input = true;
       // Pixel rows count from the top in SDL: the top row is dh − 1 here.
       const Vec2 p(static_cast<float>(e.button.x) * ScaleX(), dh - 1 - static_cast<float>(e.button.y) * ScaleY());
-      if (e.type == SDL_MOUSEBUTTONDOWN) input.MouseDown(p);
-      else input.MouseUp(p);
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        input.MouseDown(p);
+      else
+        input.MouseUp(p);
       break;
     }
     default: break;

@@ -18,11 +18,11 @@ class App;
 class SdlWindow;
 
 struct WindowEventState {
-  bool quit = false;          // the window was closed or the process asked to quit
-  bool background = false;    // minimised or sent to the background; no frames should run
-  bool resized = false;       // the drawable size changed since the last Pump
-  bool input = false;         // any touch or mouse event this pump (wakes the frame pacer)
-  int width = 0;              // drawable size after the pump
+  bool quit = false;        // the window was closed or the process asked to quit
+  bool background = false;  // minimised or sent to the background; no frames should run
+  bool resized = false;     // the drawable size changed since the last Pump
+  bool input = false;       // any touch or mouse event this pump (wakes the frame pacer)
+  int width = 0;            // drawable size after the pump
   int height = 0;
 };
 

@@ -33,7 +33,8 @@ std::string_view Refusal(std::string_view url) {
   if (url.size() > kMaxUrlLength) return "the address is longer than 2048 characters";
   for (char c : url) {
     auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u >= 0x7f) return "the address has spaces, control characters or non-ASCII bytes (percent-encode them)";
+    if (u <= 0x20 || u >= 0x7f)
+      return "the address has spaces, control characters or non-ASCII bytes (percent-encode them)";
   }
   constexpr std::string_view kScheme = "https://";
   if (url.size() < kScheme.size()) return "only https:// addresses are opened";
@@ -52,7 +53,8 @@ std::string_view Refusal(std::string_view url) {
     size_t close = host.find(']');
     if (close == std::string_view::npos || close == 1) return "the bracketed IPv6 host is not closed";
     for (char c : host.substr(1, close - 1))
-      if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return "the IPv6 host has a bad character";
+      if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.')
+        return "the IPv6 host has a bad character";
     std::string_view after = host.substr(close + 1);
     if (!after.empty()) {
       if (after.front() != ':') return "unexpected text after the IPv6 host";

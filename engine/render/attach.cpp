@@ -7,8 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/screen.h"
 #include "engine/render/detail/gl_renderer.h"
-#include "engine/render/png_writer.h"
 #include "engine/render/detail/render_system.h"
+#include "engine/render/png_writer.h"
 
 namespace engine {
 

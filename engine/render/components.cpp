@@ -4,8 +4,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
-#include "engine/render/detail/active_list.h"
 #include "engine/render/camera.h"
+#include "engine/render/detail/active_list.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
@@ -31,8 +31,10 @@ void MeshRenderer::OnEnable() { render_detail::ActiveMeshRenderers().Add(this); 
 void MeshRenderer::OnDisable() { render_detail::ActiveMeshRenderers().Remove(this); }
 
 void MeshRenderer::SetSharedMaterial(MaterialPtr m) {
-  if (materials.empty()) materials.push_back(std::move(m));
-  else materials[0] = std::move(m);
+  if (materials.empty())
+    materials.push_back(std::move(m));
+  else
+    materials[0] = std::move(m);
   instance_.reset();
 }
 
@@ -41,15 +43,19 @@ MaterialPtr MeshRenderer::material() {
   // material is authored and needs a copy of its own.
   if (instance_ && !materials.empty() && materials[0] == instance_) return instance_;
   instance_ = materials.empty() || !materials[0] ? Material::Create() : materials[0]->Clone();
-  if (materials.empty()) materials.push_back(instance_);
-  else materials[0] = instance_;
+  if (materials.empty())
+    materials.push_back(instance_);
+  else
+    materials[0] = instance_;
   return instance_;
 }
 
 void MeshRenderer::SetMaterial(MaterialPtr m) {
   instance_ = m;
-  if (materials.empty()) materials.push_back(std::move(m));
-  else materials[0] = std::move(m);
+  if (materials.empty())
+    materials.push_back(std::move(m));
+  else
+    materials[0] = std::move(m);
 }
 
 // ---- Light --------------------------------------------------------------------------------------

@@ -57,8 +57,8 @@ bool ScreenRect(const Bounds& b, const Mat4& toClip, Vec4& rect) {
   for (int i = 0; i < 8; ++i) {
     const Vec3 p((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
     const Vec4 c = toClip * Vec4(p, 1);
-    outside[0] += c.x < -c.w, outside[1] += c.x > c.w, outside[2] += c.y < -c.w;
-    outside[3] += c.y > c.w, outside[4] += c.z < -c.w, outside[5] += c.z > c.w;
+    outside[0] += c.x<-c.w, outside[1] += c.x> c.w, outside[2] += c.y < -c.w;
+    outside[3] += c.y > c.w, outside[4] += c.z<-c.w, outside[5] += c.z> c.w;
     if (c.w <= 1e-5f) {
       behind = true;
       continue;
@@ -161,9 +161,10 @@ ReflectionPass::Target* ReflectionPass::Prepare(const std::shared_ptr<engine::Te
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.spare.get(), 0);
     const GLenum b = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (a != GL_FRAMEBUFFER_COMPLETE || b != GL_FRAMEBUFFER_COMPLETE) {
-      LogErrorF("render: the {} x {} reflection target cannot be drawn into (framebuffer status 0x{:x}, 0x{:x}); "
-                "this surface draws without its reflection",
-                width, height, a, b);
+      LogErrorF(
+          "render: the {} x {} reflection target cannot be drawn into (framebuffer status 0x{:x}, 0x{:x}); "
+          "this surface draws without its reflection",
+          width, height, a, b);
       t.broken = true;
       return nullptr;
     }

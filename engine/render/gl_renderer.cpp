@@ -10,19 +10,19 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/render/detail/active_list.h"
 #include "engine/render/camera.h"
+#include "engine/render/detail/active_list.h"
 #include "engine/render/detail/gl_cache.h"
 #include "engine/render/detail/gl_reflection.h"
 #include "engine/render/detail/gl_shaders.h"
+#include "engine/render/detail/mesh_merge.h"
+#include "engine/render/detail/render_system.h"
+#include "engine/render/detail/scene_target.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
-#include "engine/render/detail/mesh_merge.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/overlay.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/detail/render_system.h"
-#include "engine/render/detail/scene_target.h"
 
 namespace engine {
 
@@ -130,8 +130,10 @@ struct GlRenderer::State {
     if (s == "Sky" || s.rfind("Skybox", 0) == 0) return SceneShader::Sky;
     if (s == "Unlit" || s.rfind("Unlit/", 0) == 0 || s.rfind("Particles", 0) == 0) return SceneShader::Unlit;
     if (reportedShaders.insert(s).second)
-      LogErrorF("render: material {} asks for shader \"{}\", which does not exist; it draws as Standard "
-                "(use Standard, Unlit or Sky)", m.name, s);
+      LogErrorF(
+          "render: material {} asks for shader \"{}\", which does not exist; it draws as Standard "
+          "(use Standard, Unlit or Sky)",
+          m.name, s);
     return SceneShader::Standard;
   }
 
@@ -339,7 +341,8 @@ void GlRenderer::State::Collect(const gl::ViewSetup& v, const std::vector<Queued
     // The sky follows the camera. Its shader puts it on the far plane, so its size only has to keep
     // the sphere's polygons clear of the near plane.
     skyWorld = glm::translate(Mat4(1), v.eye) * glm::scale(Mat4(1), Vec3(v.skySize));
-    background.push_back(DrawItem{&skyMesh, env.skybox.get(), 0, SceneShader::Sky, HasTexture(*env.skybox), &skyWorld, 0, 0});
+    background.push_back(
+        DrawItem{&skyMesh, env.skybox.get(), 0, SceneShader::Sky, HasTexture(*env.skybox), &skyWorld, 0, 0});
   }
 
   for (MeshRenderer* r : render_detail::ActiveMeshRenderers().items()) {
@@ -350,7 +353,8 @@ void GlRenderer::State::Collect(const gl::ViewSetup& v, const std::vector<Queued
     const Mat4& world = go.transform().localToWorldMatrix();
     const Bounds& b = f->mesh->GetBounds();
     if (b.min != b.max) {
-      const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+      const float scale =
+          std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
       const Vec3 center = Vec3(world * Vec4(b.Center(), 1));
       if (frustum.Outside(center, 0.5f * glm::length(b.Size()) * scale)) continue;
     }
@@ -389,8 +393,8 @@ void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<Queued
   const int vh = static_cast<int>(cam.rect.w * static_cast<float>(height));
   if (vw <= 0 || vh <= 0) return;
   // Mirrored views first, into their own targets: this camera's surfaces sample them.
-  reflections.Render(cam, Vec4(vx, vy, vw, vh),
-                     [&](const gl::ViewSetup& v) { DrawView(v, queued, stats); }, stats);
+  reflections.Render(
+      cam, Vec4(vx, vy, vw, vh), [&](const gl::ViewSetup& v) { DrawView(v, queued, stats); }, stats);
   glViewport(vx, vy, vw, vh);
   const bool partial = vx != 0 || vy != 0 || vw != width || vh != height;
   if (partial) {
@@ -443,7 +447,8 @@ void GlRenderer::State::DrawView(const gl::ViewSetup& v, const std::vector<Queue
     glUniform4f(p.fog, env.fogStartDistance, 1.0f / fogSpan, env.fog ? 1.0f : 0.0f, 0);
     glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
     if (p.viewport >= 0)
-      glUniform4f(p.viewport, viewport.x, viewport.y, 1.0f / std::max(viewport.z, 1.0f), 1.0f / std::max(viewport.w, 1.0f));
+      glUniform4f(p.viewport, viewport.x, viewport.y, 1.0f / std::max(viewport.z, 1.0f),
+                  1.0f / std::max(viewport.w, 1.0f));
   }
   fogColor = Vec3(env.fogColor);
 
@@ -475,8 +480,7 @@ void GlRenderer::State::MergeSmallMeshes(std::vector<DrawItem>& list) {
   auto single = [&](size_t i) {
     const DrawItem& it = list[i];
     return (*it.mesh)->positions.size() <= kMaxVertices && it.worldSize <= kMaxWorldSize &&
-           (i == 0 || !SameBatch(list[i - 1], it)) &&
-           (i + 1 == n || !SameBatch(list[i + 1], it));
+           (i == 0 || !SameBatch(list[i - 1], it)) && (i + 1 == n || !SameBatch(list[i + 1], it));
   };
   auto compatible = [](const DrawItem& a, const DrawItem& b) {
     return a.shader == b.shader && a.textured == b.textured && a.material == b.material;
@@ -488,7 +492,8 @@ void GlRenderer::State::MergeSmallMeshes(std::vector<DrawItem>& list) {
     if (single(i))
       while (j < n && compatible(list[i], list[j]) && single(j)) ++j;
     if (j - i < 2) {
-      out.insert(out.end(), list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(j));
+      out.insert(out.end(), list.begin() + static_cast<std::ptrdiff_t>(i),
+                 list.begin() + static_cast<std::ptrdiff_t>(j));
       i = j;
       continue;
     }
@@ -593,8 +598,10 @@ void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& sta
       glActiveTexture(GL_TEXTURE0);
       glUniform1f(p.reflect, m.GetFloat("_ReflectionStrength"));
     }
-    if (m.doubleSided || it.shader == SceneShader::Sky) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    if (m.doubleSided || it.shader == SceneShader::Sky)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
 
     glBindVertexArray(g->vao.get());
     glBindBuffer(GL_ARRAY_BUFFER, instances.get());

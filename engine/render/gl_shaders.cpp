@@ -220,7 +220,9 @@ Program LinkProgram(const std::string& defines, const char* vs, const char* fs, 
 }
 
 SceneProgram BuildSceneProgram(SceneShader which, bool textured) {
-  std::string defines = which == SceneShader::Standard ? "#define LIT 1\n" : which == SceneShader::Sky ? "#define SKY 1\n" : "";
+  std::string defines = which == SceneShader::Standard ? "#define LIT 1\n"
+                        : which == SceneShader::Sky    ? "#define SKY 1\n"
+                                                       : "";
   if (which == SceneShader::Reflective) defines = "#define LIT 1\n#define REFLECT 1\n";
   if (textured) defines += "#define TEXTURED 1\n";
   const char* name = which == SceneShader::Standard ? "Standard"

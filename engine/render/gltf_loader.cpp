@@ -62,7 +62,8 @@ struct AccessorReader {
         return v;
       }
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return norm ? p[c] / 255.0 : p[c];
-      case TINYGLTF_COMPONENT_TYPE_BYTE: return norm ? std::max(static_cast<int8_t>(p[c]) / 127.0, -1.0) : static_cast<int8_t>(p[c]);
+      case TINYGLTF_COMPONENT_TYPE_BYTE:
+        return norm ? std::max(static_cast<int8_t>(p[c]) / 127.0, -1.0) : static_cast<int8_t>(p[c]);
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
         uint16_t v;
         std::memcpy(&v, p + 2 * c, 2);
@@ -111,7 +112,8 @@ Mat4 NodeMatrix(const tinygltf::Node& n) {
     m *= glm::mat4_cast(Quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
                              static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2])));
   if (n.scale.size() == 3)
-    m = glm::scale(m, Vec3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]), static_cast<float>(n.scale[2])));
+    m = glm::scale(m, Vec3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]),
+                           static_cast<float>(n.scale[2])));
   return m;
 }
 
@@ -276,7 +278,9 @@ GltfModel LoadGltfModelMemory(std::string_view bytes, bool binary, const std::st
       const auto& gm = model.materials[static_cast<size_t>(m)];
       name = gm.name;
       const auto& f = gm.pbrMetallicRoughness.baseColorFactor;
-      if (f.size() == 4) base = Color(static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]), static_cast<float>(f[3]));
+      if (f.size() == 4)
+        base = Color(static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]),
+                     static_cast<float>(f[3]));
     }
     out.materialNames.push_back(name);
     out.baseColors.push_back(base);

@@ -2,17 +2,17 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/resources.h"
-#include "engine/render/camera.h"
 #include "engine/core/scene_loader.h"
-#include "engine/render/gltf_loader.h"
+#include "engine/render/camera.h"
 #include "engine/render/detail/gltf_template.h"
+#include "engine/render/detail/render_system.h"
+#include "engine/render/gltf_loader.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/planar_reflection.h"
 #include "engine/render/render.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/detail/render_system.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -96,7 +96,7 @@ void InstallRender(App& app) {
   });
   // Templates come from JSON as before, and from glTF models ("Model/Blade_1" copied whole).
   resources.RegisterLoader<Template>({".json", ".gltf", ".glb"}, [&resources](const std::string& file,
-                                                                             const std::string& path) {
+                                                                              const std::string& path) {
     const bool json = file.size() >= 5 && file.compare(file.size() - 5, 5, ".json") == 0;
     return json ? LoadTemplateFile(file, path, resources) : LoadGltfTemplate(file, path, resources);
   });

@@ -6,14 +6,12 @@ namespace engine {
 
 namespace {
 
-template <class P>
-P* FindProperty(std::vector<P>& list, std::string_view name) {
+template <class P> P* FindProperty(std::vector<P>& list, std::string_view name) {
   for (P& p : list)
     if (p.name == name) return &p;
   return nullptr;
 }
-template <class P>
-const P* FindProperty(const std::vector<P>& list, std::string_view name) {
+template <class P> const P* FindProperty(const std::vector<P>& list, std::string_view name) {
   for (const P& p : list)
     if (p.name == name) return &p;
   return nullptr;

@@ -59,7 +59,8 @@ bool ReadProperty(Material& m, const std::string& key, const Json& v, const std:
     Vec4 c(0, 0, 0, 1);
     for (size_t i = 0; i < v.size(); ++i) {
       if (!v[i].is_number()) return Fail(path, "property \"" + key + "\" holds a value that is not a number");
-      if (!FitsFloat(v[i].get<double>())) return Fail(path, "property \"" + key + "\" holds a number out of the float range");
+      if (!FitsFloat(v[i].get<double>()))
+        return Fail(path, "property \"" + key + "\" holds a number out of the float range");
       c[static_cast<int>(i)] = v[i].get<float>();
     }
     m.SetColor(key, c);
@@ -69,7 +70,8 @@ bool ReadProperty(Material& m, const std::string& key, const Json& v, const std:
     const std::string s = v.get<std::string>();
     if (!s.empty() && s[0] == '#') {
       Color c;
-      if (!ParseHexColor(s, c)) return Fail(path, "property \"" + key + "\" is not a #rrggbb or #rrggbbaa colour: " + s);
+      if (!ParseHexColor(s, c))
+        return Fail(path, "property \"" + key + "\" is not a #rrggbb or #rrggbbaa colour: " + s);
       m.SetColor(key, c);
       return true;
     }
@@ -104,15 +106,22 @@ MaterialPtr ParseMaterial(std::string_view text, const std::string& path, Resour
       m->shader = v.get<std::string>();
     } else if (key == "renderQueue") {
       std::string q = v.is_string() ? v.get<std::string>() : "";
-      if (q == "Opaque" || q == "Geometry") m->renderQueue = RenderQueue::Opaque;
-      else if (q == "Transparent") m->renderQueue = RenderQueue::Transparent;
-      else if (q == "Background") m->renderQueue = RenderQueue::Background;
-      else return Fail(path, "\"renderQueue\" must be \"Background\", \"Opaque\" or \"Transparent\""), nullptr;
+      if (q == "Opaque" || q == "Geometry")
+        m->renderQueue = RenderQueue::Opaque;
+      else if (q == "Transparent")
+        m->renderQueue = RenderQueue::Transparent;
+      else if (q == "Background")
+        m->renderQueue = RenderQueue::Background;
+      else
+        return Fail(path, "\"renderQueue\" must be \"Background\", \"Opaque\" or \"Transparent\""), nullptr;
     } else if (key == "blend") {
       std::string b = v.is_string() ? v.get<std::string>() : "";
-      if (b == "Alpha") m->blend = BlendMode::Alpha;
-      else if (b == "Additive") m->blend = BlendMode::Additive;
-      else return Fail(path, "\"blend\" must be \"Alpha\" or \"Additive\""), nullptr;
+      if (b == "Alpha")
+        m->blend = BlendMode::Alpha;
+      else if (b == "Additive")
+        m->blend = BlendMode::Additive;
+      else
+        return Fail(path, "\"blend\" must be \"Alpha\" or \"Additive\""), nullptr;
     } else if (key == "doubleSided") {
       if (!v.is_boolean()) return Fail(path, "\"doubleSided\" must be true or false"), nullptr;
       m->doubleSided = v.get<bool>();

@@ -19,13 +19,14 @@ struct OverlayDraw {
   Texture* texture = nullptr;  // null: plain white
   Vec4 clip{0, 0, 0, 0};       // x, y, w, h in pixels; zero size: no clipping
   uint32_t firstVertex = 0;
-  uint32_t vertexCount = 0;    // multiple of 4: quads (0,1,2,3 = bottom-left, top-left, top-right, bottom-right)
+  uint32_t vertexCount = 0;  // multiple of 4: quads (0,1,2,3 = bottom-left, top-left, top-right, bottom-right)
 };
 
 class OverlayList {
  public:
   // Adds a quad; consecutive quads with the same texture and clip share one draw.
-  void AddQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], const Color& color, const Vec4& clip = Vec4(0));
+  void AddQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], const Color& color,
+               const Vec4& clip = Vec4(0));
   void Clear() {
     vertices.clear();
     draws.clear();

@@ -5,8 +5,8 @@
 #include "engine/core/app_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/render/detail/active_list.h"
 #include "engine/render/camera.h"
+#include "engine/render/detail/active_list.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace engine {

@@ -26,14 +26,14 @@ class App;
 void InstallRender(App& app);
 
 struct RendererStats {
-  int drawCalls = 0;      // GL draw calls of the last rendered frame
+  int drawCalls = 0;       // GL draw calls of the last rendered frame
   int instancedDraws = 0;  // of which drew more than one copy of a mesh
   int objects = 0;         // mesh draws submitted (renderers and queued draws) × cameras
   int triangles = 0;
   int reflections = 0;     // mirrored views drawn for planar reflections
   int meshUploads = 0;     // meshes sent to GL this frame (new or edited)
   int textureUploads = 0;  // textures sent to GL this frame (new or MarkChanged)
-  int residentMeshes = 0;    // GPU copies held after the frame
+  int residentMeshes = 0;  // GPU copies held after the frame
   int residentTextures = 0;
   // Frames in a row that drew exactly what the one before drew (same cameras, objects, materials,
   // meshes and overlay): a screen at rest, where a window can lower its frame rate.

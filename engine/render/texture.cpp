@@ -115,25 +115,26 @@ bool ReadSpriteBorder(std::string_view text, const std::string& name, Sprite& sp
   for (size_t i = 0; ok && i < 4; ++i)
     ok = (*b)[i].is_number() && (*b)[i].get<double>() >= 0 && (*b)[i].get<double>() <= kMaxTextureSide;
   if (!ok) {
-    LogErrorF("sprite {}: expected {{\"border\": [left, bottom, right, top]}} with pixel counts from 0 to {}{}; "
-              "the sprite is used without a border",
-              name, kMaxTextureSide, error.empty() ? "" : " (" + error + ")");
+    LogErrorF(
+        "sprite {}: expected {{\"border\": [left, bottom, right, top]}} with pixel counts from 0 to {}{}; "
+        "the sprite is used without a border",
+        name, kMaxTextureSide, error.empty() ? "" : " (" + error + ")");
     return false;
   }
   Vec4 border((*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(), (*b)[3].get<float>());
   Vec2 size = sprite.Size();
   if (border.x + border.z > size.x || border.y + border.w > size.y) {
-    LogErrorF("sprite {}: the border [{}, {}, {}, {}] is wider than the {} x {} picture; the sprite is used "
-              "without a border",
-              name, border.x, border.y, border.z, border.w, size.x, size.y);
+    LogErrorF(
+        "sprite {}: the border [{}, {}, {}, {}] is wider than the {} x {} picture; the sprite is used "
+        "without a border",
+        name, border.x, border.y, border.z, border.w, size.x, size.y);
     return false;
   }
   sprite.border = border;
   return true;
 }
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 SpritePtr LoadSpriteFile(const std::string& file) {
   SpritePtr s = SpriteFromTexture(LoadTextureFile(file));

@@ -44,8 +44,10 @@ void Button::OnDisable() {
 void Button::LateUpdate() {
   // The held look follows the pointer: it shows only while the pointer is still over the button,
   // as a hint that releasing there clicks.
-  if (pressed_ || scaled_) ApplyLook();
-  else if (Graphic* g = Target()) g->stateTint = IsInteractable() ? normalColor : disabledColor;
+  if (pressed_ || scaled_)
+    ApplyLook();
+  else if (Graphic* g = Target())
+    g->stateTint = IsInteractable() ? normalColor : disabledColor;
 }
 
 void Button::ApplyLook() {
@@ -57,7 +59,8 @@ void Button::ApplyLook() {
       for (Transform* t = &hit->transform(); t; t = t->parent())
         if (&t->gameObject() == &gameObject()) showPressed = true;
   }
-  if (Graphic* g = Target()) g->stateTint = !IsInteractable() ? disabledColor : showPressed ? pressedColor : normalColor;
+  if (Graphic* g = Target())
+    g->stateTint = !IsInteractable() ? disabledColor : showPressed ? pressedColor : normalColor;
   const bool wantScaled = showPressed && pressedScale != 1;
   if (wantScaled && !scaled_) {
     restScale_ = transform().localScale();

@@ -103,8 +103,8 @@ void Font::Reset() {
   shelfX_ = shelfY_ = shelfH_ = 0;
   ++generation_;
   atlas_->MarkChanged();
-  LogInfoF("font {}: the glyph atlas is full at {} x {} and starts over (too many sizes or characters in use)",
-           name_, atlas_->width, atlas_->height);
+  LogInfoF("font {}: the glyph atlas is full at {} x {} and starts over (too many sizes or characters in use)", name_,
+           atlas_->width, atlas_->height);
 }
 
 Glyph Font::GetGlyph(char32_t cp, int px) {
@@ -210,7 +210,8 @@ std::u32string DecodeUtf8(std::string_view s) {
 }
 
 void RegisterFontResources(Resources& resources) {
-  resources.RegisterLoader<Font>({".ttf"}, [](const std::string& file, const std::string&) { return Font::FromFile(file); });
+  resources.RegisterLoader<Font>({".ttf"},
+                                 [](const std::string& file, const std::string&) { return Font::FromFile(file); });
 }
 
 }  // namespace engine

@@ -27,8 +27,8 @@ struct Glyph {
   // Quad relative to the pen position on the baseline, in pixels (y up).
   Vec2 offset{0};
   Vec2 size{0};
-  Vec4 uv{0};           // x, y, w, h in the atlas (0 … 1)
-  float advance = 0;    // pixels
+  Vec4 uv{0};            // x, y, w, h in the atlas (0 … 1)
+  float advance = 0;     // pixels
   bool missing = false;  // the face has no such character
   Vec4 pixelRect{0};     // x, y, w, h in the atlas, in pixels (rows bottom-up)
 };

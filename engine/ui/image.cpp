@@ -193,12 +193,10 @@ void Image::BuildMesh(std::vector<UiMesh>& out) {
       AddSimpleQuad(r, uvRect, c, mesh.quads);
       break;
     case Type::Filled:
-      AddFilledQuads(preserveAspect ? Fit(r, spriteSize) : r, uvRect, fillMethod, fillOrigin, fillAmount,
-                     fillClockwise, c, mesh.quads);
+      AddFilledQuads(preserveAspect ? Fit(r, spriteSize) : r, uvRect, fillMethod, fillOrigin, fillAmount, fillClockwise,
+                     c, mesh.quads);
       break;
-    case Type::Simple:
-      AddSimpleQuad(preserveAspect ? Fit(r, spriteSize) : r, uvRect, c, mesh.quads);
-      break;
+    case Type::Simple: AddSimpleQuad(preserveAspect ? Fit(r, spriteSize) : r, uvRect, c, mesh.quads); break;
   }
   if (!mesh.quads.empty()) out.push_back(std::move(mesh));
 }

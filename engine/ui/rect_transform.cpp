@@ -12,9 +12,10 @@ namespace engine {
 namespace {
 bool RefuseDriven(const RectTransform& rt, bool driven, const char* what) {
   if (!driven) return false;
-  LogErrorF("RectTransform.{} on \"{}\" ignored: a root canvas sizes its own rectangle from the screen; "
-            "move or size a child of the canvas instead",
-            what, rt.gameObject().name);
+  LogErrorF(
+      "RectTransform.{} on \"{}\" ignored: a root canvas sizes its own rectangle from the screen; "
+      "move or size a child of the canvas instead",
+      what, rt.gameObject().name);
   return true;
 }
 }  // namespace

@@ -239,7 +239,8 @@ void Text::BuildMesh(std::vector<UiMesh>& out) {
   if (outlineWidth > 0) {
     const Color oc(Vec3(outlineColor), outlineColor.a * main.a);
     const float w = outlineWidth;
-    for (Vec2 d : {Vec2(-w, 0), Vec2(w, 0), Vec2(0, -w), Vec2(0, w), Vec2(-w, -w), Vec2(-w, w), Vec2(w, -w), Vec2(w, w)})
+    for (Vec2 d :
+         {Vec2(-w, 0), Vec2(w, 0), Vec2(0, -w), Vec2(0, w), Vec2(-w, -w), Vec2(-w, w), Vec2(w, -w), Vec2(w, w)})
       addCopy(d, oc);
   }
   addCopy(Vec2(0), main);

@@ -35,7 +35,17 @@ namespace engine {
 class Font;  // engine/ui/font.h
 using FontPtr = std::shared_ptr<Font>;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 enum class FontStyle { Normal, Bold };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
@@ -52,7 +62,7 @@ struct TextSettings {
 struct TextLine {
   size_t first = 0;  // index into the decoded characters
   size_t count = 0;
-  float width = 0;   // canvas units
+  float width = 0;  // canvas units
 };
 
 struct TextLayout {
@@ -60,8 +70,8 @@ struct TextLayout {
   std::vector<TextLine> lines;  // the lines shown (after truncation)
   std::vector<UiQuad> quads;    // glyph quads in the rectangle's space, white
   float lineHeight = 0;
-  float height = 0;             // of the lines shown
-  bool fits = true;             // nothing was truncated and no line is wider than the rectangle
+  float height = 0;  // of the lines shown
+  bool fits = true;  // nothing was truncated and no line is wider than the rectangle
 };
 
 TextLayout LayoutText(Font& font, std::string_view utf8, const TextSettings& settings, const Rect& rect);

@@ -2,8 +2,8 @@
 
 #include "engine/core/app.h"
 #include "engine/render/texture.h"
-#include "engine/ui/font.h"
 #include "engine/ui/detail/ui_system.h"
+#include "engine/ui/font.h"
 
 namespace engine {
 

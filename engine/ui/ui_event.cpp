@@ -34,9 +34,10 @@ void RunCall(const UiEventCall& call) {
       return;
     }
   }
-  LogErrorF("UI event: object \"{}\" has no component {}with a registered method \"{}\" (register it with "
-            ".Method in the type's listing); the call is skipped",
-            target->name, call.component.empty() ? std::string() : call.component + " ", call.method);
+  LogErrorF(
+      "UI event: object \"{}\" has no component {}with a registered method \"{}\" (register it with "
+      ".Method in the type's listing); the call is skipped",
+      target->name, call.component.empty() ? std::string() : call.component + " ", call.method);
 }
 }  // namespace
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/app.h"
+#include "engine/ui/detail/ui_walk.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/detail/ui_walk.h"
 
 namespace engine {
 

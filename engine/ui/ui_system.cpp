@@ -3,10 +3,10 @@
 #include "engine/core/input.h"
 #include "engine/render/overlay.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/detail/ui_walk.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_input.h"
-#include "engine/ui/detail/ui_walk.h"
 
 namespace engine {
 

@@ -15,8 +15,7 @@
 namespace engine {
 
 // An event loads as its list of authored calls; code listeners are run-time state and never copy.
-template <>
-struct Codec<UiEvent> {
+template <> struct Codec<UiEvent> {
   static void Load(UiEvent& value, const DataNode& node, LoadContext& ctx) {
     Codec<std::vector<UiEventCall>>::Load(value.calls, node, ctx);
   }
@@ -27,8 +26,7 @@ struct Codec<UiEvent> {
 };
 
 // Engine state that copies carry but files never hold.
-template <>
-struct Codec<WrittenPosition> : PlainCopy<WrittenPosition> {
+template <> struct Codec<WrittenPosition> : PlainCopy<WrittenPosition> {
   static void Load(WrittenPosition&, const DataNode&, LoadContext& ctx) {
     ctx.Fail("is kept by the engine and cannot be authored; leave it out (use \"anchoredPosition\")");
   }

@@ -34,7 +34,8 @@ void DataCenter::ReadStoredItems() {
     // Keep the unreadable text where nothing overwrites it, then start from no items. The flush
     // makes the set-aside durable before anything new is saved over "data_center".
     std::string key = std::string(G::DATA_CENTER) + ".damaged";
-    for (int n = 2; engine::Prefs::HasKey(key); ++n) key = std::string(G::DATA_CENTER) + ".damaged." + std::to_string(n);
+    for (int n = 2; engine::Prefs::HasKey(key); ++n)
+      key = std::string(G::DATA_CENTER) + ".damaged." + std::to_string(n);
     engine::Prefs::SetString(key, text);
     engine::Prefs::DeleteKey(G::DATA_CENTER);
     engine::Prefs::Save();

@@ -115,7 +115,8 @@ void ReadUnlock(const Reader& r, const json& e, const std::string& w, UnlockData
 
 GameData ParseGameData(const Reader& r, const json& doc) {
   GameData gd;
-  if (!doc.is_object()) r.Fail("the document", "expected a record with \"levels\", \"adsConfig\", \"unlockDatas\", \"userControl\"");
+  if (!doc.is_object())
+    r.Fail("the document", "expected a record with \"levels\", \"adsConfig\", \"unlockDatas\", \"userControl\"");
   r.RecordList(doc, "levels", "", gd.levels, [&r](const json& e, const std::string& w, LevelData& l) {
     r.Int(e, "id", w, l.id);
     r.Int(e, "mapId", w, l.mapId);

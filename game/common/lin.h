@@ -15,7 +15,7 @@
 namespace engine {
 class Text;
 class Transform;
-}
+}  // namespace engine
 
 namespace game {
 

@@ -26,7 +26,7 @@ namespace game {
 enum class GamePhase : int32_t { Prepare = 0, Start = 1, Play = 2, DrawCut = 3, GameOver = 4, DoNothing = 5 };
 // Names by value, as scene files write them.
 inline constexpr std::array<std::string_view, 6> kGamePhaseNames = {"Prepare", "Start",    "Play",
-                                                                     "DrawCut", "GameOver", "DoNothing"};
+                                                                    "DrawCut", "GameOver", "DoNothing"};
 
 // ---- queries ------------------------------------------------------------------------------------
 

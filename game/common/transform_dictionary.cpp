@@ -70,10 +70,11 @@ std::optional<TransformDictionary> TransformDictionary::FromJson(const std::stri
     }
     for (size_t i = 0; i < v->size(); ++i) {
       const json& e = (*v)[i];
-      bool isInt32 = e.is_number_unsigned()
-                         ? e.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<int>::max())
-                         : e.is_number_integer() && e.get<long long>() >= std::numeric_limits<int>::min() &&
-                               e.get<long long>() <= std::numeric_limits<int>::max();
+      bool isInt32 =
+          e.is_number_unsigned()
+              ? e.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<int>::max())
+              : e.is_number_integer() && e.get<long long>() >= std::numeric_limits<int>::min() &&
+                    e.get<long long>() <= std::numeric_limits<int>::max();
       if (!isInt32) {
         error = fmt::format("\"values\"[{}] is not a 32-bit integer ({})", i, e.dump().substr(0, 40));
         return std::nullopt;

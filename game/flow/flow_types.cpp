@@ -1,7 +1,7 @@
+#include "game/flow/flow_types.h"
 #include "engine/core/registry.h"
 #include "game/flow/camera_depth_mode.h"
 #include "game/flow/camera_manager.h"
-#include "game/flow/flow_types.h"
 #include "game/flow/fly_coin.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_scene.h"

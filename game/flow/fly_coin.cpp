@@ -5,7 +5,10 @@
 namespace game {
 
 void FlyCoin::Describe() {
-  engine::ComponentRegistry::Get().Register<FlyCoin>("FlyCoin").Field("startPos", &FlyCoin::startPos).Field("range", &FlyCoin::range);
+  engine::ComponentRegistry::Get()
+      .Register<FlyCoin>("FlyCoin")
+      .Field("startPos", &FlyCoin::startPos)
+      .Field("range", &FlyCoin::range);
 }
 
 }  // namespace game

@@ -27,8 +27,9 @@ void GameSceneManager::InitSceneModel(const LevelData& levelData, int curLevel) 
   engine::TemplatePtr templ = engine::App::Current().resources().Load<engine::Template>(resource);
   if (!templ || !templ->root) {
     // Missing or unreadable (the line above says which); the level is not built.
-    engine::LogErrorF("GameSceneManager: no level template {} (game_data's mapId {} for level {}); the level is not built",
-                      resource, levelData.mapId, curLevel);
+    engine::LogErrorF(
+        "GameSceneManager: no level template {} (game_data's mapId {} for level {}); the level is not built", resource,
+        levelData.mapId, curLevel);
     return;
   }
   if (!plane) {
@@ -61,7 +62,8 @@ void GameSceneManager::FillObstacles(int curLevel) {
     engine::LogError("GameSceneManager: no obstacle templates (field \"obstacles\"); the places stay empty");
     return;
   }
-  const engine::TemplatePtr& templ = obstacles[static_cast<size_t>(CycleIndex(curLevel, static_cast<int>(obstacles.size())))];
+  const engine::TemplatePtr& templ =
+      obstacles[static_cast<size_t>(CycleIndex(curLevel, static_cast<int>(obstacles.size())))];
   // The places are walked by index: copying under a place adds a child to it, not to the list.
   const int count = places->childCount();
   for (int i = 0; i < count; ++i)

@@ -30,7 +30,7 @@ class GameSceneManager : public SingleInstance<GameSceneManager> {
   std::vector<engine::TemplatePtr> obstacles;      // obstacle templates by resource path
   engine::Ref<engine::MeshRenderer> skyBox;
   std::vector<engine::MaterialPtr> skys;  // by resource path ("Material/Sky_1")
-  engine::Ref<End> end;  // the level's finale, set by InitSceneModel
+  engine::Ref<End> end;                   // the level's finale, set by InitSceneModel
 
   void Awake() override;
   // Builds level number `curLevel` (1 and up) from its configuration; the game manager has begun

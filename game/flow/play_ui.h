@@ -32,7 +32,7 @@ class PlayUI : public engine::Component {
   static void Describe();
   engine::Ref<engine::Text> tipText;
   engine::Ref<engine::Text> coinText;
-  engine::Ref<engine::Text> levelText;  // its parent is the top bar's level group
+  engine::Ref<engine::Text> levelText;   // its parent is the top bar's level group
   engine::Ref<engine::Image> moneyIcon;  // the flying coins' target
   engine::Ref<engine::Image> progressUI;
   engine::Ref<engine::Button> nextButton;

@@ -17,11 +17,11 @@ namespace game {
 class RockerPanel : public engine::Component {
  public:
   static void Describe();
-  bool isActive = true;                     // whether a press shows the stick at all
-  engine::Ref<engine::GameObject> panel;    // ring and knob, shown and hidden as a whole
+  bool isActive = true;                         // whether a press shows the stick at all
+  engine::Ref<engine::GameObject> panel;        // ring and knob, shown and hidden as a whole
   engine::Ref<engine::RectTransform> rocker;    // the knob, anchored at the ring's centre
   engine::Ref<engine::RectTransform> rockerBg;  // the ring
-  float radius = 0;                         // half the ring's width, set at start-up
+  float radius = 0;                             // half the ring's width, set at start-up
 
   void Start() override;
 

@@ -119,7 +119,9 @@ void ProgressionClient::Initialize() {
 bool ProgressionClient::IsInitialized() { return State().progressionInit; }
 
 void ProgressionClient::ProgressionEvent(ProgressionStatus status, const std::string& progression) {
-  const char* text = status == ProgressionStatus::Start ? "start" : status == ProgressionStatus::Complete ? "complete" : "fail";
+  const char* text = status == ProgressionStatus::Start      ? "start"
+                     : status == ProgressionStatus::Complete ? "complete"
+                                                             : "fail";
   Send(State().progressionBox,
        {std::string(kService), "progression", {{"status", std::string(text)}, {"progression", progression}}, {}});
 }

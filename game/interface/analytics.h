@@ -22,10 +22,10 @@ struct EventField {
 };
 
 struct AnalyticsEvent {
-  std::string service;                  // "progression" or "app_event"
-  std::string type;                     // "initialize", "activateApp", "progression", "design", "appEvent", "purchase"
-  std::vector<EventField> fields;       // the operation's own values, in order ("status", "progression", …)
-  std::vector<EventField> parameters;   // an app event's or purchase's parameter set, in the order set
+  std::string service;                 // "progression" or "app_event"
+  std::string type;                    // "initialize", "activateApp", "progression", "design", "appEvent", "purchase"
+  std::vector<EventField> fields;      // the operation's own values, in order ("status", "progression", …)
+  std::vector<EventField> parameters;  // an app event's or purchase's parameter set, in the order set
 };
 
 // The event's own fields as one JSON object: {"type":…, fields…, "parameters":{…}} (parameters

@@ -37,8 +37,8 @@ void AudioManager::Start() {
   if (instance() != this) return;
   std::vector<engine::AudioSource*> sources = gameObject().GetComponents<engine::AudioSource>();
   if (sources.size() < 2)
-    engine::LogErrorF("AudioManager on \"{}\": needs two AudioSources (music, then effects), has {}",
-                      gameObject().name, sources.size());
+    engine::LogErrorF("AudioManager on \"{}\": needs two AudioSources (music, then effects), has {}", gameObject().name,
+                      sources.size());
   if (!sources.empty()) srcBgm = sources[0];
   if (sources.size() > 1) srcSfx = sources[1];
   gameObject().DontDestroyOnLoad();
@@ -53,7 +53,7 @@ void AudioManager::PlaySfx(const std::shared_ptr<engine::AudioClip>& clip, float
   if (delay > 0)
     sfx->PlayDelayed(delay);  // replaces the channel's main clip and any play still pending
   else
-    sfx->PlayOneShot(clip);   // overlaps the effects already sounding
+    sfx->PlayOneShot(clip);  // overlaps the effects already sounding
 }
 
 void AudioManager::Tap() { PlaySfx(tap, 0, 1); }

@@ -28,5 +28,4 @@ class BulletCharPanel : public engine::Component {
   void ShowSad() { ShowEmoji(false); }
 };
 
-
 }  // namespace game

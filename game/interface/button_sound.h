@@ -22,5 +22,4 @@ class ButtonSound : public engine::Component {
   void Tab();
 };
 
-
 }  // namespace game

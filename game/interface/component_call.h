@@ -30,5 +30,4 @@ class ComponentCall : public engine::Component {
   void Call();
 };
 
-
 }  // namespace game

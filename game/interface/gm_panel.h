@@ -61,5 +61,4 @@ class GM : public engine::Component {
   void RefreshLevelText();
 };
 
-
 }  // namespace game

@@ -15,14 +15,13 @@ namespace game {
 class SafeArea_All : public engine::Component {
  public:
   static void Describe();
-  engine::Rect safeArea;      // the system's safe area at creation, in screen pixels
-  float safeAreaHeight = 0;   // the unsafe strip (screen height − safe height), in screen pixels
+  engine::Rect safeArea;     // the system's safe area at creation, in screen pixels
+  float safeAreaHeight = 0;  // the unsafe strip (screen height − safe height), in screen pixels
 
   void Awake() override;
 
   // The unsafe strip of a screen `screenHeight` pixels high whose safe area is `safeHeight` high.
   static float Strip(float screenHeight, float safeHeight);
 };
-
 
 }  // namespace game

@@ -27,7 +27,9 @@ void SDKManager::LogPlayInterstitialAdEvent(const std::string& type, int level) 
   AppEventClient::LogAppEvent("playInterstitialAd_" + type, std::nullopt, {{"type", type}, {"level", level}});
 }
 
-void SDKManager::LogClickBanner(int level) { AppEventClient::LogAppEvent("ClickBanner", std::nullopt, {{"level", level}}); }
+void SDKManager::LogClickBanner(int level) {
+  AppEventClient::LogAppEvent("ClickBanner", std::nullopt, {{"level", level}});
+}
 
 void SDKManager::LogCompletedRegistrationEvent(const std::string& registrationMethod) {
   AppEventClient::LogAppEvent("fb_mobile_complete_registration", std::nullopt,
@@ -72,7 +74,9 @@ void SDKManager::LogAchievedStageEvent(const std::string& story) {
   (void)parameters;  // no event name exists for it: nothing is sent
 }
 
-void SDKManager::SentEventLog(const std::string& eventName, float value) { ProgressionClient::DesignEvent(eventName, value); }
+void SDKManager::SentEventLog(const std::string& eventName, float value) {
+  ProgressionClient::DesignEvent(eventName, value);
+}
 
 void SDKManager::SentEventGameStart(const std::string& level) {
   ProgressionClient::ProgressionEvent(ProgressionStatus::Start, level);

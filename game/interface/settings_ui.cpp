@@ -124,7 +124,8 @@ engine::Routine SettingsUI::SwitchButtonMove(engine::Ref<engine::Button> button,
       co_return;
     }
     remaining -= engine::Time::UnscaledDeltaTime();
-    if (auto* rt = b->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(SwitchSlide::PositionAt(on, remaining));
+    if (auto* rt = b->GetComponent<engine::RectTransform>())
+      rt->SetAnchoredPosition(SwitchSlide::PositionAt(on, remaining));
     co_await engine::NextFrame();
   }
 }

@@ -66,5 +66,4 @@ class SettingsUI : public engine::Component {
   bool read_ = false;
 };
 
-
 }  // namespace game

@@ -24,7 +24,7 @@ namespace game {
 class Toast : public engine::Component {
  public:
   static void Describe();
-  float fadeDuration = 0.2f;  // of the fade-in and of the fade-out
+  float fadeDuration = 0.2f;            // of the fade-in and of the fade-out
   engine::Ref<engine::CanvasGroup> cg;  // its alpha shows or hides the whole toast
   engine::Ref<engine::Text> toastText;
 
@@ -50,6 +50,5 @@ struct ToastManager {
   static engine::Transform* theToast();
   static Toast* curToast();
 };
-
 
 }  // namespace game

@@ -97,8 +97,7 @@ void UIAnimation::Write(float factor) {
 
 engine::Routine UIAnimation::ShowUIAnimationFromCurve() {
   if (!Playable(animationCurveShow)) co_return;
-  const float goal =
-      animationMoveType == AnimationMoveType::Clamp ? animationCurveShow->lastTime() : kEndlessSeconds;
+  const float goal = animationMoveType == AnimationMoveType::Clamp ? animationCurveShow->lastTime() : kEndlessSeconds;
   float clock = 0;
   while (clock < goal) {
     clock += engine::Time::UnscaledDeltaTime();
@@ -138,7 +137,8 @@ engine::Routine UIAnimation::HideUIAnimationFromCurve() {
 void UIAnimation::Describe() {
   auto& reg = engine::ComponentRegistry::Get();
   reg.RegisterEnum<AnimationType>("AnimationType", {kAnimationTypeNames.begin(), kAnimationTypeNames.end()});
-  reg.RegisterEnum<AnimationMoveType>("AnimationMoveType", {kAnimationMoveTypeNames.begin(), kAnimationMoveTypeNames.end()});
+  reg.RegisterEnum<AnimationMoveType>("AnimationMoveType",
+                                      {kAnimationMoveTypeNames.begin(), kAnimationMoveTypeNames.end()});
   reg.Register<UIAnimation>("UIAnimation")
       .Field("animationCurveShow", &UIAnimation::animationCurveShow)
       .Field("animationCurveHide", &UIAnimation::animationCurveHide)

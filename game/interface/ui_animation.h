@@ -29,7 +29,7 @@ enum class AnimationType : int32_t {
 };
 // Names by value, as scene files write them.
 inline constexpr std::array<std::string_view, 5> kAnimationTypeNames = {"Position", "LocalPositon", "LocalScale",
-                                                                         "LocalRotation", "Alpha"};
+                                                                        "LocalRotation", "Alpha"};
 
 enum class AnimationMoveType : int32_t {
   Clamp = 0,     // forward play lasts until the last key
@@ -60,7 +60,7 @@ class UIAnimation : public engine::Component {
   engine::Vec3 localInitialV3{0};  // the local position at creation; nothing reads it afterwards
   float initialAlpha = 0;
   float targetAlpha = 0;
-  bool enable = true;  // play forwards on every activation
+  bool enable = true;   // play forwards on every activation
   bool delay = false;   // editor-set; nothing reads it
   float delayTime = 0;  // editor-set; nothing reads it
 
@@ -90,6 +90,5 @@ class UIAnimation : public engine::Component {
   engine::Routine HideUIAnimationFromCurve();
   void Write(float factor);
 };
-
 
 }  // namespace game

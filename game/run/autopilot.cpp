@@ -32,7 +32,7 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr int kFinger = 7;  // a finger of its own, so a test's finger 0 is never disturbed
+constexpr int kFinger = 7;           // a finger of its own, so a test's finger 0 is never disturbed
 constexpr float kReachAhead = 9.0f;  // how far down the road, beyond the blade, it looks
 
 std::optional<Vec2> CentreOf(const engine::GameObject* o) {

@@ -66,7 +66,8 @@ void PageSign::Arrange() {
   const int n = t.childCount();
   for (int i = 0; i < n; ++i)
     if (auto* r = t.GetChild(i)->gameObject().GetComponent<engine::RectTransform>())
-      r->SetAnchoredPosition({(static_cast<float>(i) - static_cast<float>(n - 1) / 2) * spacing, r->anchoredPosition().y});
+      r->SetAnchoredPosition(
+          {(static_cast<float>(i) - static_cast<float>(n - 1) / 2) * spacing, r->anchoredPosition().y});
 }
 
 void PageSign::Bind(engine::Button& button, int index) {

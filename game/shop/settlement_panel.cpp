@@ -47,13 +47,15 @@ void SettlementPanel::Awake() {
 int SettlementPanel::DrawReward() {
   const std::vector<int>& range = G::dc().gd.userControl.money;
   if (range.size() < 2) {
-    engine::LogErrorF("SettlementPanel: game_data's userControl.money needs two numbers, has {}; no reward", range.size());
+    engine::LogErrorF("SettlementPanel: game_data's userControl.money needs two numbers, has {}; no reward",
+                      range.size());
     return 0;
   }
   // A range written upside down still pays within it instead of outside.
   const int lo = std::min(range[0], range[1]);
   const int hi = std::max(range[0], range[1]);
-  if (range[1] < range[0]) engine::LogErrorF("SettlementPanel: game_data's userControl.money [{}, {}] is upside down", range[0], range[1]);
+  if (range[1] < range[0])
+    engine::LogErrorF("SettlementPanel: game_data's userControl.money [{}, {}] is upside down", range[0], range[1]);
   return engine::Random::Range(lo, hi);
 }
 

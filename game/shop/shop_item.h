@@ -11,9 +11,9 @@
 // A tap on the button selects the cell (without clearing other cells: that is the box's
 // business) and, for an owned item, wears it: the item becomes the runner's blade or outfit and
 // its model goes on the shop's turntable.
+#include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/render/texture.h"
-#include "engine/core/component.h"
 #include "game/common/game_data.h"
 
 namespace engine {
@@ -30,8 +30,8 @@ class Item : public engine::Component {
   engine::Ref<engine::Image> bg;
   engine::Ref<engine::Image> goodsImage;
   engine::Ref<engine::Button> selectedButton;
-  engine::SpritePtr unlockBgSprite;    // offered or owned, not selected
-  engine::SpritePtr selectedBgSprite;  // owned and selected
+  engine::SpritePtr unlockBgSprite;          // offered or owned, not selected
+  engine::SpritePtr selectedBgSprite;        // owned and selected
   engine::Ref<engine::GameObject> lockMark;  // shown while the item is not owned
   bool isShow = false;
   bool isUnlock = false;

@@ -24,7 +24,9 @@ namespace {
 constexpr float kToastSeconds = 2;
 
 // Box index → item kind: the tabs stand in this order.
-std::string_view KindOfBox(int index) { return index == 0 ? UnlockManager::UNLOCK_TYPE_1 : UnlockManager::UNLOCK_TYPE_2; }
+std::string_view KindOfBox(int index) {
+  return index == 0 ? UnlockManager::UNLOCK_TYPE_1 : UnlockManager::UNLOCK_TYPE_2;
+}
 }  // namespace
 
 void ShopPanel::Awake() {

@@ -9,8 +9,8 @@
 // Runs after ButtonSwitch (execution order), whose Start binds the tabs that InitShowPanel clicks.
 #include <string>
 
-#include "engine/core/handle.h"
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace engine {
 class Button;

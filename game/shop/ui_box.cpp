@@ -267,9 +267,7 @@ void UIBox::Describe() {
 }
 
 void BoxMask::Describe() {
-  engine::ComponentRegistry::Get()
-      .Register<BoxMask>("BoxMask")
-      .Method("ShowBox", &BoxMask::ShowBox);
+  engine::ComponentRegistry::Get().Register<BoxMask>("BoxMask").Method("ShowBox", &BoxMask::ShowBox);
 }
 
 }  // namespace game

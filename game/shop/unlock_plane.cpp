@@ -56,7 +56,8 @@ engine::Routine UnlockPlane::Fill(float from, float aim) {
   const float timeRatio = 1 / kFillSeconds;
   do {
     time -= engine::Time::DeltaTime();
-    if (engine::Image* image = unlockImage.get()) image->SetFillAmount(glm::mix(from, aim, engine::Clamp01(1 - time * timeRatio)));
+    if (engine::Image* image = unlockImage.get())
+      image->SetFillAmount(glm::mix(from, aim, engine::Clamp01(1 - time * timeRatio)));
     co_await engine::NextFrame();
   } while (time > 0);
   co_await engine::NextFrame();

@@ -3,8 +3,8 @@
 // progress before the level to the progress after it over one second, then the plane switches
 // from its locked to its unlocked view when the item is reached. It never switches back. Past the
 // last item there is nothing to show and the plane stays hidden.
-#include "engine/core/handle.h"
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/routine.h"
 
 namespace engine {

@@ -35,7 +35,9 @@ void ArmCollider::Awake() {
   // A scene may show the wedge by giving the object a renderer beside the filter.
   meshFilter = gameObject().GetComponent<engine::MeshFilter>();
   if (engine::MeshFilter* filter = meshFilter.get()) filter->mesh = mesh;
-  if (!knifeTop) engine::LogErrorF("ArmCollider on \"{}\": knifeTop is not assigned; the wedge stays at the pivot", gameObject().name);
+  if (!knifeTop)
+    engine::LogErrorF("ArmCollider on \"{}\": knifeTop is not assigned; the wedge stays at the pivot",
+                      gameObject().name);
   lastPoint = ShiftedTip();
   vector3s.fill(engine::Vec3(0));
   vector3s[0] = engine::Vec3(0);

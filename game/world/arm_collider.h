@@ -21,7 +21,7 @@
 namespace engine {
 class MeshCollider;
 class MeshFilter;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -49,8 +49,8 @@ class ArmCollider : public engine::Component {
 
  private:
   engine::Vec3 ShiftedTip() const;
-  engine::Vec3 wedgeStart_{0};   // the previous tip the last wedge was built from
-  double builtAtStep_ = -1;      // fixed-step time when the last wedge was built
+  engine::Vec3 wedgeStart_{0};  // the previous tip the last wedge was built from
+  double builtAtStep_ = -1;     // fixed-step time when the last wedge was built
 };
 
 }  // namespace game

@@ -16,7 +16,8 @@ void BladeReach::Awake() {
     gameObject().SetActive(false);
     return;
   }
-  for (int l = 0; l < engine::Physics::kLayerCount; ++l) engine::Physics::IgnoreLayerCollision(own, l, l != Layer::CUT_OBJECT);
+  for (int l = 0; l < engine::Physics::kLayerCount; ++l)
+    engine::Physics::IgnoreLayerCollision(own, l, l != Layer::CUT_OBJECT);
 }
 
 void BladeReach::Describe() { engine::ComponentRegistry::Get().Register<BladeReach>("BladeReach"); }

@@ -15,7 +15,8 @@ void BombBurst::LateUpdate() {
   if (!obstacle || obstacle->enbled) return;
   fired_ = true;
   if (!burst) {
-    engine::LogErrorF("BombBurst on \"{}\": no burst effect (field \"burst\", e.g. \"Effect/BombBurst\")", gameObject().name);
+    engine::LogErrorF("BombBurst on \"{}\": no burst effect (field \"burst\", e.g. \"Effect/BombBurst\")",
+                      gameObject().name);
   } else if (engine::GameObject* fx = engine::Instantiate(burst)) {
     fx->transform().SetPosition(transform().position() + engine::Vec3(0, height, 0));
     engine::Destroy(fx, lifetime);

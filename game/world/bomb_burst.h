@@ -14,11 +14,11 @@ class BombBurst : public engine::Component {
   // The type\'s fields and methods for scene files.
   static void Describe();
 
-  engine::TemplatePtr burst;   // the effect, by resource path ("Effect/BombBurst")
-  float height = 0.95f;        // above the bomb's origin, where the blade met it
-  float shake = 0.18f;         // camera shake amplitude, units
+  engine::TemplatePtr burst;  // the effect, by resource path ("Effect/BombBurst")
+  float height = 0.95f;       // above the bomb's origin, where the blade met it
+  float shake = 0.18f;        // camera shake amplitude, units
   float shakeSeconds = 0.3f;
-  float lifetime = 3.0f;       // seconds until the burst's copy is destroyed
+  float lifetime = 3.0f;  // seconds until the burst's copy is destroyed
 
   bool fired() const { return fired_; }
 

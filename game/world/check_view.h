@@ -12,9 +12,9 @@ class CheckView : public engine::Component {
  public:
   static void Describe();
   engine::Ref<engine::GameObject> checkObj;  // unassigned: the object tagged "Player"
-  float angle = 70;     // the full horizontal view angle, degrees
-  float distance = 5;   // view distance, units
-  bool isCheck = true;  // watching
+  float angle = 70;                          // the full horizontal view angle, degrees
+  float distance = 5;                        // view distance, units
+  bool isCheck = true;                       // watching
 
   void Start() override;
   void Update() override;

@@ -42,7 +42,8 @@ engine::Routine End::CreateFruits2() {
   std::fill(std::begin(forceUp_), std::end(forceUp_), 900);
   lastForce_ = 0;
   if (fruits.empty())
-    engine::LogErrorF("End \"{}\": no fruit templates (field \"fruits\"); the finale throws nothing", gameObject().name);
+    engine::LogErrorF("End \"{}\": no fruit templates (field \"fruits\"); the finale throws nothing",
+                      gameObject().name);
   // Negative counts are an authoring slip: nothing is thrown for them.
   for (int i = 0; i < waves; ++i) {
     for (int k = 0; k < fruitsPerWave; ++k) LaunchOne();
@@ -59,7 +60,8 @@ engine::Routine End::Down() {
 
 void End::LaunchOne() {
   if (fruits.empty()) return;
-  const engine::TemplatePtr& templ = fruits[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(fruits.size())))];
+  const engine::TemplatePtr& templ =
+      fruits[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(fruits.size())))];
   engine::GameObject* fruit = engine::Instantiate(templ, &transform());
   if (!fruit) {
     engine::LogErrorF("End \"{}\": a fruit template is empty; check the paths in \"fruits\"", gameObject().name);

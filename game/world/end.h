@@ -22,7 +22,7 @@ class End : public engine::Component {
 
   engine::Ref<engine::GameObject> createPoint1;  // the two ends of the launch segment
   engine::Ref<engine::GameObject> createPoint2;
-  std::vector<engine::TemplatePtr> fruits;       // fruit templates by resource path, without a Rigidbody
+  std::vector<engine::TemplatePtr> fruits;  // fruit templates by resource path, without a Rigidbody
 
   // Called once, when the player has reached the cutting point.
   void StartCreateFruits();

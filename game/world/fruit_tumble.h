@@ -17,7 +17,7 @@ class FruitTumble : public engine::Component {
   // The type\'s fields and methods for scene files.
   static void Describe();
 
-  float minSpin = 3;     // radians per second
+  float minSpin = 3;  // radians per second
   float maxSpin = 8;
   float minDrag = 0.25f;  // the body's linear drag
   float maxDrag = 0.75f;

@@ -153,7 +153,8 @@ void Player::HitSettlement(engine::Collider& other) {
   // Forward steps stop whatever happens next, so the player never runs past the road's end.
   isForward = false;
   if (!cutPoint) {
-    engine::LogError("Player: the level's \"End\" has no child \"CutPoint\" (or no End was built); the finale cannot start");
+    engine::LogError(
+        "Player: the level's \"End\" has no child \"CutPoint\" (or no End was built); the finale cannot start");
     return;
   }
   const Vec3 to = cutPoint->position();
@@ -235,7 +236,9 @@ void Player::InitPlayer() {
   engine::Transform* road = level ? level->transform().Find("plane/PathCreate") : nullptr;
   auto* creator = road ? road->gameObject().GetComponent<engine::PathCreator>() : nullptr;
   if (!follower || !creator) {
-    engine::LogError("Player: the level has no \"plane/PathCreate\" with a PathCreator (or the player no PathFollower); the player stays put");
+    engine::LogError(
+        "Player: the level has no \"plane/PathCreate\" with a PathCreator (or the player no PathFollower); the player "
+        "stays put");
     return;
   }
   follower->SetPath(creator);

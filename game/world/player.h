@@ -30,8 +30,8 @@ class BladeMaterial;
 class Player : public engine::Component {
  public:
   static void Describe();
-  engine::Ref<engine::GameObject> self;    // the player's own object, cached at start-up
-  engine::Ref<engine::GameObject> target;  // placed rotationRatio ahead of the player at creation
+  engine::Ref<engine::GameObject> self;            // the player's own object, cached at start-up
+  engine::Ref<engine::GameObject> target;          // placed rotationRatio ahead of the player at creation
   engine::Ref<engine::PathFollower> pathFollower;  // on the player's own object, cached at start-up
   float verticalSpeed = 10;
   float curVerticalSpeed = 10;
@@ -44,7 +44,7 @@ class Player : public engine::Component {
   float curTagetSpeed = 0;
   float maxSpeed = 100;
   float armAngleLimit = 90;
-  engine::Ref<engine::GameObject> knife;     // parked by CutEnd
+  engine::Ref<engine::GameObject> knife;  // parked by CutEnd
   engine::Ref<engine::GameObject> modelParent;
   engine::Ref<engine::GameObject> model;
   engine::Ref<engine::GameObject> armParent;

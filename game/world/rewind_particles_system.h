@@ -18,7 +18,7 @@ class RewindParticlesSystem : public engine::Component {
  public:
   static void Describe();
   std::vector<engine::Ref<engine::ParticleSystem>> particleSystems;  // active ones, root first
-  std::vector<float> simulationTimes;  // how far each was wound back (0 or negative)
+  std::vector<float> simulationTimes;                                // how far each was wound back (0 or negative)
   float startTime = 2;
   float simulationSpeedScale = 1;
 

@@ -26,7 +26,8 @@ void Trail_offset::Update() {
 void Trail_offset::TakeMaterial() {
   auto* renderer = gameObject().GetComponent<engine::MeshRenderer>();
   if (!renderer) {
-    engine::LogErrorF("Trail_offset on \"{}\": no MeshRenderer on the object; the trail does not scroll", gameObject().name);
+    engine::LogErrorF("Trail_offset on \"{}\": no MeshRenderer on the object; the trail does not scroll",
+                      gameObject().name);
     return;
   }
   mat = renderer->material();

@@ -1,3 +1,4 @@
+#include "game/world/world_types.h"
 #include "game/world/animation_event_setting.h"
 #include "game/world/arm_collider.h"
 #include "game/world/blade_reach.h"
@@ -14,7 +15,6 @@
 #include "game/world/player.h"
 #include "game/world/rewind_particles_system.h"
 #include "game/world/trail_offset.h"
-#include "game/world/world_types.h"
 
 namespace game {
 

@@ -13,7 +13,10 @@ class Blinker : public Component {
  public:
   float period = 0.25f;
   int blinks = 0;
-  void Start() override { StartRoutine(Blink()); Invoke("Report", 1.0f); }
+  void Start() override {
+    StartRoutine(Blink());
+    Invoke("Report", 1.0f);
+  }
   Routine Blink() {
     while (true) {
       gameObject().layer = (gameObject().layer + 1) % 2;
@@ -25,18 +28,21 @@ class Blinker : public Component {
 };
 
 int main() {
-  ComponentRegistry::Get().Register<Blinker>("Blinker").Field("period", &Blinker::period).Method("Report", &Blinker::Report);
+  ComponentRegistry::Get()
+      .Register<Blinker>("Blinker")
+      .Field("period", &Blinker::period)
+      .Method("Report", &Blinker::Report);
   App app(AppConfig{.fixedFrameTime = 1.0f / 60.0f, .seed = 1, .hasSeed = true});
   app.NewScene("Sample");
 
   GameObject* lamp = CreateObject("Lamp");
   lamp->transform().SetLocalEulerAngles({0, 90, 0});
   lamp->AddComponent<Blinker>()->period = 0.1f;
-  GameObject* copy = Instantiate(*lamp);           // "Lamp (Clone)" with period 0.1
+  GameObject* copy = Instantiate(*lamp);  // "Lamp (Clone)" with period 0.1
   copy->transform().SetPosition({Random::Range(-1.0f, 1.0f), 0, 0});
-  Destroy(copy, 0.5f);                              // gone at the end of the frame after 0.5 s
+  Destroy(copy, 0.5f);  // gone at the end of the frame after 0.5 s
 
-  app.Run(90);                                      // 1.5 s of frames
+  app.Run(90);  // 1.5 s of frames
   app.prefs().SetInt("Level", 2);
   LogInfoF("Level stored: {}, forward of the lamp: ({:.1f}, {:.1f}, {:.1f})", app.prefs().GetInt("Level"),
            lamp->transform().forward().x, lamp->transform().forward().y, lamp->transform().forward().z);

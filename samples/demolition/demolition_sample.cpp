@@ -32,7 +32,8 @@ int main() {
   int cuts = 0;
   Demolishable::OnAnyDemolished() = [&cuts](const DemolitionEvent& e) {
     ++cuts;
-    LogInfoF("{} cut at depth {}, juice ({:.1f}, {:.1f}, {:.1f})", e.source->name, e.depth, e.color.r, e.color.g, e.color.b);
+    LogInfoF("{} cut at depth {}, juice ({:.1f}, {:.1f}, {:.1f})", e.source->name, e.depth, e.color.r, e.color.g,
+             e.color.b);
   };
 
   GameObject* fruit = CreateObject("Melon");
@@ -43,11 +44,11 @@ int main() {
   fruit->AddComponent<SphereCollider>();
   fruit->AddComponent<Rigidbody>()->useGravity = false;
   auto* demolishable = fruit->AddComponent<Demolishable>();  // defaults: blades cut it, pieces once more
-  demolishable->cutColor = Color(1, 0.3f, 0.3f, 1);             // red flesh on the cut faces
+  demolishable->cutColor = Color(1, 0.3f, 0.3f, 1);          // red flesh on the cut faces
 
-  GameObject* player = CreateObject("Player");                 // a kinematic body with a marked blade
+  GameObject* player = CreateObject("Player");  // a kinematic body with a marked blade
   player->AddComponent<Rigidbody>()->isKinematic = true;
-  player->AddComponent<DemolitionBlade>();                     // its plane: the player's local up
+  player->AddComponent<DemolitionBlade>();  // its plane: the player's local up
   auto* edge = player->AddComponent<BoxCollider>();
   edge->isTrigger = true;
   edge->size = Vec3(3, 0.02f, 0.1f);

@@ -53,6 +53,7 @@ int main() {
   LogInfoF("simulated twice to 0.3 s: same first particle: {}", spray->particles().front().position == first);
 
   spray->Stop();  // with children: stop emitting and clear
-  LogInfoF("stopped: {} + {} particles, playing: {}", spray->particleCount(), child->particleCount(), spray->IsPlaying());
+  LogInfoF("stopped: {} + {} particles, playing: {}", spray->particleCount(), child->particleCount(),
+           spray->IsPlaying());
   return 0;
 }

@@ -25,12 +25,12 @@ int main() {
   path->points = {{0, 0, 0}, {0, 0, 20}, {6, 1, 40}, {0, 0, 60}};  // local space, smooth through each
   Vec3 p = path->GetPointAtDistance(25);
   Vec3 f = path->GetRotationAtDistance(25) * Vec3(0, 0, 1);  // forward along the path, up from its normal
-  LogInfoF("length {:.2f}; at 25: ({:.2f}, {:.2f}, {:.2f}) heading ({:.2f}, {:.2f}, {:.2f})", path->length(), p.x,
-           p.y, p.z, f.x, f.y, f.z);
+  LogInfoF("length {:.2f}; at 25: ({:.2f}, {:.2f}, {:.2f}) heading ({:.2f}, {:.2f}, {:.2f})", path->length(), p.x, p.y,
+           p.z, f.x, f.y, f.z);
 
   auto* road = plane->AddComponent<RoadMeshCreator>();
   road->roadWidth = 4;
-  road->BuildMesh();       // MeshFilter + MeshRenderer with the road
+  road->BuildMesh();        // MeshFilter + MeshRenderer with the road
   road->AddMeshCollider();  // and a MeshCollider of the same mesh
   LogInfoF("road: {} vertices, {} triangles, collider has it: {}", road->mesh()->positions.size(),
            road->mesh()->TriangleCount(), plane->GetComponent<MeshCollider>()->mesh == road->mesh());

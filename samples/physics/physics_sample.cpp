@@ -12,7 +12,9 @@ using namespace engine;
 
 class Reporter : public Component {
  public:
-  void OnTriggerEnter(Collider& other) override { LogInfoF("{} entered {}", gameObject().name, other.gameObject().name); }
+  void OnTriggerEnter(Collider& other) override {
+    LogInfoF("{} entered {}", gameObject().name, other.gameObject().name);
+  }
   void OnCollisionEnter(Collider& other, float speed) override {
     LogInfoF("{} hit {} at {:.1f} m/s", gameObject().name, other.gameObject().name, speed);
   }
@@ -33,35 +35,35 @@ int main() {
   crate->AddComponent<Reporter>();
   Rigidbody* body = crate->AddComponent<Rigidbody>();
   body->mass = 2;
-  body->AddForce({0, 0, 100});                            // acts during the next fixed step only
+  body->AddForce({0, 0, 100});                           // acts during the next fixed step only
   body->AddForce({1, 0, 0}, ForceMode::VelocityChange);  // whole, at once
 
-  GameObject* player = CreateObject("Player");            // kinematic: follows its transform
+  GameObject* player = CreateObject("Player");  // kinematic: follows its transform
   player->AddComponent<Rigidbody>()->isKinematic = true;
   player->AddComponent<Reporter>();
   GameObject* blade = CreateObject("Blade", &player->transform());
   auto* edge = blade->AddComponent<BoxCollider>();
-  edge->isTrigger = true;                                 // reports to Player too
+  edge->isTrigger = true;  // reports to Player too
   edge->size = {3, 0.2f, 2};
   player->transform().SetPosition({0, 0.5f, -6});
 
-  GameObject* stage = CreateObject("Stage");               // a cylinder along Y: flat top, round edge
+  GameObject* stage = CreateObject("Stage");  // a cylinder along Y: flat top, round edge
   stage->transform().SetPosition({8, 0.2f, 0});
   auto* drum = stage->AddComponent<CylinderCollider>();
   drum->radius = 1.5f;
   drum->height = 0.4f;
   GameObject* ball = CreateObject("Ball");
-  ball->transform().SetPosition({8 + 1.45f, 2, 0});      // lands on the rim, where a prism would have a flat
+  ball->transform().SetPosition({8 + 1.45f, 2, 0});  // lands on the rim, where a prism would have a flat
   ball->AddComponent<SphereCollider>()->radius = 0.1f;
   ball->AddComponent<Rigidbody>();
-  GameObject* ghost = CreateObject("Ghost");              // triggers only: falls through every solid,
-  ghost->transform().SetPosition({8, 2, 0});              // outside the solid bodies' broadphase
+  GameObject* ghost = CreateObject("Ghost");  // triggers only: falls through every solid,
+  ghost->transform().SetPosition({8, 2, 0});  // outside the solid bodies' broadphase
   ghost->AddComponent<SphereCollider>()->isTrigger = true;
   ghost->AddComponent<Rigidbody>();
 
-  Physics::IgnoreLayerCollision(9, 10);                   // process-wide, like gravity
+  Physics::IgnoreLayerCollision(9, 10);  // process-wide, like gravity
   for (int f = 0; f < 150; ++f) {
-    player->transform().Translate({0, 0, 0.04f});         // sweeps into the crate after a while
+    player->transform().Translate({0, 0, 0.04f});  // sweeps into the crate after a while
     app.Step();
   }
 

@@ -67,14 +67,15 @@ int main(int argc, char** argv) {
   env->skybox = res.Load<Material>("Material/Sky_1");
 
   // The floor's top is its object's origin and its up axis the normal: that is the mirror.
-  GameObject* floor = Shape("Floor", primitives::Plane(Vec2(30), 6), Color(0.23f, 0.29f, 0.4f, 1), Vec3(0, 0, 8), Vec3(1));
+  GameObject* floor =
+      Shape("Floor", primitives::Plane(Vec2(30), 6), Color(0.23f, 0.29f, 0.4f, 1), Vec3(0, 0, 8), Vec3(1));
   PlanarReflection* mirror = floor->AddComponent<PlanarReflection>();
   mirror->textureScale = argc > 3 ? std::strtof(argv[3], nullptr) : 0.5f;  // 0.5: a quarter of the pixels
   mirror->strength = 0.7f;
 
   Shape("Sphere", res.Load<Mesh>("Builtin/Sphere"), Color(0.9f, 0.28f, 0.24f, 1), Vec3(-1.3f, 1, 1.5f), Vec3(2));
-  GameObject* cube = Shape("Cube", res.Load<Mesh>("Builtin/Cube"), Color(0.95f, 0.71f, 0.2f, 1), Vec3(1.3f, 0.6f, 0.5f),
-                           Vec3(1.2f));
+  GameObject* cube =
+      Shape("Cube", res.Load<Mesh>("Builtin/Cube"), Color(0.95f, 0.71f, 0.2f, 1), Vec3(1.3f, 0.6f, 0.5f), Vec3(1.2f));
   cube->transform().SetEulerAngles(Vec3(0, 30, 0));
 
   // Paired timing: every frame waits for the GPU (software here), on and off alternate.

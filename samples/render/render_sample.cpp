@@ -70,10 +70,13 @@ int main(int argc, char** argv) {
   crate->SetColor(Color(0.9f, 0.6f, 0.3f, 1));
   MeshPtr cube = res.Load<Mesh>("Builtin/Cube");
   for (int i = 0; i < 200; ++i)
-    Shape("Crate", cube, crate, Vec3((i % 10) * 1.6f - 7.2f, 0.5f, 4 + (i / 10) * 2.0f))->transform().SetLocalScale(Vec3(0.6f));
+    Shape("Crate", cube, crate, Vec3((i % 10) * 1.6f - 7.2f, 0.5f, 4 + (i / 10) * 2.0f))
+        ->transform()
+        .SetLocalScale(Vec3(0.6f));
 
   // A model and a material from the assets; its own instance turns only this one's rim red.
-  GameObject* blade = Shape("Blade", res.Load<Mesh>("Model/Blade"), res.Load<Material>("Material/Blade"), Vec3(0, 1.5f, 0));
+  GameObject* blade =
+      Shape("Blade", res.Load<Mesh>("Model/Blade"), res.Load<Material>("Material/Blade"), Vec3(0, 1.5f, 0));
   blade->GetComponent<MeshRenderer>()->material()->SetColor("_FresnelColor", Color(1, 0.2f, 0.1f, 1));
 
   auto glass = Material::Create("Unlit");
@@ -105,7 +108,7 @@ int main(int argc, char** argv) {
   WaitForRenderer(app);
   double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
   const RendererStats& s = GetRendererStats(app);
-  std::printf("720x1280: %.2f ms per frame, %d draw calls (%d instanced), %d objects, %d triangles\n", ms,
-              s.drawCalls, s.instancedDraws, s.objects, s.triangles);
+  std::printf("720x1280: %.2f ms per frame, %d draw calls (%d instanced), %d objects, %d triangles\n", ms, s.drawCalls,
+              s.instancedDraws, s.objects, s.triangles);
   return SaveScreenshot(app, shot) ? 0 : 1;
 }

@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 TEST(AssetsLocation, InstalledFirstThenCompiledInThenNothing) {
   struct Case {
     const char* name;
-    bool installed;    // PREFIX/share/swingcut/assets/Scenes exists
-    bool compiledIn;   // the compiled-in folder has Scenes/
+    bool installed;      // PREFIX/share/swingcut/assets/Scenes exists
+    bool compiledIn;     // the compiled-in folder has Scenes/
     const char* chosen;  // "installed", "compiled", ""
     size_t tried;
   };
@@ -41,9 +41,9 @@ TEST(AssetsLocation, InstalledFirstThenCompiledInThenNothing) {
     if (c.compiledIn) fs::create_directories(compiled / "Scenes");
 
     app::AssetsChoice choice = app::FindAssets(prefix / "bin", compiled.string());
-    const std::string want = std::string(c.chosen) == "installed" ? installed.string()
+    const std::string want = std::string(c.chosen) == "installed"  ? installed.string()
                              : std::string(c.chosen) == "compiled" ? compiled.string()
-                                                                    : std::string();
+                                                                   : std::string();
     EXPECT_EQ(choice.dir, want);
     ASSERT_EQ(choice.tried.size(), c.tried);
     EXPECT_EQ(choice.tried.front(), installed.string());

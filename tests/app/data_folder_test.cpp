@@ -45,9 +45,9 @@ void Fill(const TempDir& root, const std::string& folder, const std::map<std::st
 struct MoveCase {
   const char* name;
   bool oldExists;
-  std::map<std::string, std::string> old;   // content of the old folder
+  std::map<std::string, std::string> old;                   // content of the old folder
   std::optional<std::map<std::string, std::string>> fresh;  // the new folder: absent, or with this content
-  bool staleStaging;                         // a staging folder left by a move that stopped half-way
+  bool staleStaging;                                        // a staging folder left by a move that stopped half-way
   app::MoveOutcome outcome;
 };
 
@@ -133,13 +133,17 @@ class Environment {
       const char* old = std::getenv(name);
       saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
     }
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~Environment() {
     for (const auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
   }
 

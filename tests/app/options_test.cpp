@@ -19,8 +19,8 @@ app::ParseResult Parse(std::vector<std::string> args) {
 
 struct SceneCase {
   std::vector<std::string> args;
-  int exitCode;        // -1: parsed, the run goes on
-  std::string scene;   // when parsed
+  int exitCode;       // -1: parsed, the run goes on
+  std::string scene;  // when parsed
 };
 
 TEST(SceneOption, NamesAreCheckedAndKept) {
@@ -70,8 +70,10 @@ TEST(ReflectionsOption, AutoUnlessOnOrOffIsAsked) {
     SCOPED_TRACE(c.args.empty() ? std::string("none") : c.args.back());
     app::ParseResult r = Parse(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.message;
-    if (c.exitCode < 0) EXPECT_EQ(r.options.reflections, c.value);
-    else EXPECT_NE(r.message.find("--reflections"), std::string::npos) << r.message;
+    if (c.exitCode < 0)
+      EXPECT_EQ(r.options.reflections, c.value);
+    else
+      EXPECT_NE(r.message.find("--reflections"), std::string::npos) << r.message;
   }
 }
 
@@ -95,8 +97,8 @@ TEST(SceneOption, OtherOptionsParseAsBefore) {
 // A frame time outside 1/1000 … 1/10 s freezes game time or tunnels the blade: a usage error.
 TEST(FixedDtOption, OnlySaneFrameTimesAreTaken) {
   const std::vector<std::pair<std::string, int>> cases = {
-      {"0.001", -1}, {"0.016666667", -1}, {"0.1", -1}, {"0.0009", 2}, {"1e-30", 2},
-      {"0.11", 2},   {"1", 2},            {"0", 2},   {"-0.01", 2},  {"nan", 2}, {"0.01s", 2}};
+      {"0.001", -1}, {"0.016666667", -1}, {"0.1", -1}, {"0.0009", 2}, {"1e-30", 2}, {"0.11", 2}, {"1", 2},
+      {"0", 2},      {"-0.01", 2},        {"nan", 2},  {"0.01s", 2}};
   for (const auto& [text, code] : cases) {
     SCOPED_TRACE(text);
     app::ParseResult r = Parse({"--fixed-dt", text});

@@ -80,8 +80,11 @@ class SampleScene : public ::testing::Test {
       ASSERT_TRUE(w.ok()) << "no offscreen GL context (SDL_VIDEODRIVER=offscreen needs Mesa's EGL)";
       ASSERT_TRUE(w.MakeCurrent());
     }
-    app = std::make_unique<App>(AppConfig{.assetsDir = SC_ASSETS_DIR, .dataDir = data.path(),
-                                          .fixedFrameTime = 1.0f / 60.0f, .seed = 1, .hasSeed = true});
+    app = std::make_unique<App>(AppConfig{.assetsDir = SC_ASSETS_DIR,
+                                          .dataDir = data.path(),
+                                          .fixedFrameTime = 1.0f / 60.0f,
+                                          .seed = 1,
+                                          .hasSeed = true});
     Screen::SetSize(kWidth, kHeight);  // the app's screen, as main() sizes it
     app::RegisterSampleTypes();
     InstallRender(*app);
@@ -126,8 +129,7 @@ TEST_F(SampleScene, LoadsAndRunsWithoutAnError) {
   ASSERT_TRUE(app->LoadSceneNow("Sample"));
   Frames(60);
   EXPECT_EQ(log.Errors(), 0);
-  for (const LogLine& line : log.Lines())
-    EXPECT_NE(line.level, LogLevel::Error) << line.text;
+  for (const LogLine& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
 TEST_F(SampleScene, HoldsEverythingItShows) {
@@ -148,8 +150,8 @@ TEST_F(SampleScene, HoldsEverythingItShows) {
 
   // Lit meshes (one with a rim light) and a mesh that is none of the built-in shapes: the model's.
   std::vector<MeshPtr> builtins;
-  for (const char* b : {"Builtin/Cube", "Builtin/Sphere", "Builtin/Capsule", "Builtin/Cylinder", "Builtin/Plane",
-                        "Builtin/Quad"})
+  for (const char* b :
+       {"Builtin/Cube", "Builtin/Sphere", "Builtin/Capsule", "Builtin/Cylinder", "Builtin/Plane", "Builtin/Quad"})
     builtins.push_back(app->resources().Load<Mesh>(b));
   int lit = 0, rimmed = 0, models = 0;
   for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {

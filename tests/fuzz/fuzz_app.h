@@ -32,12 +32,15 @@ inline engine::App& SharedApp() {
   return *app;
 }
 
-inline std::string Text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+inline std::string Text(const uint8_t* data, size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
+}
 
 // A private scratch folder (in memory where the machine has /dev/shm), emptied before each use.
 inline const std::string& ScratchFolder() {
   static const std::string dir = [] {
-    std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+    std::string base =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
     std::string pattern = base + "/sc-fuzz-XXXXXX";
     return std::string(mkdtemp(pattern.data()));
   }();

@@ -7,8 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::App& app = fuzz::SharedApp();
-  app.resources().Put<engine::TextAsset>("game_data",
-                                         std::make_shared<engine::TextAsset>(engine::TextAsset{"game_data", fuzz::Text(data, size)}));
+  app.resources().Put<engine::TextAsset>("game_data", std::make_shared<engine::TextAsset>(
+                                                          engine::TextAsset{"game_data", fuzz::Text(data, size)}));
   game::GameData gd = game::DataManager::GetInstance().ReadObject<game::GameData>("game_data");
   gd.Init();
   (void)gd.Problem();

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::SharedApp();
   fuzz::EmptyScratch();
   const std::string& dir = fuzz::ScratchFolder();
-  std::ofstream(dir + "/prefs.json", std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  std::ofstream(dir + "/prefs.json", std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   engine::PrefStore store(dir);
   std::string error;
   (void)game::TransformDictionary::FromJson(store.GetString("data_center"), error);

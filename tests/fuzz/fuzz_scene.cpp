@@ -6,6 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::App& app = fuzz::SharedApp();
-  std::unique_ptr<engine::Scene> scene = engine::LoadSceneText(fuzz::Text(data, size), "Scenes/Fuzz.json", "Fuzz", app.resources());
+  std::unique_ptr<engine::Scene> scene =
+      engine::LoadSceneText(fuzz::Text(data, size), "Scenes/Fuzz.json", "Fuzz", app.resources());
   return 0;
 }

@@ -18,9 +18,9 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "game/common/run_record.h"
 #include "game/common/transform_dictionary.h"
 #include "game/install.h"
-#include "game/common/run_record.h"
 #include "game/run/run_hooks.h"
 
 namespace kill_harness {
@@ -156,9 +156,10 @@ Result Run(const Settings& s) {
     // next level number: more money on the same level means its reward is in, and it would be
     // played (and paid) again. This also catches a reward whose save the kill cut short.
     if (previous && now->level == previous->level && now->money > previous->money)
-      r.violations.push_back(fmt::format("{}: the money grew from {} to {} while the level stayed {}: a paid level "
-                                         "would be played again",
-                                         when, previous->money, now->money, now->level));
+      r.violations.push_back(
+          fmt::format("{}: the money grew from {} to {} while the level stayed {}: a paid level "
+                      "would be played again",
+                      when, previous->money, now->money, now->level));
     r.maxTempFiles = std::max(r.maxTempFiles, TempFiles(s.dataDir));
     previous = now;
     return now;

@@ -16,23 +16,23 @@ namespace kill_harness {
 
 struct Settings {
   std::string assetsDir;
-  std::string dataDir;        // one folder for the whole series, like one player's phone
+  std::string dataDir;  // one folder for the whole series, like one player's phone
   int kills = 1000;
-  int saveKillPercent = 50;   // share of kills aimed inside a save; the rest at a random frame
-  int maxFrames = 3000;       // random-frame kills land in frames 1 … maxFrames of a run
-  int maxSaveNumber = 6;      // save kills land in the 1st … maxSaveNumber-th save of a run (3 a level)
+  int saveKillPercent = 50;  // share of kills aimed inside a save; the rest at a random frame
+  int maxFrames = 3000;      // random-frame kills land in frames 1 … maxFrames of a run
+  int maxSaveNumber = 6;     // save kills land in the 1st … maxSaveNumber-th save of a run (3 a level)
   uint64_t seed = 1;
 };
 
 struct Result {
   int kills = 0;
   int aimedAtSaves = 0;
-  int landedInsideSaves = 0;   // of all kills, those that came between a save's write and its rename
+  int landedInsideSaves = 0;  // of all kills, those that came between a save's write and its rename
   int randomFrames = 0;
-  int rewardsPaid = 0;         // reported by the runs before they were killed
+  int rewardsPaid = 0;  // reported by the runs before they were killed
   int firstLevel = 0, lastLevel = 0;
   int64_t firstMoney = 0, lastMoney = 0;
-  int maxTempFiles = 0;        // temporary files seen at once in the folder
+  int maxTempFiles = 0;  // temporary files seen at once in the folder
   std::vector<std::string> violations;
 };
 

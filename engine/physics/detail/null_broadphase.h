@@ -17,7 +17,8 @@ class NullBroadphase : public btBroadphaseInterface {
   void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher*) override;
   void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
-  void rayTest(const btVector3&, const btVector3&, btBroadphaseRayCallback&, const btVector3&, const btVector3&) override {}
+  void rayTest(const btVector3&, const btVector3&, btBroadphaseRayCallback&, const btVector3&,
+               const btVector3&) override {}
   void aabbTest(const btVector3&, const btVector3&, btBroadphaseAabbCallback&) override {}
   void calculateOverlappingPairs(btDispatcher*) override {}
   btOverlappingPairCache* getOverlappingPairCache() override { return &pairs_; }

@@ -27,8 +27,8 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/detail/shapes.h"
+#include "engine/physics/physics.h"
 
 namespace engine {
 class Collider;
@@ -65,7 +65,7 @@ struct ColliderProxy : ProxyBase {
   btCollisionObject object;
   bool inWorld = false;
   btTransform local = btTransform::getIdentity();  // BodyChild: placement in the body's frame
-  uint64_t stamp = 0;  // Static: the transform stamp its pose was read at
+  uint64_t stamp = 0;                              // Static: the transform stamp its pose was read at
   // Trigger hulls: set since the last trigger test, and the points of shapes replaced before any
   // test saw them (frames without a physics step), which the next test still covers.
   bool untested = false;
@@ -77,7 +77,7 @@ struct BodyProxy : ProxyBase {
   BodyProxy() : ProxyBase(Kind::Body) {}
   Rigidbody* component = nullptr;
   std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btRigidBody> body;  // after `compound`: destroyed first
+  std::unique_ptr<btRigidBody> body;     // after `compound`: destroyed first
   std::vector<ColliderProxy*> children;  // solid colliders, by id
   std::vector<ColliderProxy*> shapes;    // compound child index → collider (children with a shape)
   // Object frame → Bullet body frame. Identity for a compound; for a body of one convex collider

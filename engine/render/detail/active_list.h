@@ -11,8 +11,7 @@ class MeshRenderer;
 
 namespace engine::render_detail {
 
-template <class T>
-class ActiveList {
+template <class T> class ActiveList {
  public:
   void Add(T* c) {
     if (std::find(items_.begin(), items_.end(), c) == items_.end()) items_.push_back(c);

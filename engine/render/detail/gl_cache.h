@@ -55,7 +55,7 @@ class TextureCache {
   struct Entry {
     const engine::Texture* texture = nullptr;
     std::weak_ptr<const engine::Texture> owner;  // set with pixelsFreed
-    bool pixelsFreed = false;                     // the texture's pixels went after this upload
+    bool pixelsFreed = false;                    // the texture's pixels went after this upload
     uint64_t version = 0;
     gl::Texture name;
     int64_t lastUsed = 0;

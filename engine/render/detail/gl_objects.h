@@ -7,8 +7,7 @@
 
 namespace engine::gl {
 
-template <void (*Delete)(GLuint)>
-class Name {
+template <void (*Delete)(GLuint)> class Name {
  public:
   Name() = default;
   explicit Name(GLuint id) : id_(id) {}

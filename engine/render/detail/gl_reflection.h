@@ -25,8 +25,8 @@ struct ViewSetup {
   Vec3 eye{0};
   Vec3 forward{0, 0, 1};  // unit length; fog depth is measured along it
   int cullingMask = -1;
-  bool sky = false;       // draw the environment's sky (the camera clears to it)
-  float skySize = 1000;   // the sky's scale, kept inside the far plane
+  bool sky = false;                    // draw the environment's sky (the camera clears to it)
+  float skySize = 1000;                // the sky's scale, kept inside the far plane
   const MeshRenderer* skip = nullptr;  // left out (a mirror in its own reflection)
   bool reflections = true;             // reflecting surfaces show their reflection (not inside one)
   Vec4 viewport{0, 0, 1, 1};           // x, y, width, height in pixels of what is drawn into
@@ -57,7 +57,9 @@ class ReflectionPass {
   // Drops the targets of reflections that no longer exist. Called now and then.
   void Collect();
   // Auto: on unless the context draws in software.
-  void SetMode(ReflectionMode mode) { on_ = mode == ReflectionMode::On || (mode == ReflectionMode::Auto && !software_); }
+  void SetMode(ReflectionMode mode) {
+    on_ = mode == ReflectionMode::On || (mode == ReflectionMode::Auto && !software_);
+  }
   bool on() const { return on_; }
 
  private:
@@ -68,7 +70,7 @@ class ReflectionPass {
 
   std::unordered_map<const engine::Texture*, std::unique_ptr<Target>> targets_;
   std::unique_ptr<Blur> blur_;
-  int64_t view_ = 0;  // counts Render calls; a target drawn in the current one is valid
+  int64_t view_ = 0;       // counts Render calls; a target drawn in the current one is valid
   bool software_ = false;  // the context draws on the CPU (llvmpipe, SwiftShader)
   bool on_ = true;
 };

@@ -25,7 +25,9 @@ class GlRenderer {
   int height() const { return height_; }
   // The 3D scene is drawn at `scale` × the size (0.25 … 1; 1 draws straight to the screen) and
   // stretched over it; the overlay always at full size.
-  void SetRenderScale(float scale) { renderScale_ = scale >= 0.25f && scale <= 1 ? scale : (scale < 0.25f ? 0.25f : 1.0f); }
+  void SetRenderScale(float scale) {
+    renderScale_ = scale >= 0.25f && scale <= 1 ? scale : (scale < 0.25f ? 0.25f : 1.0f);
+  }
   float renderScale() const { return renderScale_; }
 
   // Every camera in depth order, then the overlay.

@@ -7,7 +7,13 @@
 namespace engine::gl {
 
 // Vertex attribute slots shared by every scene program and every mesh's vertex array.
-enum Attribute : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kModel = 4 /* 4 … 7: a mat4 per instance */ };
+enum Attribute : GLuint {
+  kPosition = 0,
+  kNormal = 1,
+  kUv = 2,
+  kColor = 3,
+  kModel = 4 /* 4 … 7: a mat4 per instance */
+};
 
 // Reflective: Standard plus a planar reflection looked up in screen space (planar_reflection.h).
 enum class SceneShader { Standard, Unlit, Sky, Reflective, Count };

@@ -33,9 +33,9 @@ class UiSystem final : public System {
     bool down = false;
     Vec2 position{0};
     Vec2 pressPosition{0};
-    Ref<GameObject> pressed;       // received down (or would receive the click)
-    Ref<GameObject> clickTarget;   // the click handler's object found at the press
-    Ref<GameObject> dragTarget;    // the drag handler's object found at the press
+    Ref<GameObject> pressed;      // received down (or would receive the click)
+    Ref<GameObject> clickTarget;  // the click handler's object found at the press
+    Ref<GameObject> dragTarget;   // the drag handler's object found at the press
     bool dragging = false;
     bool eligibleForClick = false;
   };

@@ -155,7 +155,8 @@ TEST(AnimatorFromCode, LoopingClipsRepeatEventsAndExitPartWay) {
   GameObject* o = CreateObject("o");
   auto* effects = o->AddComponent<Effects>();
   auto* a = o->AddComponent<Animator>();
-  a->states = {{.name = "Spin", .clip = {.length = 0.1f, .loop = true, .events = {{.time = 0.05f, .functionName = "Ping"}}}},
+  a->states = {{.name = "Spin",
+                .clip = {.length = 0.1f, .loop = true, .events = {{.time = 0.05f, .functionName = "Ping"}}}},
                {.name = "Done", .clip = {.length = 1}}};
   a->transitions = {{.from = "Spin", .to = "Done", .trigger = "Finish", .hasExitTime = true, .exitTime = 0.5f}};
   a->SetEnabled(false);
@@ -179,8 +180,9 @@ TEST(AnimatorFromCode, StatesGivenAfterAddComponentStartAtTheEntryState) {
   app.NewScene("S");
   GameObject* o = CreateObject("o");
   auto* a = o->AddComponent<Animator>();  // enabled at once, with no states yet
-  a->states = {{.name = "Grow", .clip = {.curves = {{.property = AnimatedProperty::LocalScaleY,
-                                                     .curve = AnimationCurve::Linear(0, 1, 1, 3)}}}}};
+  a->states = {
+      {.name = "Grow",
+       .clip = {.curves = {{.property = AnimatedProperty::LocalScaleY, .curve = AnimationCurve::Linear(0, 1, 1, 3)}}}}};
   app.Run(25);  // 0.5 s
   EXPECT_EQ(a->currentStateName(), "Grow");
   EXPECT_NEAR(o->transform().localScale().y, 2, 1e-4f);

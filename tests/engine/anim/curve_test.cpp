@@ -2,12 +2,12 @@
 
 #include <limits>
 
+#include "../core/temp_assets.h"
 #include "engine/anim/anim.h"
 #include "engine/anim/curve.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
-#include "../core/temp_assets.h"
 
 using namespace engine;
 

@@ -65,20 +65,24 @@ const Quat kTurn = EulerToQuat({10, -120, 5});
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TweenLanding,
-    ::testing::Values(
-        LandingCase{"Move", 0.7f, [](Transform& t, float d) { return DOMove(t, kGoal, d); },
-                    [](const Transform& t) { return t.position() == kGoal; }},
-        LandingCase{"LocalMove", 0.5f, [](Transform& t, float d) { return DOLocalMove(t, kGoal, d); },
-                    [](const Transform& t) { return t.localPosition() == kGoal; }},
-        LandingCase{"Scale", 0.05f,
-                    [](Transform& t, float d) { return DOScale(t, 3.3f, d).SetEase(Ease::Linear); },
-                    [](const Transform& t) { return t.localScale() == Vec3(3.3f); }},
-        LandingCase{"Rotate", 1.0f, [](Transform& t, float d) { return DORotateQuaternion(t, kTurn, d); },
-                    [](const Transform& t) { return t.rotation() == glm::normalize(kTurn); }},
-        LandingCase{"LocalRotate", 0.7f, [](Transform& t, float d) { return DOLocalRotate(t, {7, 0, 0}, d); },
-                    [](const Transform& t) { return t.localRotation() == glm::normalize(EulerToQuat({7, 0, 0})); }},
-        LandingCase{"ZeroDuration", 0.0f, [](Transform& t, float d) { return DOLocalMove(t, kGoal, d); },
-                    [](const Transform& t) { return t.localPosition() == kGoal; }}),
+    ::testing::Values(LandingCase{"Move", 0.7f, [](Transform& t, float d) { return DOMove(t, kGoal, d); },
+                                  [](const Transform& t) { return t.position() == kGoal; }},
+                      LandingCase{"LocalMove", 0.5f, [](Transform& t, float d) { return DOLocalMove(t, kGoal, d); },
+                                  [](const Transform& t) { return t.localPosition() == kGoal; }},
+                      LandingCase{"Scale", 0.05f,
+                                  [](Transform& t, float d) { return DOScale(t, 3.3f, d).SetEase(Ease::Linear); },
+                                  [](const Transform& t) { return t.localScale() == Vec3(3.3f); }},
+                      LandingCase{"Rotate", 1.0f, [](Transform& t, float d) { return DORotateQuaternion(t, kTurn, d); },
+                                  [](const Transform& t) { return t.rotation() == glm::normalize(kTurn); }},
+                      LandingCase{"LocalRotate", 0.7f,
+                                  [](Transform& t, float d) {
+                                    return DOLocalRotate(t, {7, 0, 0}, d);
+                                  },
+                                  [](const Transform& t) {
+                                    return t.localRotation() == glm::normalize(EulerToQuat({7, 0, 0}));
+                                  }},
+                      LandingCase{"ZeroDuration", 0.0f, [](Transform& t, float d) { return DOLocalMove(t, kGoal, d); },
+                                  [](const Transform& t) { return t.localPosition() == kGoal; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tweens, DefaultEaseIsQuadraticOut) {

@@ -43,11 +43,13 @@ TEST(DamagedFiles, AnObjectNameThatIsNotTextIsALoadErrorNamingTheField) {
   cfg.assetsDir = kFixtures;
   App app(cfg);
   LogCapture log;
-  std::shared_ptr<Template> tpl = LoadTemplateFile(kFixtures + "/object_name_number.json", "object_name_number", app.resources());
+  std::shared_ptr<Template> tpl =
+      LoadTemplateFile(kFixtures + "/object_name_number.json", "object_name_number", app.resources());
   EXPECT_EQ(tpl, nullptr);
   EXPECT_TRUE(AnyErrorHas(log, {"object_name_number", "name", "expected a text", "number 7"}));
 
-  for (const char* scene : {R"({"objects": [{"name": {"a": 1}}]})", R"({"objects": [{"name": "A", "components": [{"type": "X", "enabled": "yes"}]}]})",
+  for (const char* scene : {R"({"objects": [{"name": {"a": 1}}]})",
+                            R"({"objects": [{"name": "A", "components": [{"type": "X", "enabled": "yes"}]}]})",
                             R"({"objects": [{"layer": 4294967297}]})", R"({"objects": [{"scale": 1e39}]})"}) {
     SCOPED_TRACE(scene);
     LogCapture each;
@@ -72,7 +74,8 @@ TEST(DamagedFiles, DeepNestingIsRefusedBeforeAnythingWalksIt) {
   EXPECT_TRUE(ParseJsonText(Nested(kJsonMaxDepth), out, error)) << error;
   EXPECT_FALSE(ParseJsonText(Nested(kJsonMaxDepth + 1), out, error));
   // Brackets inside strings do not count; escaped quotes do not end a string.
-  EXPECT_TRUE(ParseJsonText("[\"" + std::string(5000, '[') + "\\\"" + std::string(5000, '{') + "\"]", out, error)) << error;
+  EXPECT_TRUE(ParseJsonText("[\"" + std::string(5000, '[') + "\\\"" + std::string(5000, '{') + "\"]", out, error))
+      << error;
   EXPECT_FALSE(ParseJsonText("[1e309]", out, error));
   EXPECT_NE(error.find("out of range"), std::string::npos) << error;
   EXPECT_TRUE(out.is_null());

@@ -67,8 +67,8 @@ TEST_F(Lifecycle, InactiveObjectGetsAwakeOnlyOnFirstActivation) {
   app.Step();
   o->SetActive(false);
   o->SetActive(true);
-  EXPECT_EQ(Journal(), (Strings{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate", "p.OnDisable",
-                                "p.OnEnable"}));
+  EXPECT_EQ(Journal(),
+            (Strings{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate", "p.OnDisable", "p.OnEnable"}));
 }
 
 TEST_F(Lifecycle, DeactivatingAParentDisablesTheSubtreeAndStopsItsUpdates) {

@@ -76,7 +76,8 @@ TEST(Prefs, SurvivesAWriterKilledAtRandomMomentsDuringFlushes) {
       for (int v = base + 1;; ++v) {
         s.SetInt("version", v);
         // Several entries that must agree with each other: a torn write would mix versions.
-        for (int k = 0; k < 20; ++k) s.SetString("payload" + std::to_string(k), std::string(200, static_cast<char>('a' + v % 26)));
+        for (int k = 0; k < 20; ++k)
+          s.SetString("payload" + std::to_string(k), std::string(200, static_cast<char>('a' + v % 26)));
         char b = 1;
         if (write(pipefd[1], &b, 1) != 1) _exit(1);
         s.Save();

@@ -35,7 +35,8 @@ class Scenes : public ::testing::Test {
     assets.Write("Scenes/Play.json", R"({"objects": [{"name": "Manager", "components": [{"type": "Counter"}]}]})");
     assets.Write("Scenes/Boot.json", R"({"fixedDeltaTime": 0.01, "objects": [
         {"name": "Music", "components": [{"type": "Survivor"}]}]})");
-    assets.Write("Scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Counter", "speed": 3}]}]})");
+    assets.Write("Scenes/Broken.json",
+                 R"({"objects": [{"name": "X", "components": [{"type": "Counter", "speed": 3}]}]})");
   }
   testing_support::TempDir assets;
 };

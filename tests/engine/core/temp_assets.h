@@ -32,7 +32,9 @@ class TempDir {
     std::ifstream in(std::filesystem::path(path_) / relative, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  bool Exists(const std::string& relative) const { return std::filesystem::exists(std::filesystem::path(path_) / relative); }
+  bool Exists(const std::string& relative) const {
+    return std::filesystem::exists(std::filesystem::path(path_) / relative);
+  }
 
  private:
   std::string path_;

@@ -22,7 +22,8 @@ TEST(MeshVolume, MagnitudeIsTheVolumeAndTheSignFollowsTheWinding) {
   EXPECT_LT(sphere, 4.0 / 3.0 * kPi);
   EXPECT_EQ(std::signbit(primitives::Sphere(1, 48, 32)->Volume()), std::signbit(cube));
   MeshPtr flipped = primitives::Cube(Vec3(1, 2, 3));
-  for (size_t t = 0; t + 2 < flipped->indices.size(); t += 3) std::swap(flipped->indices[t + 1], flipped->indices[t + 2]);
+  for (size_t t = 0; t + 2 < flipped->indices.size(); t += 3)
+    std::swap(flipped->indices[t + 1], flipped->indices[t + 2]);
   EXPECT_NEAR(flipped->Volume(), -cube, 1e-6);
 }
 
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SliceCase{"CubeMiddle", Cube, {Vec3(0), Vec3(1, 0, 0)}},
         SliceCase{"CubeOblique", Cube, {Vec3(0.1f, 0.2f, -0.1f), Vec3(1, 2, 3)}},
-        SliceCase{"CubeThroughTwoEdges", Cube, {Vec3(0), Vec3(1, -1, 0)}},      // along face diagonals
+        SliceCase{"CubeThroughTwoEdges", Cube, {Vec3(0), Vec3(1, -1, 0)}},  // along face diagonals
         SliceCase{"CubeThroughAVertex", Cube, {Vec3(0.5f), Vec3(1, -1, 0.5f)}},
         SliceCase{"CubeNearAFace", Cube, {Vec3(0.4999f, 0, 0), Vec3(1, 0, 0)}},
         SliceCase{"SphereEquatorThroughVertices", Sphere, {Vec3(0), Vec3(0, 1, 0)}},
@@ -141,7 +142,8 @@ TEST(Slice, CutThroughARingLeavesItsHoleOpen) {
   ASSERT_NEAR(std::fabs(frame->Volume()), 3.0, 1e-5);  // (4 − 1) × 1
   SliceWorkspace ws;
   SlicePieces out;
-  for (const SlicePlane& plane : {SlicePlane{Vec3(0, 0.1f, 0), Vec3(0, 1, 0)}, SlicePlane{Vec3(0, 0, 0), Vec3(0.1f, 1, 0.2f)}}) {
+  for (const SlicePlane& plane :
+       {SlicePlane{Vec3(0, 0.1f, 0), Vec3(0, 1, 0)}, SlicePlane{Vec3(0, 0, 0), Vec3(0.1f, 1, 0.2f)}}) {
     ASSERT_EQ(SliceMesh(*frame, plane, out, ws), SliceResult::Sliced);
     EXPECT_TRUE(IsClosed(out.front));
     EXPECT_TRUE(IsClosed(out.back));
@@ -218,7 +220,7 @@ TEST(Slice, PlaneThatMissesLeavesTheMeshWholeAndWritesNothing) {
   SlicePieces out;
   out.front.name = "untouched";
   for (const SlicePlane& plane : {SlicePlane{Vec3(0, 3, 0), Vec3(0, 1, 0)}, SlicePlane{Vec3(0, -3, 0), Vec3(0, 1, 0)},
-                                  SlicePlane{Vec3(0.5f, 0, 0), Vec3(1, 0, 0)},  // on a face
+                                  SlicePlane{Vec3(0.5f, 0, 0), Vec3(1, 0, 0)},        // on a face
                                   SlicePlane{Vec3(0.5f, 0.5f, 0), Vec3(1, 1, 0)}}) {  // on an edge
     EXPECT_EQ(SliceMesh(*cube, plane, out, ws), SliceResult::Missed);
   }

@@ -1,6 +1,6 @@
+#include "../core/temp_assets.h"
 #include "engine/core/log.h"
 #include "particle_fixture.h"
-#include "../core/temp_assets.h"
 
 using namespace particles_test;
 

@@ -57,9 +57,9 @@ inline ::testing::AssertionResult SameParticles(const ParticleSystem& a, const P
     const Particle &p = a.particles()[i], &q = b.particles()[i];
     if (glm::length(p.position - q.position) > tol || std::abs(p.size - q.size) > tol ||
         glm::length(p.color - q.color) > tol || std::abs(p.rotation - q.rotation) > tol)
-      return ::testing::AssertionFailure() << "particle " << i << " differs: (" << p.position.x << ", " << p.position.y
-                                           << ", " << p.position.z << ") against (" << q.position.x << ", "
-                                           << q.position.y << ", " << q.position.z << ")";
+      return ::testing::AssertionFailure()
+             << "particle " << i << " differs: (" << p.position.x << ", " << p.position.y << ", " << p.position.z
+             << ") against (" << q.position.x << ", " << q.position.y << ", " << q.position.z << ")";
   }
   return ::testing::AssertionSuccess();
 }

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "../core/temp_assets.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
 #include "engine/path/path.h"
 #include "engine/path/path_creator.h"
 #include "engine/path/path_follower.h"
-#include "../core/temp_assets.h"
 
 using namespace engine;
 
@@ -39,7 +39,7 @@ class FollowEnds : public Following, public ::testing::WithParamInterface<Follow
 TEST_P(FollowEnds, TheFollowerMovesItsObjectAndObeysTheEndOfPath) {
   runner->endOfPathInstruction = GetParam().end;
   runner->speed = 5;
-  app.Run(120);  // 2.4 s
+  app.Run(120);                                       // 2.4 s
   EXPECT_NEAR(runner->distanceTravelled, 12, 1e-3f);  // never wrapped itself
   EXPECT_NEAR(runner->transform().position().z, GetParam().expectedZ, 1e-3f);
 }

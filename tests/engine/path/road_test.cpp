@@ -78,7 +78,9 @@ TEST_F(Road, AStraightRoadIsAClosedSlabOfTheRightSize) {
   EXPECT_NEAR(m.Volume() * sign, 10 * 4 * 0.5, 1e-3);
   for (size_t t = 0; t < 6; t += 3)  // the first two triangles are the top: facing up
     EXPECT_GT(glm::cross(m.positions[m.indices[t + 1]] - m.positions[m.indices[t]],
-                         m.positions[m.indices[t + 2]] - m.positions[m.indices[t]]).y, 0);
+                         m.positions[m.indices[t + 2]] - m.positions[m.indices[t]])
+                  .y,
+              0);
   // The top lies on the path, the underside `thickness` below, `roadWidth` across.
   EXPECT_NEAR(m.GetBounds().max.y, 0, 1e-5f);
   EXPECT_NEAR(m.GetBounds().min.y, -0.5f, 1e-5f);

@@ -83,9 +83,8 @@ TEST_P(EndOfPath, MapsDistancesPastTheEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, EndOfPath,
     ::testing::Values(EndCase{EndOfPathInstruction::Loop, 12, 2}, EndCase{EndOfPathInstruction::Loop, -3, 7},
-                      EndCase{EndOfPathInstruction::Loop, 27.5f, 7.5f},
-                      EndCase{EndOfPathInstruction::Reverse, 12, 8}, EndCase{EndOfPathInstruction::Reverse, 23, 3},
-                      EndCase{EndOfPathInstruction::Reverse, -3, 3},
+                      EndCase{EndOfPathInstruction::Loop, 27.5f, 7.5f}, EndCase{EndOfPathInstruction::Reverse, 12, 8},
+                      EndCase{EndOfPathInstruction::Reverse, 23, 3}, EndCase{EndOfPathInstruction::Reverse, -3, 3},
                       EndCase{EndOfPathInstruction::Stop, 12, 10}, EndCase{EndOfPathInstruction::Stop, -3, 0},
                       EndCase{EndOfPathInstruction::Stop, 4, 4}));
 

@@ -73,7 +73,7 @@ TEST_F(BodiesTest, KinematicBodyFollowsItsTransformAndPushesADynamicOne) {
     app.Step();
   }
   EXPECT_NEAR(pusher->transform().position().x, -2 + 0.05f * 59, 1e-5f);  // never moved by physics
-  EXPECT_GT(crate->transform().position().x, 0.5f);                         // pushed along
+  EXPECT_GT(crate->transform().position().x, 0.5f);                       // pushed along
   EXPECT_GT(crate->transform().position().x, pusher->transform().position().x + 0.9f);
 }
 

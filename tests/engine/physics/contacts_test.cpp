@@ -126,9 +126,9 @@ TEST_F(PhysicsTest, TriggersOnASelfIgnoringLayerMeetExactlyWhatTheyOverlap) {
   };
   const Post posts[] = {
       {"P0", Vec3(2.3f, 0, 0), Vec3(1.2f, 1, 1), false},  // left edge at 1.7, a sphere's left edge too
-      {"P1", Vec3(6.25f, 0, 0), Vec3(0.5f), true},  // a trigger: trigger pairs across layers
-      {"P2", Vec3(9, 0, 0), Vec3(4, 1, 1), false},  // wide: spans several spheres
-      {"P3", Vec3(4, 3, 0), Vec3(1), false},        // overlaps in x only
+      {"P1", Vec3(6.25f, 0, 0), Vec3(0.5f), true},        // a trigger: trigger pairs across layers
+      {"P2", Vec3(9, 0, 0), Vec3(4, 1, 1), false},        // wide: spans several spheres
+      {"P3", Vec3(4, 3, 0), Vec3(1), false},              // overlaps in x only
   };
   for (const Post& p : posts) Box(p.name, p.at, p.size, p.trigger);
   constexpr float kRadius = 0.3f;

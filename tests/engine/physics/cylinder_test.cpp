@@ -1,8 +1,8 @@
 // The cylinder collider: exact round edges where a hull would be a prism, its axis, its nearest
 // point, and the values a scene file may give it.
+#include "../core/temp_assets.h"
 #include "engine/core/log.h"
 #include "physics_fixture.h"
-#include "../core/temp_assets.h"
 
 namespace physics_test {
 namespace {
@@ -105,7 +105,8 @@ TEST_P(CylinderClosest, NearestPointOnATurnedScaledCylinder) {
   c->height = 2;
   c->direction = 2;
   const Vec3 got = c->ClosestPoint(GetParam().query);
-  EXPECT_NEAR(glm::length(got - GetParam().expected), 0, 1e-4f) << "got (" << got.x << ", " << got.y << ", " << got.z << ")";
+  EXPECT_NEAR(glm::length(got - GetParam().expected), 0, 1e-4f)
+      << "got (" << got.x << ", " << got.y << ", " << got.z << ")";
 }
 INSTANTIATE_TEST_SUITE_P(Table, CylinderClosest,
                          ::testing::Values(ClosestCase{"Inside", Vec3(10.5f, 0.2f, 0.3f), Vec3(10.5f, 0.2f, 0.3f)},
@@ -124,7 +125,8 @@ class CylinderFile : public ::testing::TestWithParam<BadValue> {};
 TEST_P(CylinderFile, ABadValueIsALoadErrorNamingTheField) {
   testing_support::TempDir dir;
   dir.Write("Scenes/Stage.json", std::string(R"({ "name": "Stage", "objects": [{ "name": "Stage",
-    "components": [{ "type": "CylinderCollider", )") + GetParam().fields + "}] }] }");
+    "components": [{ "type": "CylinderCollider", )") +
+                                     GetParam().fields + "}] }] }");
   App app(AppConfig{.assetsDir = dir.path(), .fixedFrameTime = 0.02f});
   InstallPhysics(app);
   LogCapture log;
@@ -134,8 +136,9 @@ TEST_P(CylinderFile, ABadValueIsALoadErrorNamingTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CylinderFile,
     ::testing::Values(
-        BadValue{"ZeroRadius", R"("radius": 0, "height": 1)",
-                 "Scenes/Stage.json: object \"Stage\", component CylinderCollider, field \"radius\": must be a positive"},
+        BadValue{
+            "ZeroRadius", R"("radius": 0, "height": 1)",
+            "Scenes/Stage.json: object \"Stage\", component CylinderCollider, field \"radius\": must be a positive"},
         BadValue{"NegativeHeight", R"("height": -0.4)", "field \"height\": must be a positive, finite length"},
         BadValue{"NoSuchAxis", R"("direction": 3)", "field \"direction\": must be 0 (X), 1 (Y) or 2 (Z)"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -40,7 +40,8 @@ Outcome Simulate(bool withWedge) {
   for (int i = 0; i < 36; ++i) {
     GameObject* o = CreateObject("Body");
     const float fi = static_cast<float>(i);
-    o->transform().SetPosition(Vec3(static_cast<float>(i % 6) * 0.7f - 1.75f, 1 + fi * 0.35f, static_cast<float>(i / 6) * 0.7f));
+    o->transform().SetPosition(
+        Vec3(static_cast<float>(i % 6) * 0.7f - 1.75f, 1 + fi * 0.35f, static_cast<float>(i / 6) * 0.7f));
     o->transform().SetEulerAngles(Vec3(fi * 7, fi * 13, 0));
     if (i % 3 == 0)
       o->AddComponent<SphereCollider>()->radius = 0.3f;

@@ -30,19 +30,18 @@ TEST_P(ForceModes, OneStepChangesVelocityAsTheModeSays) {
   EXPECT_NEAR(glm::length(rb->velocity - c.velocityChange), 0, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ForceModes,
-    ::testing::Values(
-        // Force: momentum changes by F × dt, so Δv = F × 0.02 / m.
-        ForceCase{"Force", ForceMode::Force, 2, Vec3(900, 0, 0), Vec3(9, 0, 0)},
-        ForceCase{"ForceLight", ForceMode::Force, 0.5f, Vec3(0, 10, -5), Vec3(0, 0.4f, -0.2f)},
-        // Acceleration ignores mass: Δv = a × 0.02.
-        ForceCase{"Acceleration", ForceMode::Acceleration, 7, Vec3(0, 50, 0), Vec3(0, 1, 0)},
-        // Impulse: Δv = J / m, whole in one step.
-        ForceCase{"Impulse", ForceMode::Impulse, 4, Vec3(2, 0, 8), Vec3(0.5f, 0, 2)},
-        // VelocityChange: Δv = the vector itself.
-        ForceCase{"VelocityChange", ForceMode::VelocityChange, 9, Vec3(1, -2, 3), Vec3(1, -2, 3)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ForceModes,
+                         ::testing::Values(
+                             // Force: momentum changes by F × dt, so Δv = F × 0.02 / m.
+                             ForceCase{"Force", ForceMode::Force, 2, Vec3(900, 0, 0), Vec3(9, 0, 0)},
+                             ForceCase{"ForceLight", ForceMode::Force, 0.5f, Vec3(0, 10, -5), Vec3(0, 0.4f, -0.2f)},
+                             // Acceleration ignores mass: Δv = a × 0.02.
+                             ForceCase{"Acceleration", ForceMode::Acceleration, 7, Vec3(0, 50, 0), Vec3(0, 1, 0)},
+                             // Impulse: Δv = J / m, whole in one step.
+                             ForceCase{"Impulse", ForceMode::Impulse, 4, Vec3(2, 0, 8), Vec3(0.5f, 0, 2)},
+                             // VelocityChange: Δv = the vector itself.
+                             ForceCase{"VelocityChange", ForceMode::VelocityChange, 9, Vec3(1, -2, 3), Vec3(1, -2, 3)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ForcesAddUpAndMomentumChangesByForceTimesStep) {
   GameObject* o = CreateObject("Body");

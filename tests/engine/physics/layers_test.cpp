@@ -35,7 +35,7 @@ TEST_P(LayerMatrix, IgnoredPairsNeitherCollideNorTrigger) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LayerMatrix,
-                         ::testing::Values(LayerCase{0, 0, {}, true},       //
+                         ::testing::Values(LayerCase{0, 0, {}, true},           //
                                            LayerCase{10, 9, {{9, 10}}, false},  // the pair itself
                                            LayerCase{10, 9, {{10, 9}}, false},  // symmetric
                                            LayerCase{10, 9, {{10, 10}, {9, 9}, {0, 9}}, true},

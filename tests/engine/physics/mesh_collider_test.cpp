@@ -111,7 +111,8 @@ TEST(PhysicsSweep, WedgesOfFramesWithoutAStepStillCount) {
 
 TEST_F(PhysicsTest, WedgeRebuiltEveryStepReportsEachBoxOnceAsItSweeps) {
   auto [player, wedge, mesh] = MakeWedgeRunner(-60, -59);
-  for (int i = 0; i < 5; ++i) Box("Box" + std::to_string(i), Heading(-40.0f + 20.0f * static_cast<float>(i)) * 2.0f, Vec3(0.2f));
+  for (int i = 0; i < 5; ++i)
+    Box("Box" + std::to_string(i), Heading(-40.0f + 20.0f * static_cast<float>(i)) * 2.0f, Vec3(0.2f));
   // A 10° sweep per frame, from −60° to +60°: every box is inside the swept wedge for one frame
   // or two, never missed although the blade's own width is zero.
   for (int f = 0; f < 12; ++f) {

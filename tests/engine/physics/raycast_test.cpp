@@ -53,17 +53,17 @@ TEST_P(RayTable, LengthMaskAndTriggersDecideWhatIsHit) {
   EXPECT_EQ(any ? hit.gameObject->name : std::string(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RayTable,
-    ::testing::Values(RayCase{"Everything", 100, Physics::kAllLayers, false, "Near"},
-                      RayCase{"WithTriggers", 100, Physics::kAllLayers, true, "Trigger"},
-                      RayCase{"TooShort", 3.4f, Physics::kAllLayers, false, ""},
-                      RayCase{"JustLongEnough", 3.6f, Physics::kAllLayers, false, "Near"},
-                      RayCase{"MaskSkipsLayer3", 100, ~(1u << 3), false, "Hidden"},
-                      RayCase{"DefaultMask", 100, Physics::kDefaultRaycastLayers & ~(1u << 3), false, "Far"},
-                      RayCase{"OnlyLayer3", 100, 1u << 3, false, "Near"},
-                      RayCase{"NothingOnLayer10", 100, 1u << 10, false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RayTable,
+                         ::testing::Values(RayCase{"Everything", 100, Physics::kAllLayers, false, "Near"},
+                                           RayCase{"WithTriggers", 100, Physics::kAllLayers, true, "Trigger"},
+                                           RayCase{"TooShort", 3.4f, Physics::kAllLayers, false, ""},
+                                           RayCase{"JustLongEnough", 3.6f, Physics::kAllLayers, false, "Near"},
+                                           RayCase{"MaskSkipsLayer3", 100, ~(1u << 3), false, "Hidden"},
+                                           RayCase{"DefaultMask", 100, Physics::kDefaultRaycastLayers & ~(1u << 3),
+                                                   false, "Far"},
+                                           RayCase{"OnlyLayer3", 100, 1u << 3, false, "Near"},
+                                           RayCase{"NothingOnLayer10", 100, 1u << 10, false, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RaycastTest, OriginInsideAColliderDoesNotHitIt) {
   Box("Around", Vec3(0), Vec3(2));

@@ -1,6 +1,6 @@
+#include "../core/temp_assets.h"
 #include "engine/core/time.h"
 #include "physics_fixture.h"
-#include "../core/temp_assets.h"
 
 namespace physics_test {
 namespace {

@@ -9,8 +9,8 @@ namespace {
 TEST(FramePacer, RatesFollowRunRestAndUnchangedScreen) {
   FramePacer pacer({.activeFps = 60, .restFps = 30, .idleFps = 10, .idleAfterSeconds = 0.5f});
   pacer.NoteInput(100);
-  EXPECT_DOUBLE_EQ(pacer.FrameInterval(100), 1.0 / 60);  // a run in progress
-  pacer.SetScreenStatic(true);  // a frozen run picture
+  EXPECT_DOUBLE_EQ(pacer.FrameInterval(100), 1.0 / 60);    // a run in progress
+  pacer.SetScreenStatic(true);                             // a frozen run picture
   EXPECT_DOUBLE_EQ(pacer.FrameInterval(100.4), 1.0 / 60);  // not long enough without input
   EXPECT_DOUBLE_EQ(pacer.FrameInterval(100.5), 1.0 / 10);
   pacer.SetScreenStatic(false);

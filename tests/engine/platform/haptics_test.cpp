@@ -18,8 +18,8 @@ TEST(Haptics, PulsesReachTheBackendClampedToItsRange) {
     int ms;
     Record want;
   };
-  const Case cases[] = {{0.5f, 30, {0.5f, 30}},        {2, 30, {1, 30}},   {-1, 30, {0, 30}},
-                        {NAN, 30, {0, 30}},            {0.2f, 0, {0.2f, 1}}, {0.2f, 99999, {0.2f, kMaxPulseMs}}};
+  const Case cases[] = {{0.5f, 30, {0.5f, 30}}, {2, 30, {1, 30}},     {-1, 30, {0, 30}},
+                        {NAN, 30, {0, 30}},     {0.2f, 0, {0.2f, 1}}, {0.2f, 99999, {0.2f, kMaxPulseMs}}};
   for (const Case& c : cases) HapticPulse(c.intensity, c.ms);
   ASSERT_EQ(rec.pulses().size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(rec.pulses()[i], cases[i].want) << "case " << i;

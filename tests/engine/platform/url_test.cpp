@@ -55,7 +55,7 @@ TEST(Url, AcceptedAddressesGoToTheOpenerAndRefusedOnesAreLogged) {
 }
 
 TEST(Url, WithoutADisplayAddressesAreLoggedNotOpened) {
-  ScopedUrlOpener keep(nullptr);  // restores the default opener afterwards
+  ScopedUrlOpener keep(nullptr);              // restores the default opener afterwards
   setenv("SDL_VIDEODRIVER", "offscreen", 0);  // as the test runner sets it
   App app;
   InstallPlatform(app);

@@ -143,7 +143,7 @@ TEST_F(DrawTest, PicturesFromFilesFreeTheirPixelsAfterUploadAndKeepTheirGpuCopyW
   EXPECT_TRUE(green->pixels.empty());  // the GPU copy is now the only one
   EXPECT_EQ(made->pixels.size(), 8u);
   quad->SetActive(false);
-  for (int i = 0; i < 700; ++i) Frame();  // longer than an unused copy of a texture with pixels lasts
+  for (int i = 0; i < 700; ++i) Frame();                  // longer than an unused copy of a texture with pixels lasts
   EXPECT_EQ(GetRendererStats(*app).residentTextures, 2);  // the hidden quad's and the side quad's
   quad->SetActive(true);
   Frame();
@@ -184,7 +184,7 @@ TEST_F(DrawTest, OverlayDrawsOverTheSceneInOrderWithClipping) {
     o.AddQuad(nullptr, whole, uv, Color(1, 1, 1, 1), Vec4(0, 0, 16, 16));
   };
   Frame();
-  EXPECT_TRUE(Near(Centre(), 128, 128, 0)) << Centre();         // half red over the green cube
+  EXPECT_TRUE(Near(Centre(), 128, 128, 0)) << Centre();          // half red over the green cube
   EXPECT_TRUE(Near(Pixel(5, 5), 255, 255, 255)) << Pixel(5, 5);  // inside the clip
   EXPECT_TRUE(Near(Pixel(5, 40), 128, 0, 128)) << Pixel(5, 40);  // outside it: half red over blue
   app->afterSimulation = nullptr;
@@ -210,7 +210,8 @@ TEST_F(DrawTest, IdenticalFramesAreCountedAndAnyChangeResetsTheCount) {
       {"material edited", [&] { cube->GetComponent<MeshRenderer>()->sharedMaterial()->SetFloat("_offset_U", 0.5f); }},
       {"mesh edited", [&] { cube->GetComponent<MeshFilter>()->mesh->MarkChanged(); }},
       {"texture edited", [&] { cube->GetComponent<MeshRenderer>()->sharedMaterial()->mainTexture()->MarkChanged(); }},
-      {"overlay quad", [&] {
+      {"overlay quad",
+       [&] {
          app->afterSimulation = [] {
            const Vec2 q[4] = {Vec2(0, 0), Vec2(0, 4), Vec2(4, 4), Vec2(4, 0)};
            Overlay().AddQuad(nullptr, q, q, Color(1));
@@ -339,7 +340,8 @@ TEST_F(DrawTest, LargeMeshesOfFewVerticesAreDrawnOnTheirOwnNotMerged) {
   AddCamera();
   MaterialPtr ground = Unlit(Color(0.3f, 0.8f, 0.3f, 1));
   for (int i = 0; i < 3; ++i) {
-    GameObject* o = AddMesh("chunk", primitives::Quad(Vec2(1)), ground, Vec3(-1.2f + 1.2f * static_cast<float>(i), 0, 20));
+    GameObject* o =
+        AddMesh("chunk", primitives::Quad(Vec2(1)), ground, Vec3(-1.2f + 1.2f * static_cast<float>(i), 0, 20));
     o->transform().SetLocalScale(Vec3(30));  // 42 units across, four vertices
   }
   Frame();
@@ -361,10 +363,10 @@ TEST_F(DrawTest, RenderScaleShrinksTheSceneButNotTheInterface) {
   SetRenderScale(*app, 0.5f);
   Frame();
   EXPECT_EQ(GetRendererStats(*app).framesRendered, drawn + 1);
-  EXPECT_TRUE(Near(Centre(), 0, 255, 0)) << Centre();                         // the cube, centred
+  EXPECT_TRUE(Near(Centre(), 0, 255, 0)) << Centre();                                        // the cube, centred
   EXPECT_TRUE(Near(Pixel(kSize - 1, kSize - 1), 0, 0, 255)) << Pixel(kSize - 1, kSize - 1);  // sky to the corner
-  EXPECT_TRUE(Near(Pixel(0, 0), 255, 0, 0)) << Pixel(0, 0);                    // the interface pixel
-  EXPECT_TRUE(Near(Pixel(1, 1), 0, 0, 255)) << Pixel(1, 1);                    // and only that one
+  EXPECT_TRUE(Near(Pixel(0, 0), 255, 0, 0)) << Pixel(0, 0);                                  // the interface pixel
+  EXPECT_TRUE(Near(Pixel(1, 1), 0, 0, 255)) << Pixel(1, 1);                                  // and only that one
   app->afterSimulation = nullptr;
 }
 

@@ -19,9 +19,9 @@ using namespace engine;
 
 // Two triangles in one buffer: floats for 6 positions, then 6 uint16 indices (3 per primitive).
 std::string TwoTriangleBuffer() {
-  const float pos[18] = {0, 0, 0, 1, 0, 0, 0, 1, 0,    // first: in the z = 0 plane
-                         0, 0, 2, 1, 0, 2, 0, 1, 2};   // second: at z = 2
-  const uint16_t idx[6] = {0, 1, 2, 0, 1, 2};  // each primitive indexes its own positions
+  const float pos[18] = {0, 0, 0, 1, 0, 0, 0, 1, 0,   // first: in the z = 0 plane
+                         0, 0, 2, 1, 0, 2, 0, 1, 2};  // second: at z = 2
+  const uint16_t idx[6] = {0, 1, 2, 0, 1, 2};         // each primitive indexes its own positions
   std::string bin(sizeof pos + sizeof idx, '\0');
   std::memcpy(bin.data(), pos, sizeof pos);
   std::memcpy(bin.data() + sizeof pos, idx, sizeof idx);
@@ -86,7 +86,8 @@ TEST_F(GltfTest, MirroringTheAxisKeepsTrianglesFacingTheSameWay) {
   Vec3 a = m->positions[m->indices[0]], b = m->positions[m->indices[1]], c = m->positions[m->indices[2]];
   EXPECT_LT(glm::cross(b - a, c - a).z, 0);
   MeshPtr quad = primitives::Quad();  // faces −Z by its contract
-  Vec3 qa = quad->positions[quad->indices[0]], qb = quad->positions[quad->indices[1]], qc = quad->positions[quad->indices[2]];
+  Vec3 qa = quad->positions[quad->indices[0]], qb = quad->positions[quad->indices[1]],
+       qc = quad->positions[quad->indices[2]];
   EXPECT_LT(glm::cross(qb - qa, qc - qa).z, 0);
 }
 
@@ -123,11 +124,11 @@ TEST_F(GltfTest, QuantisedBinaryModelReadsBackAsFloats) {
   const uint16_t uv[6] = {0, 0, 65535, 0, 0, 32768};
   const uint8_t col[12] = {255, 0, 0, 255, 0, 255, 0, 128, 51, 102, 153, 255};
   const uint16_t idx[4] = {0, 1, 2, 0};
-  put(pos, sizeof pos);   // 0 .. 36
-  put(nrm, sizeof nrm);   // 36 .. 48
-  put(uv, sizeof uv);     // 48 .. 60
-  put(col, sizeof col);   // 60 .. 72
-  put(idx, sizeof idx);   // 72 .. 80 (the last index is padding)
+  put(pos, sizeof pos);  // 0 .. 36
+  put(nrm, sizeof nrm);  // 36 .. 48
+  put(uv, sizeof uv);    // 48 .. 60
+  put(col, sizeof col);  // 60 .. 72
+  put(idx, sizeof idx);  // 72 .. 80 (the last index is padding)
   const std::string json = R"({"asset": {"version": "2.0"},
     "extensionsUsed": ["KHR_mesh_quantization"], "extensionsRequired": ["KHR_mesh_quantization"],
     "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
@@ -177,9 +178,11 @@ TEST_F(GltfTest, BadFilesAreEmptyWithALogLineNamingThePath) {
 TEST_F(GltfTest, CountsAndOffsetsNearTheTopOfTheRangeCannotReadPastTheBuffer) {
   std::filesystem::copy_file(SC_TEST_FIXTURES "/damaged/huge_count.gltf", dir.path() + "/Model/Huge.gltf");
   // Found by the fuzzer: float indices far outside the unsigned range.
-  std::filesystem::copy_file(SC_TEST_FIXTURES "/damaged/gltf_float_indices.gltf", dir.path() + "/Model/FloatIndices.gltf");
+  std::filesystem::copy_file(SC_TEST_FIXTURES "/damaged/gltf_float_indices.gltf",
+                             dir.path() + "/Model/FloatIndices.gltf");
   std::string farView = kModel;
-  farView.replace(farView.find(R"("byteOffset": 72, "byteLength": 12)"), 34, R"("byteOffset": 18446744073709551610, "byteLength": 12)");
+  farView.replace(farView.find(R"("byteOffset": 72, "byteLength": 12)"), 34,
+                  R"("byteOffset": 18446744073709551610, "byteLength": 12)");
   dir.Write("Model/FarView.gltf", farView);
   std::string farAccessor = kModel;
   farAccessor.replace(farAccessor.find(R"("byteOffset": 36,)"), 17, R"("byteOffset": 18446744073709551604,)");
@@ -222,8 +225,8 @@ TEST_F(GltfTest, ModelIsATemplateWithTheMeshOnAChild) {
 }
 
 TEST_F(GltfTest, BuiltinMeshesAreResources) {
-  for (const char* name : {"Builtin/Cube", "Builtin/Sphere", "Builtin/Capsule", "Builtin/Cylinder", "Builtin/Plane",
-                           "Builtin/Quad"}) {
+  for (const char* name :
+       {"Builtin/Cube", "Builtin/Sphere", "Builtin/Capsule", "Builtin/Cylinder", "Builtin/Plane", "Builtin/Quad"}) {
     MeshPtr m = app->resources().Load<Mesh>(name);
     ASSERT_TRUE(m) << name;
     EXPECT_GT(m->TriangleCount(), 0u) << name;

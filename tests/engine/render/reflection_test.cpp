@@ -4,8 +4,8 @@
 // surface cannot show one.
 #include <functional>
 
-#include "engine/render/render_settings.h"
 #include "engine/render/planar_reflection.h"
+#include "engine/render/render_settings.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace render_test {
@@ -80,8 +80,10 @@ TEST_F(ReflectionTest, ObliqueNearPlaneKeepsWhatIsAboveTheSurfaceAndClipsWhatIsB
     EXPECT_LE(std::abs(clip.x), clip.w);
     EXPECT_LE(std::abs(clip.y), clip.w);
     EXPECT_LE(clip.z, clip.w);
-    if (c.kept) EXPECT_GE(clip.z, -clip.w);
-    else EXPECT_LT(clip.z, -clip.w);
+    if (c.kept)
+      EXPECT_GE(clip.z, -clip.w);
+    else
+      EXPECT_LT(clip.z, -clip.w);
   }
   // On the surface itself, depth sits exactly on the near plane.
   const Vec4 onPlane = toClip * Vec4(onSurface, 1);
@@ -204,8 +206,15 @@ TEST_F(ReflectionScene, NoMirroredViewWhileTheSurfaceCannotShowOne) {
        [&] { floor->transform().SetPosition(Vec3(0)); }},
       {"camera below", [&] { cam->transform().SetPosition(Vec3(0, -3, -5)); },
        [&] { cam->transform().SetPosition(Vec3(0, 3, -5)); }},
-      {"layer not drawn", [&] { floor->layer = 4; cam->cullingMask = ~(1 << 4); },
-       [&] { floor->layer = 0; cam->cullingMask = -1; }},
+      {"layer not drawn",
+       [&] {
+         floor->layer = 4;
+         cam->cullingMask = ~(1 << 4);
+       },
+       [&] {
+         floor->layer = 0;
+         cam->cullingMask = -1;
+       }},
       {"reflections off", [&] { SetReflectionMode(*app, ReflectionMode::Off); },
        [&] { SetReflectionMode(*app, ReflectionMode::On); }},
   };

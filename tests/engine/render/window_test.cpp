@@ -37,7 +37,7 @@ TEST_F(WindowTest, ScreenshotWritesTheLastFrameUprightAsPng) {
   ASSERT_NE(px, nullptr);
   EXPECT_EQ(w, kSize);
   EXPECT_EQ(h, kSize);
-  const unsigned char* firstRow = px;                                    // top of the image
+  const unsigned char* firstRow = px;                                      // top of the image
   const unsigned char* lastRow = px + static_cast<size_t>(h - 1) * w * 4;  // bottom
   EXPECT_EQ(firstRow[0], 255);
   EXPECT_EQ(firstRow[2], 0);
@@ -59,7 +59,6 @@ TEST_F(WindowTest, ScreenshotBeforeAnyFrameOrIntoAMissingFolderFails) {
 
 }  // namespace
 }  // namespace render_test
-
 
 namespace render_test {
 namespace {
@@ -189,7 +188,6 @@ TEST_F(WindowEventsTest, ClosingTheWindowAsksToQuit) {
 }  // namespace
 }  // namespace render_test
 
-
 namespace render_test {
 namespace {
 
@@ -228,7 +226,6 @@ TEST(EglOffscreenContext, LeavesTheWindowContextCurrentWhenItEnds) {
 
 }  // namespace
 }  // namespace render_test
-
 
 namespace render_test {
 namespace {

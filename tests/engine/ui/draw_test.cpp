@@ -101,7 +101,7 @@ TEST_F(Draw, AMaskClipsItsSubtreeToItsRectangle) {
   deep->gameObject().AddComponent<Image>();
   Frame();
   std::vector<DrawnQuad> q = Drawn();
-  ASSERT_EQ(q.size(), 3u);  // the first mask's own image is hidden
+  ASSERT_EQ(q.size(), 3u);                         // the first mask's own image is hidden
   EXPECT_EQ(q[0].clip, Vec4(150, 150, 100, 100));  // inner
   EXPECT_EQ(q[1].clip, Vec4(150, 150, 100, 100));  // corner's own image, inside the outer mask
   EXPECT_EQ(q[2].clip, Vec4(220, 220, 30, 30));    // deep: both masks

@@ -72,8 +72,8 @@ TEST(NineSlice, AButtonShorterThanItsBordersDrawsNoSquashedPieces) {
   // 108 of their 120 rows are border. Sizes around and below that, and one short in both axes.
   const Vec4 border(50, 62, 50, 46);
   const Vec4 uvBorder(50 / 360.0f, 62 / 120.0f, 50 / 360.0f, 46 / 120.0f);
-  const Rect rects[] = {{-200, -52, 400, 104}, {-120, -48, 240, 96}, {-180, -55, 360, 110},
-                        {13.3f, 7.7f, 300, 107.99f}, {0, 0, 60, 30}};
+  const Rect rects[] = {
+      {-200, -52, 400, 104}, {-120, -48, 240, 96}, {-180, -55, 360, 110}, {13.3f, 7.7f, 300, 107.99f}, {0, 0, 60, 30}};
   for (const Rect& r : rects) {
     SCOPED_TRACE(testing::Message() << r.width << " x " << r.height);
     std::vector<UiQuad> quads;
@@ -119,7 +119,7 @@ struct FillCase {
 TEST(Fill, TheDrawnAreaIsTheFillAmountOfTheRectangle) {
   using M = Image::FillMethod;
   const FillCase cases[] = {
-      {M::Horizontal, 0, 0.25f, true}, {M::Horizontal, 1, 0.6f, true}, {M::Vertical, 0, 0.5f, true},
+      {M::Horizontal, 0, 0.25f, true}, {M::Horizontal, 1, 0.6f, true},  {M::Vertical, 0, 0.5f, true},
       {M::Vertical, 1, 0.1f, true},    {M::Radial360, 2, 0.125f, true}, {M::Radial360, 0, 0.375f, true},
       {M::Radial360, 1, 0.75f, false}, {M::Radial360, 3, 0.875f, true}, {M::Radial360, 2, 0, true},
       {M::Horizontal, 0, 1.5f, true},  {M::Radial360, 2, 1, true},
@@ -128,8 +128,8 @@ TEST(Fill, TheDrawnAreaIsTheFillAmountOfTheRectangle) {
   // where the swept area is exactly that share (in between, the angle and the area differ).
   const Rect r{10, 20, 200, 100};
   for (const FillCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " origin " << c.origin
-                                    << " amount " << c.amount << " clockwise " << c.clockwise);
+    SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " origin " << c.origin << " amount "
+                                    << c.amount << " clockwise " << c.clockwise);
     std::vector<UiQuad> quads;
     AddFilledQuads(r, kWholeTexture, c.method, c.origin, c.amount, c.clockwise, Color(1), quads);
     EXPECT_NEAR(Area(quads), r.width * r.height * std::clamp(c.amount, 0.0f, 1.0f), 0.5f);
@@ -157,8 +157,8 @@ TEST(Fill, RadialFillGrowsSteadilyWithTheAmount) {
   float previous = 0;
   for (int i = 1; i <= 40; ++i) {
     std::vector<UiQuad> quads;
-    AddFilledQuads({0, 0, 300, 100}, kWholeTexture, Image::FillMethod::Radial360, 0, static_cast<float>(i) / 40,
-                   true, Color(1), quads);
+    AddFilledQuads({0, 0, 300, 100}, kWholeTexture, Image::FillMethod::Radial360, 0, static_cast<float>(i) / 40, true,
+                   Color(1), quads);
     const float area = Area(quads);
     EXPECT_GT(area, previous) << "at " << i << "/40";
     previous = area;

@@ -16,11 +16,26 @@ TEST_F(Layout, AnchorsPivotPositionAndSizeGiveTheScreenRectangle) {
       {"centred point anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 20}, {275, 390, 50, 20}},
       {"lower-left corner, pivot at its corner", {0, 0}, {0, 0}, {0, 0}, {10, 5}, {50, 20}, {110, 305, 50, 20}},
       {"top-right anchor, pivot top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 20}, {440, 470, 50, 20}},
-      {"pivot off-centre moves the rectangle, not the point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {50, 20},
+      {"pivot off-centre moves the rectangle, not the point",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 1},
+       {0, 0},
+       {50, 20},
        {300, 380, 50, 20}},
-      {"full stretch with no size delta fills the parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0},
+      {"full stretch with no size delta fills the parent",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {0, 0},
        {100, 300, 400, 200}},
-      {"full stretch inset by 20 on every side", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40},
+      {"full stretch inset by 20 on every side",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-40, -40},
        {120, 320, 360, 160}},
       {"horizontal stretch along the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-20, 30}, {110, 310, 380, 30}},
       {"vertical stretch on the right half", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {5, 0}, {0, 0}, {305, 300, 200, 200}},
@@ -82,8 +97,8 @@ struct ScalerCase {
 
 TEST_F(Layout, CanvasScalerMapsTheReferenceResolutionOntoTheScreen) {
   const ScalerCase cases[] = {
-      {720, 1280, 0, 1},     {1080, 1920, 0, 1.5f}, {360, 640, 1, 0.5f},
-      {1440, 1280, 0, 2},    {1440, 1280, 1, 1},    {1440, 1280, 0.5f, std::sqrt(2.0f)},
+      {720, 1280, 0, 1},  {1080, 1920, 0, 1.5f}, {360, 640, 1, 0.5f},
+      {1440, 1280, 0, 2}, {1440, 1280, 1, 1},    {1440, 1280, 0.5f, std::sqrt(2.0f)},
   };
   GameObject* canvas = MakeCanvas();
   // 100 × 100 in the top-right corner, 20 units in from both edges.

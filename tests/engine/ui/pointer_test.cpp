@@ -134,12 +134,9 @@ TEST_F(Pointer, PointerOverInterfaceAnswersForFingersAndTheMouse) {
     bool over;
   };
   const Case cases[] = {
-      {"on the button", {200, 300}, true},
-      {"on its edge", {100, 250}, true},
-      {"just outside it", {99, 300}, false},
-      {"on an image whose group lets rays through", {500, 300}, false},
-      {"on a plain label", {500, 800}, false},
-      {"on empty screen", {360, 1000}, false},
+      {"on the button", {200, 300}, true},     {"on its edge", {100, 250}, true},
+      {"just outside it", {99, 300}, false},   {"on an image whose group lets rays through", {500, 300}, false},
+      {"on a plain label", {500, 800}, false}, {"on empty screen", {360, 1000}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -66,7 +66,7 @@ class UiScene : public UiFixture {
 TEST_F(UiScene, AnAuthoredScreenLaysOutDrawsAndCallsItsBoundMethod) {
   ScreenAssets assets;
   app.resources() = Resources(assets.dir.path());
-  InstallUI(app);  // loaders again, for the new resource root
+  InstallUI(app);               // loaders again, for the new resource root
   Screen::SetSize(1080, 1920);  // 1.5 × the reference
   ASSERT_TRUE(app.LoadSceneNow("Screen"));
   Frame();
@@ -148,8 +148,8 @@ TEST_F(UiScene, AuthoredCallsPassTheirArgumentToTheMethod) {
   InstallUI(app);
   ASSERT_TRUE(app.LoadSceneNow("Args"));
   FindObject("Button")->GetComponent<Button>()->Click();
-  const std::vector<std::string> want = {"int 7",   "bool true", "bool false", "float 0.500000",
-                                         "say hi",  "tip go",    "tip none",   "int 0"};
+  const std::vector<std::string> want = {"int 7",  "bool true", "bool false", "float 0.500000",
+                                         "say hi", "tip go",    "tip none",   "int 0"};
   EXPECT_EQ(ArgSink::got, want);
   const TypeInfo* info = ComponentRegistry::Get().Find("ArgSink");
   ASSERT_NE(info, nullptr);

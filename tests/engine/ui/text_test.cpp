@@ -1,6 +1,6 @@
+#include "engine/ui/text.h"
 #include "engine/core/log.h"
 #include "engine/ui/font.h"
-#include "engine/ui/text.h"
 #include "ui_fixture.h"
 
 namespace ui_test {
@@ -128,7 +128,7 @@ TEST_F(TextLayoutTest, OutlineAndShadowDrawBehindTheText) {
   text->BuildMesh(meshes);
   ASSERT_EQ(meshes.size(), 1u);
   const auto& q = meshes[0].quads;
-  ASSERT_EQ(q.size(), 2u * (1 + 8 + 1));  // two glyphs: shadow, eight outline copies, the text
+  ASSERT_EQ(q.size(), 2u * (1 + 8 + 1));   // two glyphs: shadow, eight outline copies, the text
   EXPECT_EQ(q.back().color, text->color);  // the text itself is drawn last, on top
   EXPECT_EQ(Vec3(q.front().color), Vec3(text->shadowColor));
   EXPECT_EQ(meshes[0].texture, text->ResolvedFont()->atlas().get());
@@ -152,9 +152,8 @@ namespace {
 TEST_F(TextLayoutTest, AScaleAnimationReusesTheGlyphsItAlreadyHas) {
   GameObject* canvas = MakeCanvas();
   RectTransform* panel = Element("panel", canvas, {0.5f, 0.5f}, {0, 0}, {400, 100});
-  auto* text = Element("label", &panel->gameObject(), {0.5f, 0.5f}, {0, 0}, {400, 100})
-                   ->gameObject()
-                   .AddComponent<Text>();
+  auto* text =
+      Element("label", &panel->gameObject(), {0.5f, 0.5f}, {0, 0}, {400, 100})->gameObject().AddComponent<Text>();
   text->text = "Victory!";
   text->fontSize = 40;
   Frame();

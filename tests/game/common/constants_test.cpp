@@ -16,7 +16,9 @@ struct NumCase {
 
 class FormatNumBounds : public ::testing::TestWithParam<NumCase> {};
 
-TEST_P(FormatNumBounds, WritesOneDecimalAboveEachBound) { EXPECT_EQ(game::G::FormatNum(GetParam().num), GetParam().text); }
+TEST_P(FormatNumBounds, WritesOneDecimalAboveEachBound) {
+  EXPECT_EQ(game::G::FormatNum(GetParam().num), GetParam().text);
+}
 
 // The bounds sit one above the round numbers: 1000 and 1000000 still take the lower form.
 INSTANTIATE_TEST_SUITE_P(Counter, FormatNumBounds,
@@ -24,8 +26,8 @@ INSTANTIATE_TEST_SUITE_P(Counter, FormatNumBounds,
                                            NumCase{1500, "1.5K"}, NumCase{999999, "1000.0K"},
                                            NumCase{1000000, "1000.0K"}, NumCase{1000001, "1.0M"},
                                            NumCase{1250000, "1.3M"}, NumCase{1000000000, "1000.0M"},
-                                           NumCase{1000000001, "1.0B"}, NumCase{INT_MAX, "2.1B"},
-                                           NumCase{0, "0"}, NumCase{-5, "-5"}, NumCase{-1500000, "-1500000"}));
+                                           NumCase{1000000001, "1.0B"}, NumCase{INT_MAX, "2.1B"}, NumCase{0, "0"},
+                                           NumCase{-5, "-5"}, NumCase{-1500000, "-1500000"}));
 
 TEST(FormatTime, MinutesAndSecondsWithTwoDigitsEach) {
   EXPECT_EQ(game::G::FormatTime(59), "00:59");

@@ -19,7 +19,8 @@ class GameDataTest : public game_test::GameFixture {
  protected:
   // Stands in for the shipped document for this run.
   void UseDocument(const std::string& text) {
-    app().resources().Put<engine::TextAsset>("game_data", std::make_shared<engine::TextAsset>(engine::TextAsset{"game_data", text}));
+    app().resources().Put<engine::TextAsset>("game_data",
+                                             std::make_shared<engine::TextAsset>(engine::TextAsset{"game_data", text}));
   }
   game::GameData Read() {
     game::GameData gd = game::DataManager::GetInstance().ReadObject<game::GameData>("game_data");

@@ -12,12 +12,12 @@
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
-#include "engine/demolition/demolition.h"
-#include "engine/particles/particles.h"
-#include "engine/particles/particle_renderer.h"
-#include "engine/particles/particle_system.h"
 #include "engine/core/resources.h"
 #include "engine/core/transform.h"
+#include "engine/demolition/demolition.h"
+#include "engine/particles/particle_renderer.h"
+#include "engine/particles/particle_system.h"
+#include "engine/particles/particles.h"
 #include "engine/path/path.h"
 #include "engine/path/path_creator.h"
 #include "engine/path/road_mesh_creator.h"
@@ -48,11 +48,11 @@ using engine::Transform;
 constexpr int kLevelTemplates = 8;
 
 // Template paths of the obstacle kinds, in the order the level scene's list holds them.
-const std::vector<std::string> kObstacleTemplates = {
-    "Prefab/Obstacle/Crate",      "Prefab/Obstacle/Enemy",    "Prefab/Obstacle/Match",
-    "Prefab/Obstacle/Bomb",       "Prefab/Obstacle/Spider",   "Prefab/Obstacle/Cockroach",
-    "Prefab/Obstacle/Watermelon", "Prefab/Obstacle/MoneyBag", "Prefab/Obstacle/CashStacks",
-    "Prefab/Obstacle/Bust"};
+const std::vector<std::string> kObstacleTemplates = {"Prefab/Obstacle/Crate",      "Prefab/Obstacle/Enemy",
+                                                     "Prefab/Obstacle/Match",      "Prefab/Obstacle/Bomb",
+                                                     "Prefab/Obstacle/Spider",     "Prefab/Obstacle/Cockroach",
+                                                     "Prefab/Obstacle/Watermelon", "Prefab/Obstacle/MoneyBag",
+                                                     "Prefab/Obstacle/CashStacks", "Prefab/Obstacle/Bust"};
 
 class ContentTest : public game_test::GameFixture {
  protected:
@@ -165,8 +165,8 @@ TEST_F(ContentTest, EveryLevelTemplateHasRoadPlacesGainsTriggerAndFinale) {
 
 TEST_F(ContentTest, RoadsDifferInShapeWithCurvesAndHills) {
   struct Shape {
-    float turn = 0;    // the largest heading change over 40 units of road, degrees
-    float climb = 0;   // highest minus lowest point
+    float turn = 0;   // the largest heading change over 40 units of road, degrees
+    float climb = 0;  // highest minus lowest point
     float length = 0;
   };
   std::vector<Shape> shapes;
@@ -198,7 +198,8 @@ TEST_F(ContentTest, RoadsDifferInShapeWithCurvesAndHills) {
     EXPECT_GT(shapes[i].turn, 30.0f) << "Level_" << i + 1 << " has no real curve";
     if (shapes[i].climb >= 2.0f) ++hilly;
     for (size_t j = 0; j < i; ++j)
-      EXPECT_FALSE(std::abs(shapes[i].length - shapes[j].length) < 0.5f && std::abs(shapes[i].turn - shapes[j].turn) < 1.0f &&
+      EXPECT_FALSE(std::abs(shapes[i].length - shapes[j].length) < 0.5f &&
+                   std::abs(shapes[i].turn - shapes[j].turn) < 1.0f &&
                    std::abs(shapes[i].climb - shapes[j].climb) < 0.1f)
           << "Level_" << i + 1 << " repeats Level_" << j + 1;
   }

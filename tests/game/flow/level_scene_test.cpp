@@ -1,7 +1,7 @@
 // The level scene: the map's road under the ground parent, every obstacle place filled with the
 // template of the level number, the sky of the level number.
-#include "engine/render/mesh_renderer.h"
 #include "game/flow/level_scene.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/world/end.h"
 #include "game/world/obstacle.h"
 #include "tests/game/world_fixture.h"
@@ -15,8 +15,10 @@ TEST_F(LevelScene, ObstaclesAndSkyFollowTheLevelNumber) {
     int level;
     game::ObstacleType kind;
     int sky;
-  } cases[] = {{1, game::ObstacleType::Null, 0}, {2, game::ObstacleType::Enemy, 1},
-               {5, game::ObstacleType::Spider, 0}, {10, game::ObstacleType::Musk, 1},
+  } cases[] = {{1, game::ObstacleType::Null, 0},
+               {2, game::ObstacleType::Enemy, 1},
+               {5, game::ObstacleType::Spider, 0},
+               {10, game::ObstacleType::Musk, 1},
                {11, game::ObstacleType::Null, 2}};
   for (const Case& c : cases) {
     LoadLevel(c.level);

@@ -21,7 +21,9 @@ class UserInputTest : public game_test::GameFixture {
   // A dispatcher whose callbacks write "start@x,y", "move@…", "hold@…", "end@…".
   game::UserInput Recording(bool withHold = true) {
     auto rec = [this](const char* what) {
-      return [this, what](Vec2 p) { calls.push_back(std::string(what) + "@" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y))); };
+      return [this, what](Vec2 p) {
+        calls.push_back(std::string(what) + "@" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+      };
     };
     if (withHold) return game::UserInput(rec("start"), rec("move"), rec("hold"), rec("end"));
     return game::UserInput(rec("start"), rec("move"), rec("end"));

@@ -105,9 +105,12 @@ TEST_F(AnalyticsTest, EachServiceAppendsJsonLinesToItsOwnOutbox) {
   Relaunch();  // a new run appends; nothing sent before is lost
   app().NewScene("Empty");
   game::ProgressionClient::Initialize();
-  EXPECT_EQ(data().Read("analytics_progression.jsonl").size(),
-            std::string("{\"service\":\"progression\",\"type\":\"initialize\"}\n").size() * 2 +
-                std::string("{\"service\":\"progression\",\"type\":\"progression\",\"status\":\"fail\",\"progression\":\"7\"}\n").size());
+  EXPECT_EQ(
+      data().Read("analytics_progression.jsonl").size(),
+      std::string("{\"service\":\"progression\",\"type\":\"initialize\"}\n").size() * 2 +
+          std::string(
+              "{\"service\":\"progression\",\"type\":\"progression\",\"status\":\"fail\",\"progression\":\"7\"}\n")
+              .size());
 }
 
 }  // namespace

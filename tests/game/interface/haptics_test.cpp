@@ -13,10 +13,10 @@ class HapticsTest : public game_test::GameFixture {};
 TEST_F(HapticsTest, IntensityPicksTheEffectByItsMagnitude) {
   struct Case {
     float intensity;
-    int constant;   // the phone effect: LONG_PRESS 0, VIRTUAL_KEY 1, KEYBOARD_TAP 3
-    float strength; // the stand-in's pulse
-  } cases[] = {{0.0f, 0, 0.2f}, {0.32f, 0, 0.2f}, {0.33f, 1, 0.5f}, {-0.5f, 1, 0.5f}, {0.5f, 1, 0.5f},
-               {0.65f, 1, 0.5f}, {0.66f, 3, 1.0f}, {5.0f, 3, 1.0f}, {-1e30f, 3, 1.0f}};
+    int constant;    // the phone effect: LONG_PRESS 0, VIRTUAL_KEY 1, KEYBOARD_TAP 3
+    float strength;  // the stand-in's pulse
+  } cases[] = {{0.0f, 0, 0.2f},  {0.32f, 0, 0.2f}, {0.33f, 1, 0.5f}, {-0.5f, 1, 0.5f}, {0.5f, 1, 0.5f},
+               {0.65f, 1, 0.5f}, {0.66f, 3, 1.0f}, {5.0f, 3, 1.0f},  {-1e30f, 3, 1.0f}};
   for (const Case& c : cases) {
     const size_t before = pulses().size();
     Haptics::Feedback(c.intensity);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/url.h"
 #include "engine/ui/button.h"
@@ -13,8 +14,6 @@
 #include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/play_ui.h"
-#include "game/shop/settlement_panel.h"
-#include "engine/audio/audio_source.h"
 #include "game/interface/audio_manager.h"
 #include "game/interface/bullet_char_panel.h"
 #include "game/interface/component_call.h"
@@ -24,6 +23,7 @@
 #include "game/interface/settings_ui.h"
 #include "game/interface/switch_track.h"
 #include "game/interface/toast.h"
+#include "game/shop/settlement_panel.h"
 #include "game/world/player.h"
 #include "tests/game/game_fixture.h"
 
@@ -214,7 +214,7 @@ TEST_F(PlayScreens, SwitchingSoundOffSilencesTheNextEffect) {
   for (Case c : {Case{false, false}, Case{true, true}}) {
     SCOPED_TRACE(c.audioOn);
     settings->audioSwitch->Click();  // off, then on again
-    StepSeconds(0.3f);  // earlier one-shots have ended
+    StepSeconds(0.3f);               // earlier one-shots have ended
     ASSERT_EQ(sound->srcSfx->oneShotsPlaying(), 0);
     sound->Tap();
     EXPECT_EQ(sound->srcSfx->oneShotsPlaying() > 0, c.plays);
@@ -289,7 +289,8 @@ TEST_F(PlayScreens, AComponentCallWithoutATargetSaysWhy) {
     const char* component;
     const char* method;
   };
-  for (Case c : {Case{"NoSuchType", "Call"}, Case{"PlayUI", "NoSuchMethod"}, Case{"SettlementPanel", "TripleMoneyButton"}}) {
+  for (Case c :
+       {Case{"NoSuchType", "Call"}, Case{"PlayUI", "NoSuchMethod"}, Case{"SettlementPanel", "TripleMoneyButton"}}) {
     SCOPED_TRACE(c.component);
     auto* call = engine::CreateObject("Caller")->AddComponent<game::ComponentCall>();
     call->component = c.component;
@@ -332,8 +333,8 @@ TEST_F(PlayScreens, ASwitchTogglesOnATapAnywhereOnItsTrackAndNowhereElse) {
     bool toggles;
   };
   const Case cases[] = {
-      {0.08f, 0.5f, true},  {0.5f, 0.5f, true},  {0.92f, 0.5f, true},  {0.5f, 0.1f, true},
-      {0.5f, 0.9f, true},   {1.15f, 0.5f, false}, {-0.1f, 0.5f, false}, {0.5f, 1.4f, false},
+      {0.08f, 0.5f, true}, {0.5f, 0.5f, true},   {0.92f, 0.5f, true},  {0.5f, 0.1f, true},
+      {0.5f, 0.9f, true},  {1.15f, 0.5f, false}, {-0.1f, 0.5f, false}, {0.5f, 1.4f, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.fx << ", " << c.fy);

@@ -25,7 +25,7 @@ TEST(SwitchSlide, PositionsAlongTheSlide) {
     float x;
   };
   const Case cases[] = {
-      {true, 0.2f, 110}, {true, 0.1f, 57}, {true, 0.0f, 4}, {true, -0.05f, 4},
+      {true, 0.2f, 110}, {true, 0.1f, 57},  {true, 0.0f, 4},    {true, -0.05f, 4},
       {false, 0.2f, 4},  {false, 0.1f, 57}, {false, 0.0f, 110}, {false, 0.3f, 4},
   };
   for (const Case& c : cases) {
@@ -104,7 +104,8 @@ class SettingsTest : public game_test::GameFixture {
     settings->panel = panel;
     settings->audioSwitch = MakeSwitch("Audio", panel, 500);
     settings->hapticsSwitch = MakeSwitch("Haptics", panel, 400);
-    settings->privacyPolicy = ui_test::MakeElement("Privacy", panel, {300, 200}, {200, 80})->AddComponent<engine::Button>();
+    settings->privacyPolicy =
+        ui_test::MakeElement("Privacy", panel, {300, 200}, {200, 80})->AddComponent<engine::Button>();
     settings->userTerms = ui_test::MakeElement("Terms", panel, {300, 100}, {200, 80})->AddComponent<engine::Button>();
     on = std::make_shared<engine::Sprite>();
     off = std::make_shared<engine::Sprite>();
@@ -151,10 +152,8 @@ TEST_F(SettingsTest, StoredValuesShowAsOnOnlyWhenExactlyOne) {
     bool audioOn, hapticsOn;
   };
   const Case cases[] = {
-      {"fresh install", -1, -1, true, true},
-      {"sound off", 0, -1, false, true},
-      {"haptics off", -1, 0, true, false},
-      {"a stray 2 shows as off", 2, 1, false, true},
+      {"fresh install", -1, -1, true, true},     {"sound off", 0, -1, false, true},
+      {"haptics off", -1, 0, true, false},       {"a stray 2 shows as off", 2, 1, false, true},
       {"a negative value", -3, 0, false, false},
   };
   for (const Case& c : cases) {

@@ -69,13 +69,13 @@ TEST(UiBlend, FactorsInsideOutsideAndBelowTheRange) {
   };
   const Case cases[] = {
       {Vec3(0), Vec3(1), 0.5f, Vec3(0.5f)},
-      {Vec3(0), Vec3(1), 1.2f, Vec3(1.2f)},           // overshoot goes on in a straight line
-      {Vec3(0), Vec3(2), 3.0f, Vec3(6.0f)},           // with no upper bound
-      {Vec3(1), Vec3(2), -0.5f, Vec3(-1.5f)},         // negated interpolation at |a|
-      {Vec3(1), Vec3(2), -3.0f, Vec3(-2.0f)},         // bounded at −target
-      {Vec3(0), Vec3(4), -0.25f, Vec3(-1.0f)},        // a true continuation only from zero
+      {Vec3(0), Vec3(1), 1.2f, Vec3(1.2f)},     // overshoot goes on in a straight line
+      {Vec3(0), Vec3(2), 3.0f, Vec3(6.0f)},     // with no upper bound
+      {Vec3(1), Vec3(2), -0.5f, Vec3(-1.5f)},   // negated interpolation at |a|
+      {Vec3(1), Vec3(2), -3.0f, Vec3(-2.0f)},   // bounded at −target
+      {Vec3(0), Vec3(4), -0.25f, Vec3(-1.0f)},  // a true continuation only from zero
       {Vec3(10, 0, 0), Vec3(20, 0, 0), 0, Vec3(10, 0, 0)},
-      {Vec3(1), Vec3(3), std::nanf(""), Vec3(1)},     // a broken curve reads as the initial value
+      {Vec3(1), Vec3(3), std::nanf(""), Vec3(1)},  // a broken curve reads as the initial value
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "a=" << c.a);
@@ -124,7 +124,8 @@ TEST_F(UiAnimationTest, OvershootAndNegativeFactorsByType) {
       {"overshoot alpha", 1.2f, AnimationType::Alpha, Vec3(0), Vec3(1), Vec3(1), Vec3(0), 0.9f},
       {"negative scale", -0.5f, AnimationType::LocalScale, Vec3(1), Vec3(2), Vec3(-1.5f), Vec3(0), 0.5f},
       {"position adds I", 0, AnimationType::Position, Vec3(10, 0, 0), Vec3(20, 0, 0), Vec3(1), Vec3(20, 0, 0), 0.5f},
-      {"local position", 0.5f, AnimationType::LocalPositon, Vec3(0, 10, 0), Vec3(0, 30, 0), Vec3(1), Vec3(0, 20, 0), 0.5f},
+      {"local position", 0.5f, AnimationType::LocalPositon, Vec3(0, 10, 0), Vec3(0, 30, 0), Vec3(1), Vec3(0, 20, 0),
+       0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -164,7 +165,8 @@ TEST_F(UiAnimationTest, PingPongAndLoopKeepPlayingPastTheLastKey) {
     AnimationCurvePtr curve = LinearCurve(0, 0, 1, 1);
     UIAnimation* a = Make(curve, AnimationType::LocalScale, Vec3(0), Vec3(1), c.move);
     a->gameObject().SetActive(true);
-    EXPECT_EQ(curve->postWrapMode, c.move == AnimationMoveType::Loop ? engine::WrapMode::Loop : engine::WrapMode::PingPong);
+    EXPECT_EQ(curve->postWrapMode,
+              c.move == AnimationMoveType::Loop ? engine::WrapMode::Loop : engine::WrapMode::PingPong);
     app.Run(74);  // clock = 75 frames = 1.25 s
     EXPECT_NEAR(a->transform().localScale().x, c.at125, 1e-3f);
     app.Run(600);
@@ -209,8 +211,9 @@ TEST_F(UiAnimationTest, TheMoveTypeIsSetOnTheSharedCurveAtActivation) {
 }
 
 TEST_F(UiAnimationTest, TheBackwardPlayRunsDownToZeroAndHides) {
-  UIAnimation* a = Make(LinearCurve(0, 0, 0.5f, 1), AnimationType::LocalScale, Vec3(0), Vec3(1), AnimationMoveType::Clamp,
-                        /*enable=*/false);
+  UIAnimation* a =
+      Make(LinearCurve(0, 0, 0.5f, 1), AnimationType::LocalScale, Vec3(0), Vec3(1), AnimationMoveType::Clamp,
+           /*enable=*/false);
   a->gameObject().SetActive(true);
   a->InvertedUIAnimation();
   EXPECT_NEAR(a->transform().localScale().x, 1.0f - kDt / 0.5f, 1e-4f);  // first step inside the call

@@ -215,8 +215,8 @@ TEST_F(WidgetsTest, TheSafeAreaFitLeavesTheUnsafeStripToTheFiller) {
     const char* what;
     int width, height;
     float safeBottom, safeHeight;  // as the system reports it
-    float strip;           // pixels
-    float unitsPerPixel;   // of the canvas at that size (matching the width of 720)
+    float strip;                   // pixels
+    float unitsPerPixel;           // of the canvas at that size (matching the width of 720)
   };
   const Case cases[] = {
       {"reference screen, 80 px unsafe", 720, 1280, 0, 1200, 80, 1},

@@ -44,8 +44,9 @@ std::string Records(int blades, int outfits) {
     ++id;
     const bool first = typeId == 1;
     if (!list.empty()) list += ",";
-    list += "{\"id\": " + std::to_string(id) + ", \"typeName\": \"" + type + "\", \"typeId\": " +
-            std::to_string((typeId - 1) % 8 + 1) + ", \"order\": " + std::to_string(first ? 0 : ++order) +
+    list += "{\"id\": " + std::to_string(id) + ", \"typeName\": \"" + type +
+            "\", \"typeId\": " + std::to_string((typeId - 1) % 8 + 1) +
+            ", \"order\": " + std::to_string(first ? 0 : ++order) +
             ", \"needLevel\": " + std::to_string(first ? 0 : 2) + "}";
   };
   for (int i = 1; i <= blades; ++i) add("type1", i);
@@ -61,7 +62,7 @@ class ShopScene : public game_test::GameFixture {
     prefs().SetInt("Level", level);
     if (!document.empty())
       app().resources().Put<engine::TextAsset>("game_data", std::make_shared<engine::TextAsset>(
-                                                                 engine::TextAsset{"game_data", document}));
+                                                                engine::TextAsset{"game_data", document}));
     ASSERT_TRUE(LoadScene("ShopScene"));
     if (zeroPageWidth > 0)
       for (UIBox* box : engine::FindObjectsOfType<UIBox>(true)) {
@@ -193,8 +194,7 @@ TEST_F(ShopScene, ARandomUnlockStoresTheItemSelectsItAndWearsIt) {
     EXPECT_EQ(Background(cell), cell.selectedBgSprite) << "the unlocked cell shows selected";
     EXPECT_FALSE(cell.lockMark->activeSelf()) << "and loses its lock";
     EXPECT_EQ(prefs().GetInt("chosen_blade"), cell.unlockData.id) << "and is worn";
-    EXPECT_EQ(Find<game::ExhibitionManager>()->shownPath(),
-              "Model/Blade_" + std::to_string(cell.unlockData.typeId));
+    EXPECT_EQ(Find<game::ExhibitionManager>()->shownPath(), "Model/Blade_" + std::to_string(cell.unlockData.typeId));
   }
   EXPECT_EQ(unlocked, 1);
 }
@@ -239,7 +239,10 @@ TEST_F(ShopScene, CellsReadLockedOfferedOwnedAndSelected) {
     Item& cell = Cell(0, c.cell);
     EXPECT_EQ(cell.isShow, c.offered) << c.cell;
     EXPECT_EQ(cell.isUnlock, c.owned) << c.cell;
-    EXPECT_EQ(Background(cell), c.selected ? cell.selectedBgSprite : c.offered ? cell.unlockBgSprite : locked) << c.cell;
+    EXPECT_EQ(Background(cell), c.selected  ? cell.selectedBgSprite
+                                : c.offered ? cell.unlockBgSprite
+                                            : locked)
+        << c.cell;
     EXPECT_EQ(cell.lockMark->activeSelf(), c.lockShown) << "a lock on every cell not owned: " << c.cell;
     EXPECT_EQ(cell.goodsImage->sprite, LoadSprite("Sprite/Blade_" + std::to_string(c.cell + 1))) << c.cell;
     EXPECT_EQ(cell.goodsImage->color == engine::Color(1), c.offered) << "a picture ahead is darkened: " << c.cell;
@@ -419,7 +422,8 @@ TEST_F(WornItems, AnOwnedOutfitIsWornOnEveryPiece) {
   ASSERT_TRUE(LoadScene("PlayScene"));
   Step();
   for (const char* piece : {"Body", "LegL", "LegR", "ArmL"}) {
-    const std::string path = std::string("ModelParent/Model") + (std::string(piece) == "Body" ? "" : "/" + std::string(piece));
+    const std::string path =
+        std::string("ModelParent/Model") + (std::string(piece) == "Body" ? "" : "/" + std::string(piece));
     EXPECT_EQ(RunnerMesh(path.c_str()), Model(std::string("Outfit_2_") + piece)) << piece;
   }
   EXPECT_EQ(RunnerMesh("ArmParent/Arm/Forearm"), Model("Outfit_2_Arm"));

@@ -40,7 +40,8 @@ TEST_F(ArmSweep, AtRestTheWedgeIsASliverAtTheTip) {
   const Vec3 tip = t.TransformPoint(w.vector3s[2]);
   EXPECT_NEAR(glm::length(tip - prevTip), 0.1f, 1e-3f);
   EXPECT_NEAR(glm::length(t.TransformPoint(w.vector3s[0]) - Pivot()), 0, 1e-4f) << "the wedge fans out from the pivot";
-  EXPECT_NEAR(glm::length(t.TransformPoint(w.vector3s[5]) - (tip - Vec3(0, 0.02f, 0))), 0, 1e-4f) << "0.02 thick, downwards";
+  EXPECT_NEAR(glm::length(t.TransformPoint(w.vector3s[5]) - (tip - Vec3(0, 0.02f, 0))), 0, 1e-4f)
+      << "0.02 thick, downwards";
 }
 
 TEST_F(ArmSweep, AnObstacleInsideAThirtyDegreeSwingIsTouched) {

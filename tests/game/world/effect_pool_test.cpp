@@ -57,7 +57,7 @@ TEST_F(EffectPools, EachKindOfObstacleShowsItsOwnEffect) {
     int type;
     const char* effect;
   } cases[] = {{0, "Gain_1"}, {1, "Gain_1"}, {2, "Gain_1"}, {3, "Gain_1"}, {4, "Gain_2"}, {5, "Gain_2"},
-               {6, "Gain_3"}, {7, "Apple"}, {8, "Apple"}, {9, "Lemon"}, {12, "Gain_1"}};
+               {6, "Gain_3"}, {7, "Apple"},  {8, "Apple"},  {9, "Lemon"},  {12, "Gain_1"}};
   engine::GameObject* holder = engine::CreateObject("Kinds");
   auto* ob = holder->AddComponent<game::Obstacle>();
   for (const Case& c : cases) {
@@ -74,9 +74,10 @@ TEST_F(EffectPools, AnimationEventsSpawnTheLaterEntryOfAnIdForFiveSeconds) {
   engine::GameObject* host = engine::CreateObject("Animated");
   auto* events = host->AddComponent<game::AnimationEventSetting>();
   auto load = [&](const char* path) { return app().resources().Load<engine::Template>(path); };
-  events->effectData = {{.id = 2, .effect = load("Prefab/Gain_1")},
-                        {.id = 2, .effect = load("Prefab/Gain_2"), .pos = {0, 1, 0}, .rotation = {0, 90, 0}, .scale = {2, 2, 2}},
-                        {.id = 3, .effect = load("Prefab/Gain_3")}};
+  events->effectData = {
+      {.id = 2, .effect = load("Prefab/Gain_1")},
+      {.id = 2, .effect = load("Prefab/Gain_2"), .pos = {0, 1, 0}, .rotation = {0, 90, 0}, .scale = {2, 2, 2}},
+      {.id = 3, .effect = load("Prefab/Gain_3")}};
   Step();
   engine::LogCapture log;
   events->CreateEvent(2);
@@ -122,7 +123,8 @@ TEST_F(EffectPools, TheScenesEffectsDrawInOrdersOfTheirOwnWithCashOnTop) {
     all.push_back(o);
   }
   std::sort(all.begin(), all.end());
-  for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i], static_cast<int>(i) + 1) << "distinct orders from 1 upwards";
+  for (size_t i = 0; i < all.size(); ++i)
+    EXPECT_EQ(all[i], static_cast<int>(i) + 1) << "distinct orders from 1 upwards";
 }
 
 }  // namespace

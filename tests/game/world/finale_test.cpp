@@ -7,12 +7,12 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "game/world/blade_reach.h"
-#include "game/world/fruit_tumble.h"
-#include "game/world/player.h"
 #include "game/common/constants.h"
 #include "game/flow/level_scene.h"
+#include "game/world/blade_reach.h"
 #include "game/world/end.h"
+#include "game/world/fruit_tumble.h"
+#include "game/world/player.h"
 #include "tests/game/world_fixture.h"
 
 namespace {
@@ -103,8 +103,6 @@ TEST_F(Finale, LaunchIsNineHundredUpwardsScaledOnlyForShortSteps) {
     const double before = app().time().fixedTime;
     while (app().time().fixedTime == before) Step();
     const double stepped = app().time().fixedTime - before;
-
-
 
     const float launched = (body.velocity.y - engine::Physics::gravity().y * static_cast<float>(stepped)) * body.mass;
     EXPECT_NEAR(launched, c.momentum, 0.25f) << "step " << c.step;

@@ -28,7 +28,8 @@ TEST(LevelCycle, TemplatesAndSkiesRepeatByLevelNumber) {
   struct Case {
     int level, n, index;
   } cases[] = {{1, 4, 0}, {5, 4, 0}, {5, 3, 1}, {4, 4, 3}, {13, 10, 2}, {0, 4, 3}, {-2, 3, 0}};
-  for (const Case& c : cases) EXPECT_EQ(game::CycleIndex(c.level, c.n), c.index) << "level " << c.level << " of " << c.n;
+  for (const Case& c : cases)
+    EXPECT_EQ(game::CycleIndex(c.level, c.n), c.index) << "level " << c.level << " of " << c.n;
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "game/world/bomb_burst.h"
 #include "game/world/camera_shake.h"
@@ -50,8 +50,11 @@ struct KindCase {
 // From the halves' velocities after the first step, the strengths the cut drew: the first half
 // gets forward × e + up × f scaled by 0.02 / step; the second half forward × e / 2, unscaled.
 TEST_F(Obstacles, HalvesFlyWithTheirKindsStrengthWhateverThePhysicsStep) {
-  const KindCase kinds[] = {{"Crate", 400, 419, 350, 369}, {"Enemy", 350, 399, 200, 229}, {"Match", 350, 399, 300, 349},
-                            {"Bomb", 350, 399, 300, 319}, {"Bust", 400, 449, 250, 299}};
+  const KindCase kinds[] = {{"Crate", 400, 419, 350, 369},
+                            {"Enemy", 350, 399, 200, 229},
+                            {"Match", 350, 399, 300, 349},
+                            {"Bomb", 350, 399, 300, 319},
+                            {"Bust", 400, 449, 250, 299}};
   for (float step : {0.02f, 0.01f}) {
     LoadLevel(1);
     engine::Time::SetFixedDeltaTime(step);

@@ -28,7 +28,8 @@ TEST_F(ViewCheck, SeesThePlayerWithinReachInsideTheCone) {
   struct Case {
     float distance, off;
     bool sees;
-  } cases[] = {{3, 0, true}, {4.99f, 0, true}, {5.5f, 0, false}, {3, 34, true}, {3, 35.5f, false}, {3, -34, true}, {3, -60, false}};
+  } cases[] = {{3, 0, true},      {4.99f, 0, true}, {5.5f, 0, false}, {3, 34, true},
+               {3, 35.5f, false}, {3, -34, true},   {3, -60, false}};
   for (const Case& c : cases) {
     LoadLevel(1);
     engine::LogCapture log;

@@ -36,17 +36,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The EM_JS bodies are JavaScript, which the C++ formatter would break ("===" becomes "== =").
+// clang-format off
 EM_JS(int, sc_web_css_width, (), { return Module.canvas ? Math.max(1, Module.canvas.clientWidth | 0) : 390; });
 EM_JS(int, sc_web_css_height, (), { return Module.canvas ? Math.max(1, Module.canvas.clientHeight | 0) : 844; });
 // The page's hooks (app/web/page.js); a page without them just runs the game.
 EM_JS(void, sc_web_frame, (double frame), {
-  if (typeof Module.swingcutOnFrame == = 'function') Module.swingcutOnFrame(frame);
+  if (typeof Module.swingcutOnFrame === 'function') Module.swingcutOnFrame(frame);
 });
 EM_JS(void, sc_web_done, (const char* report, int status), {
   Module.swingcutReport = report ? UTF8ToString(report) : null;
   Module.swingcutStatus = status;
-  if (typeof Module.swingcutOnDone == = 'function') Module.swingcutOnDone();
+  if (typeof Module.swingcutOnDone === 'function') Module.swingcutOnDone();
 });
+// clang-format on
 
 // Wall time a --headless animation frame may spend stepping before it hands the page back.
 constexpr double kFastSliceSeconds = 0.05;

@@ -18,10 +18,12 @@ namespace engine {
 
 namespace {
 
+// The EM_JS bodies are JavaScript, which the C++ formatter would break ("===" becomes "== =").
+// clang-format off
 // The page's script (app/web/page.js) mounts the data folder and defines swingcutPersist; without
 // it (a page of someone else's) the folder stays in memory and this says so once.
 EM_JS(void, sc_web_persist, (), {
-  if (typeof Module.swingcutPersist == = 'function') Module.swingcutPersist();
+  if (typeof Module.swingcutPersist === 'function') Module.swingcutPersist();
 });
 
 // noopener: the new tab gets no handle back to the game's page. The tap that asked for it was
@@ -31,12 +33,8 @@ EM_JS(int, sc_web_open_tab, (const char* url), {
   return 1;
 });
 
-EM_JS(int, sc_web_can_vibrate, (), { return (typeof navigator.vibrate == = 'function') ? 1 : 0; });
-EM_JS(void, sc_web_vibrate, (int ms), {
-  try {
-    navigator.vibrate(ms);
-  } catch (e) {}
-});
+EM_JS(int, sc_web_can_vibrate, (), { return (typeof navigator.vibrate === 'function') ? 1 : 0; });
+EM_JS(void, sc_web_vibrate, (int ms), { try { navigator.vibrate(ms); } catch (e) {} });
 
 // The page's safe-area insets in CSS pixels, read from a probe element padded by env(); the page
 // must declare viewport-fit=cover for the browser to report anything but zeros.
@@ -45,8 +43,7 @@ EM_JS(void, sc_web_insets, (float* out), {
   if (!probe) {
     probe = document.createElement('div');
     probe.id = 'swingcut-safe-area';
-    probe.style.cssText =
-        'position:fixed;visibility:hidden;pointer-events:none;left:0;top:0;' +
+    probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;left:0;top:0;' +
         'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
     document.body.appendChild(probe);
   }
@@ -56,17 +53,17 @@ EM_JS(void, sc_web_insets, (float* out), {
   HEAPF32[(out >> 2) + 2] = parseFloat(s.paddingBottom) || 0;
   HEAPF32[(out >> 2) + 3] = parseFloat(s.paddingLeft) || 0;
   var canvas = Module.canvas;
-  HEAPF32[(out >> 2) + 4] =
-      canvas && canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : (window.devicePixelRatio || 1);
+  HEAPF32[(out >> 2) + 4] = canvas && canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : (window.devicePixelRatio || 1);
 });
 
 // WebGL extensions must be asked for again on a restored context.
 EM_JS(void, sc_web_reinit_gl_extensions, (), {
-  if (typeof GL != = 'undefined' && GL.currentContext) {
+  if (typeof GL !== 'undefined' && GL.currentContext) {
     GL.currentContext.initExtensionsDone = false;
     GL.initExtensions(GL.currentContext);
   }
 });
+// clang-format on
 
 class BrowserHaptics final : public HapticsBackend {
  public:

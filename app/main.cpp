@@ -16,20 +16,17 @@
 #include "app/assets_location.h"
 #include "app/data_folder.h"
 #include "app/frame_loop.h"
+#include "app/game_setup.h"
 #include "app/options.h"
 #include "app/report.h"
-#include "app/sample_components.h"
 #include "app/stop_signal.h"
 #include "app/version.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/platform/gl_context.h"
 #include "engine/platform/input_record.h"
-#include "engine/platform/platform.h"
-#include "engine/platform/screen.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/render.h"
-#include "game/install.h"
 #include "game/run/run_hooks.h"
 
 namespace {
@@ -163,19 +160,7 @@ int main(int argc, char** argv) {
   // Held so it can end before the closing lines: its last flush may still log.
   auto appHolder = std::make_unique<engine::App>(cfg);
   engine::App& application = *appHolder;
-  // The screen is the app's: sized once it exists, before anything lays out against it.
-  engine::Screen::SetSize(opt.width, opt.height);
-  app::RegisterSampleTypes();
-  // InstallAll installs the renderer too; installing is idempotent, and the executable attaches a
-  // renderer below whatever the game's list holds.
-  engine::InstallRender(application);
-  game::InstallAll(application);
-  game::ConfigureRun(application, game::RunSettings{.autoplay = opt.autoplay,
-                                                    .levels = opt.levels,
-                                                    .level = opt.level,
-                                                    .safeAreaTop = opt.safeAreaTop,
-                                                    .testing = opt.testing});
-  engine::ApplyPlatformSettings(engine::PlatformSettings{.safeAreaTop = opt.safeAreaTop, .headless = headless});
+  app::SetUpGame(application, opt, opt.width, opt.height, headless);
   if (!opt.replay.empty() && !engine::AttachInputReplay(application, opt.replay)) {
     std::fprintf(stderr, "swingcut: the recording %s cannot be read (see the log above)\n", opt.replay.c_str());
     return 2;

@@ -18,18 +18,15 @@
 #include <memory>
 
 #include "app/frame_loop.h"
+#include "app/game_setup.h"
 #include "app/options.h"
 #include "app/report.h"
-#include "app/sample_components.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
-#include "engine/platform/platform.h"
-#include "engine/platform/screen.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/platform/sdl_window_events.h"
 #include "engine/platform/web/web_platform.h"
 #include "engine/render/render.h"
-#include "game/install.h"
 #include "game/run/run_hooks.h"
 
 namespace {
@@ -174,16 +171,7 @@ int main(int argc, char** argv) {
 
   run.app = std::make_unique<engine::App>(cfg);
   engine::App& application = *run.app;
-  // The screen is the app's: sized once it exists, before anything lays out against it.
-  engine::Screen::SetSize(run.window->drawableWidth(), run.window->drawableHeight());
-  app::RegisterSampleTypes();
-  engine::InstallRender(application);
-  game::InstallAll(application);
-  game::ConfigureRun(application, game::RunSettings{.autoplay = opt.autoplay,
-                                                    .levels = opt.levels,
-                                                    .level = opt.level,
-                                                    .safeAreaTop = opt.safeAreaTop});
-  engine::ApplyPlatformSettings(engine::PlatformSettings{.safeAreaTop = opt.safeAreaTop});
+  app::SetUpGame(application, opt, run.window->drawableWidth(), run.window->drawableHeight(), false);
   run.platform =
       std::make_unique<engine::WebPlatform>(application,
                                             engine::WebPlatformConfig{.safeAreaFromPage = opt.safeAreaTop == 0});

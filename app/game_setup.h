@@ -1,0 +1,18 @@
+#pragma once
+// What every entry point (the native executable, the browser page) does once its App exists and
+// before the first scene loads: the screen sized, the sample and game types registered and
+// installed, the run configured from the command line, the platform's settings applied. One
+// sequence, so an option cannot be honoured by one entry point and silently dropped by another.
+namespace engine {
+class App;
+}
+
+namespace app {
+
+struct Options;
+
+// `width` × `height`: the drawable size in pixels. `logUrlsOnly`: web addresses are logged instead
+// of opened (a run without a display; the page installs its own opener afterwards).
+void SetUpGame(engine::App& app, const Options& opt, int width, int height, bool logUrlsOnly);
+
+}  // namespace app

@@ -1,6 +1,7 @@
 #include "engine/core/app.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/component.h"
@@ -68,10 +69,21 @@ App& App::Current() {
 }
 App* App::TryCurrent() { return g_current; }
 
-std::shared_ptr<void>& app_state_detail::Slot(std::type_index type) {
-  if (g_current) return g_current->RunStateSlot(type);
-  static std::unordered_map<std::type_index, std::shared_ptr<void>> detached;
-  return detached[type];
+std::shared_ptr<void>& App::RunStateSlot(size_t index) {
+  if (index >= runState_.size()) runState_.resize(index + 1);
+  return runState_[index];
+}
+
+size_t app_state_detail::NextIndex() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+std::shared_ptr<void>& app_state_detail::Slot(size_t index) {
+  if (g_current) return g_current->RunStateSlot(index);
+  static std::deque<std::shared_ptr<void>> detached;
+  if (index >= detached.size()) detached.resize(index + 1);
+  return detached[index];
 }
 
 void App::AddSystemErased(std::unique_ptr<System> s) {

@@ -9,12 +9,11 @@
 //   delayed calls → LateUpdate → rendering → routines waiting for the end of the frame → deferred
 //   destruction → a requested scene load (created now, started at the beginning of the next frame).
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/app_state.h"
@@ -92,12 +91,8 @@ class App {
 
   // This app's run state (see engine/core/app_state.h): one T per type, made on first use,
   // destroyed with the app after its scenes and systems.
-  template <class T> T& RunState() {
-    std::shared_ptr<void>& slot = RunStateSlot(typeid(T));
-    if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
-  }
-  std::shared_ptr<void>& RunStateSlot(std::type_index type) { return runState_[type]; }
+  template <class T> T& RunState() { return app_state_detail::Made<T>(RunStateSlot(app_state_detail::IndexOf<T>())); }
+  std::shared_ptr<void>& RunStateSlot(size_t index);
 
   // Destruction at the end of this frame (or of the first frame `delay` seconds of game time later).
   void DestroyLater(GameObject& object, float delaySeconds);
@@ -131,7 +126,8 @@ class App {
   void PerformSceneLoad();
 
   // First, so it is destroyed last: scenes and systems may still read run state as they go.
-  std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;
+  // Indexed by app_state_detail::IndexOf<T>(); a deque, so slots stay put while it grows.
+  std::deque<std::shared_ptr<void>> runState_;
   AppConfig config_;
   TimeState time_;
   InputState input_;

@@ -9,20 +9,31 @@
 //
 // Without a running app (unit tests of helpers, set-up before the app exists) one process-wide
 // store stands in; what is put there stays there and is never seen by an app.
+#include <cstddef>
 #include <memory>
-#include <typeindex>
 
 namespace engine {
 
 namespace app_state_detail {
-// The current app's slot for `type` (or the process-wide stand-in's); empty until first use.
-std::shared_ptr<void>& Slot(std::type_index type);
+// A small number per state type, handed out on first use: the type's place in an app's table, so
+// a lookup is an index instead of a hash of the type's name (the render lists and the random
+// sequence are reached every frame).
+size_t NextIndex();
+template <class T> size_t IndexOf() {
+  static const size_t index = NextIndex();
+  return index;
+}
+// The current app's slot at `index` (or the process-wide stand-in's); empty until first use.
+// References stay valid while the table grows, since a state's constructor may reach others.
+std::shared_ptr<void>& Slot(size_t index);
+template <class T> T& Made(std::shared_ptr<void>& slot) {
+  if (!slot) slot = std::make_shared<T>();
+  return *static_cast<T*>(slot.get());
+}
 }  // namespace app_state_detail
 
 template <class T> T& AppState() {
-  std::shared_ptr<void>& slot = app_state_detail::Slot(typeid(T));
-  if (!slot) slot = std::make_shared<T>();
-  return *static_cast<T*>(slot.get());
+  return app_state_detail::Made<T>(app_state_detail::Slot(app_state_detail::IndexOf<T>()));
 }
 
 }  // namespace engine

@@ -202,6 +202,7 @@ std::vector<GameObject*> Demolishable::Demolish(const Vec3& planePoint, const Ve
       rb->velocity = body->velocity;
       rb->angularVelocity = body->angularVelocity;
     }
+    rb->sleepDelay = body ? std::min(body->sleepDelay, pieceSleepDelay) : pieceSleepDelay;
     rb->AddForce(unitNormal * (away * separation), ForceMode::VelocityChange);
     if (depth + 1 < maxDepth) {
       auto* again = o->AddComponent<Demolishable>();
@@ -210,6 +211,7 @@ std::vector<GameObject*> Demolishable::Demolish(const Vec3& planePoint, const Ve
       again->cutColor = cutColor;
       again->maxDepth = maxDepth;
       again->pieceLifetime = pieceLifetime;
+      again->pieceSleepDelay = pieceSleepDelay;
       again->separation = separation;
       again->breakSpeed = breakSpeed;
       again->immunity = immunity;

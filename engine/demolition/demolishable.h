@@ -50,6 +50,9 @@ class Demolishable : public Component {
   Color cutColor{1};         // cut faces' vertex colour, multiplied with their material
   int maxDepth = 2;          // an object of depth ≥ maxDepth no longer breaks
   float pieceLifetime = 4;   // seconds until pieces are destroyed; ≤ 0 keeps them
+  // Seconds a piece lies still before it sleeps (Rigidbody::sleepDelay). Pieces only settle and
+  // wait for their end: a pile of them awake would cost every step a contact per piece.
+  float pieceSleepDelay = 0.75f;
   float separation = 1.5f;   // m/s each piece gains away from the cut plane
   float breakSpeed = 0;      // a collision this fast (m/s) breaks it; 0: only blades and calls
   float immunity = 0.15f;    // seconds a new piece cannot break

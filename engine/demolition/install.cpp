@@ -13,6 +13,7 @@ void RegisterDemolitionTypes() {
       .Field("cutColor", &Demolishable::cutColor)
       .Field("maxDepth", &Demolishable::maxDepth)
       .Field("pieceLifetime", &Demolishable::pieceLifetime)
+      .Field("pieceSleepDelay", &Demolishable::pieceSleepDelay)
       .Field("separation", &Demolishable::separation)
       .Field("breakSpeed", &Demolishable::breakSpeed)
       .Field("immunity", &Demolishable::immunity)

@@ -98,7 +98,8 @@ void RegisterPhysicsTypes() {
       .Field("drag", &Rigidbody::drag)
       .Field("angularDrag", &Rigidbody::angularDrag)
       .Field("useGravity", &Rigidbody::useGravity)
-      .Field("isKinematic", &Rigidbody::isKinematic);
+      .Field("isKinematic", &Rigidbody::isKinematic)
+      .Field("sleepDelay", &Rigidbody::sleepDelay);
   reg.Register<BoxCollider>("BoxCollider")
       .Field("isTrigger", &Collider::isTrigger)
       .Field("center", &BoxCollider::center)

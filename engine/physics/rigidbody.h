@@ -6,8 +6,9 @@
 // object's transform is written from the body. Moving the transform by hand teleports the body at
 // the next step. A body of one convex collider turns about that collider's centre and is swept
 // continuously when fast, so it does not pass through thin meshes; a body of several colliders
-// turns about its object's origin. Bodies slower than 0.2 m/s (0.25 rad/s) for 2 s fall asleep
-// until something touches them, a force reaches them or WakeUp is called.
+// turns about its object's origin. Bodies slower than 0.2 m/s (0.25 rad/s) for `sleepDelay`
+// seconds (2 unless set lower) fall asleep until something touches them, a force reaches them or
+// WakeUp is called.
 // Kinematic (isKinematic true): the body follows its object's transform, read at every step (or the
 // pose given to MovePosition / MoveRotation); it pushes dynamic bodies and reports triggers.
 //
@@ -31,6 +32,9 @@ class Rigidbody : public Component {
   float angularDrag = 0.05f;  // the same on the angular velocity
   bool useGravity = true;
   bool isKinematic = false;
+  // Seconds below the sleep speeds before the body sleeps, at most 2 (longer is taken as 2).
+  // Debris that only has to settle can sleep sooner: a sleeping body costs its world nothing.
+  float sleepDelay = 2;
   // World units per second. Reading gives the value after the last step; writing sets the body's
   // velocity at the next step. Kinematic bodies keep what was written (they move by transform).
   Vec3 velocity{0};

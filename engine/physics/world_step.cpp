@@ -168,6 +168,11 @@ void World::SyncBody(BodyProxy& b, float dt, bool refilter) {
     b.dampingFor[1] = rb.angularDrag;
     b.dampingFor[2] = dt;
   }
+  // Bullet's own delay is one for every body (gDeactivationTime, 2 s). A shorter one is reached by
+  // handing Bullet a body that has already been slow for that long: the step then adds its time
+  // and finds it over Bullet's delay, or resets it when the body moved.
+  if (rb.sleepDelay < gDeactivationTime && body.getDeactivationTime() >= std::max(rb.sleepDelay, 0.0f))
+    body.setDeactivationTime(gDeactivationTime);
   b.activeBeforeStep = body.isActive();
   b.impactVelocity = body.getLinearVelocity();
 }

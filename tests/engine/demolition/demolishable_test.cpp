@@ -216,5 +216,28 @@ TEST_F(DemolishableTest, BreaksOnAHardEnoughHit) {
   EXPECT_TRUE(soft->activeSelf());
 }
 
+// Pieces only lie about until their lifetime ends: they sleep once settled for their short delay,
+// long before a body's default two seconds, so a pile of them costs the world nothing.
+TEST_F(DemolishableTest, PiecesThatSettleOnAFloorSoonSleep) {
+  GameObject* floor = CreateObject("Floor");
+  floor->transform().SetPosition(Vec3(0, -0.5f, 0));
+  floor->AddComponent<BoxCollider>()->size = Vec3(20, 1, 20);
+  GameObject* crate = CreateObject("Crate");
+  crate->transform().SetPosition(Vec3(0, 0.5f, 0));
+  crate->AddComponent<MeshFilter>()->mesh = primitives::Cube();
+  crate->AddComponent<MeshRenderer>()->materials = {Material::Create()};
+  crate->AddComponent<BoxCollider>();
+  crate->AddComponent<Rigidbody>();
+  crate->AddComponent<Demolishable>();
+  app.Run(5);
+  const auto pieces = crate->GetComponent<Demolishable>()->Demolish(Vec3(0, 0.5f, 0), Vec3(1, 0, 0));
+  ASSERT_EQ(pieces.size(), 2u);
+  app.Run(90);  // 1.8 s: pushed apart, slid to a stop, lain still for their delay
+  for (GameObject* p : pieces) {
+    EXPECT_TRUE(p->GetComponent<Rigidbody>()->IsSleeping()) << p->name;
+    EXPECT_NEAR(p->transform().position().y, 0.5f, 0.03f) << "resting on the floor";
+  }
+}
+
 }  // namespace
 }  // namespace demolition_test

@@ -151,5 +151,32 @@ TEST_F(BodiesTest, OffCentreColliderTurnsAboutItsOwnCentre) {
   EXPECT_GT(glm::length(o->transform().position()), 0.5f);
 }
 
+// Two crates set down at rest side by side: the one with the short delay sleeps once that delay
+// has passed, the default one only after its two seconds; a push wakes the sleeper and the delay
+// counts again from the new rest.
+TEST_F(BodiesTest, ABodySleepsAfterItsOwnDelayOfRest) {
+  Ground();
+  Rigidbody* quick = Body(Box("Quick", Vec3(-2, 0.5f, 0)));
+  quick->sleepDelay = 0.5f;
+  Rigidbody* slow = Body(Box("Slow", Vec3(2, 0.5f, 0)));
+  Frames(15);  // 0.3 s
+  EXPECT_FALSE(quick->IsSleeping());
+  Frames(25);  // 0.8 s
+  EXPECT_TRUE(quick->IsSleeping());
+  EXPECT_FALSE(slow->IsSleeping());
+  Frames(75);  // 2.3 s
+  EXPECT_TRUE(slow->IsSleeping());
+
+  quick->AddForce(Vec3(0, 4, 0), ForceMode::VelocityChange);
+  Frames(5);
+  EXPECT_FALSE(quick->IsSleeping());
+  EXPECT_GT(quick->transform().position().y, 0.6f);
+  Frames(50);  // 1.1 s: up for 0.4 s, down again, at rest for less than its delay
+  EXPECT_FALSE(quick->IsSleeping());
+  Frames(35);  // 1.8 s
+  EXPECT_TRUE(quick->IsSleeping());
+  EXPECT_NEAR(quick->transform().position().y, 0.5f, 0.02f);
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -45,6 +45,7 @@ int main() {
   fruit->AddComponent<Rigidbody>()->useGravity = false;
   auto* demolishable = fruit->AddComponent<Demolishable>();  // defaults: blades cut it, pieces once more
   demolishable->cutColor = Color(1, 0.3f, 0.3f, 1);          // red flesh on the cut faces
+  demolishable->pieceSleepDelay = 0.5f;                      // pieces sleep after 0.5 s at rest
 
   GameObject* player = CreateObject("Player");  // a kinematic body with a marked blade
   player->AddComponent<Rigidbody>()->isKinematic = true;

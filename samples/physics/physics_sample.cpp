@@ -35,6 +35,7 @@ int main() {
   crate->AddComponent<Reporter>();
   Rigidbody* body = crate->AddComponent<Rigidbody>();
   body->mass = 2;
+  body->sleepDelay = 1;                                  // asleep after 1 s at rest (2 s unless set)
   body->AddForce({0, 0, 100});                           // acts during the next fixed step only
   body->AddForce({1, 0, 0}, ForceMode::VelocityChange);  // whole, at once
 

@@ -53,10 +53,10 @@ class Demolishable : public Component {
   // Seconds a piece lies still before it sleeps (Rigidbody::sleepDelay). Pieces only settle and
   // wait for their end: a pile of them awake would cost every step a contact per piece.
   float pieceSleepDelay = 0.75f;
-  float separation = 1.5f;   // m/s each piece gains away from the cut plane
-  float breakSpeed = 0;      // a collision this fast (m/s) breaks it; 0: only blades and calls
-  float immunity = 0.15f;    // seconds a new piece cannot break
-  int depth = 0;             // cuts that made this object (set on pieces)
+  float separation = 1.5f;  // m/s each piece gains away from the cut plane
+  float breakSpeed = 0;     // a collision this fast (m/s) breaks it; 0: only blades and calls
+  float immunity = 0.15f;   // seconds a new piece cannot break
+  int depth = 0;            // cuts that made this object (set on pieces)
 
   std::function<void(const DemolitionEvent&)> onDemolished;
   // Process-wide; survives scene loads. Set once by the game (counting cut fruit, juice).

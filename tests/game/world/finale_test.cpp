@@ -1,15 +1,15 @@
 // The finale: fifteen waves of thirteen fruit thrown up, gravity lowered, the level won.
-#include <glm/geometric.hpp>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <optional>
 #include <set>
 #include <vector>
 
 #include "engine/demolition/demolishable.h"
 #include "engine/physics/collider.h"
-#include "engine/render/mesh_filter.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_filter.h"
 #include "game/common/constants.h"
 #include "game/flow/level_scene.h"
 #include "game/world/blade_reach.h"

@@ -64,7 +64,7 @@ class Collider : public Component {
 };
 
 // A box of `size` (local units, scaled by the object) centred on `center`.
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
  public:
   Vec3 center{0};
   Vec3 size{1};
@@ -72,7 +72,7 @@ class BoxCollider : public Collider {
 };
 
 // A sphere; the radius scales with the largest axis of the object's scale.
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
  public:
   Vec3 center{0};
   float radius = 0.5f;
@@ -81,7 +81,7 @@ class SphereCollider : public Collider {
 
 // A capsule along local axis `direction` (0 = X, 1 = Y, 2 = Z); `height` is the whole length, caps
 // included (never less than 2 × radius).
-class CapsuleCollider : public Collider {
+class CapsuleCollider final : public Collider {
  public:
   Vec3 center{0};
   float radius = 0.5f;
@@ -94,7 +94,7 @@ class CapsuleCollider : public Collider {
 // length. The radius scales with the larger of the other two axes' scales, the height with its own.
 // Exact where a hull of the same round shape would be a prism of many faces, and cheaper to collide
 // with. Scene files must give a positive radius and height and a direction of 0, 1 or 2.
-class CylinderCollider : public Collider {
+class CylinderCollider final : public Collider {
  public:
   Vec3 center{0};
   float radius = 0.5f;
@@ -114,7 +114,7 @@ class CylinderCollider : public Collider {
 // A trigger given several meshes between two steps (frames shorter than the step run none) is
 // tested at the next step against the hull of all of them, so a blade's sweep of such a frame
 // still counts. Assigning `mesh` directly is picked up at the next step.
-class MeshCollider : public Collider {
+class MeshCollider final : public Collider {
  public:
   MeshPtr mesh;
   bool convex = false;

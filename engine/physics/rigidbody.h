@@ -25,7 +25,7 @@ struct BodyProxy;
 class World;
 }  // namespace physics_detail
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   float mass = 1;             // kilograms; values ≤ 0 are taken as 1e-4
   float drag = 0;             // linear: v ← v / (1 + drag × dt) per step

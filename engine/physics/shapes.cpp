@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/physics/collider.h"
 
@@ -64,7 +65,11 @@ ShapeKey MakeShapeKey(const Collider& collider, bool hull, const Vec3& lossyScal
   ShapeKey key;
   key.scale = lossyScale;
   const Vec3 s = Abs(lossyScale);
-  if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+  // Every collider of every world is keyed at every step: the collider classes are final, so the
+  // exact type decides, without dynamic_cast's walk of the class tree.
+  const std::type_info& type = typeid(collider);
+  if (type == typeid(BoxCollider)) {
+    auto* box = static_cast<const BoxCollider*>(&collider);
     key.kind = ShapeKind::Box;
     key.center = box->center;
     key.dims = box->size;
@@ -72,15 +77,18 @@ ShapeKey MakeShapeKey(const Collider& collider, bool hull, const Vec3& lossyScal
     // Bullet keeps a box's margin inside its extents; a margin larger than a fifth of the thinnest
     // side would round the box visibly.
     key.margin = std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z}));
-  } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+  } else if (type == typeid(SphereCollider)) {
+    auto* sphere = static_cast<const SphereCollider*>(&collider);
     key.kind = ShapeKind::Sphere;
     key.center = sphere->center;
     key.dims = Vec3(sphere->radius, 0, 0);
-  } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+  } else if (type == typeid(CapsuleCollider)) {
+    auto* capsule = static_cast<const CapsuleCollider*>(&collider);
     key.kind = ShapeKind::Capsule;
     key.center = capsule->center;
     key.dims = Vec3(capsule->radius, capsule->height, static_cast<float>(std::clamp(capsule->direction, 0, 2)));
-  } else if (auto* cylinder = dynamic_cast<const CylinderCollider*>(&collider)) {
+  } else if (type == typeid(CylinderCollider)) {
+    auto* cylinder = static_cast<const CylinderCollider*>(&collider);
     key.kind = ShapeKind::Cylinder;
     key.center = cylinder->center;
     const int axis = std::clamp(cylinder->direction, 0, 2);
@@ -89,7 +97,8 @@ ShapeKey MakeShapeKey(const Collider& collider, bool hull, const Vec3& lossyScal
     const float r = std::fabs(cylinder->radius) * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
     const float half = std::fabs(cylinder->height) * s[axis] * 0.5f;
     key.margin = std::min(0.04f, 0.2f * std::min(r, half));
-  } else if (auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider)) {
+  } else if (type == typeid(MeshCollider)) {
+    auto* meshCollider = static_cast<const MeshCollider*>(&collider);
     const Mesh* mesh = meshCollider->mesh.get();
     if (!mesh || mesh->positions.empty()) return key;  // kind None
     key.mesh = mesh;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <typeinfo>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -202,10 +203,15 @@ void World::MigrateStrays() {
 // ---- roles and shapes ---------------------------------------------------------------------------
 
 BodyProxy* World::FindBody(const Collider& c) const {
+  // Run for every collider at every step, up through every ancestor's components: Rigidbody is
+  // final, so comparing the exact type replaces a dynamic_cast per component.
   for (const Transform* t = &c.transform(); t; t = t->parent())
-    for (const auto& comp : t->gameObject().components())
-      if (auto* rb = dynamic_cast<const Rigidbody*>(comp.get()))
-        if (rb->proxy_ && rb->proxy_->world == this && !rb->proxy_->removing) return rb->proxy_;
+    for (const auto& owned : t->gameObject().components()) {
+      const Component& comp = *owned;
+      if (typeid(comp) != typeid(Rigidbody)) continue;
+      const auto& rb = static_cast<const Rigidbody&>(comp);
+      if (rb.proxy_ && rb.proxy_->world == this && !rb.proxy_->removing) return rb.proxy_;
+    }
   return nullptr;
 }
 

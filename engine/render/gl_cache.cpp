@@ -1,5 +1,6 @@
 #include "engine/render/detail/gl_cache.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/detail/gl_shaders.h"
@@ -100,12 +101,43 @@ TextureCache::TextureCache() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-GLuint TextureCache::Get(engine::Texture* texture) {
+namespace {
+
+void SetMinFilter(bool linear, bool mipmapped) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  !linear     ? GL_NEAREST
+                  : mipmapped ? GL_LINEAR_MIPMAP_NEAREST
+                              : GL_LINEAR);
+}
+
+// Makes the mip chain of the bound texture from its level 0, which stays on the GPU: the pixels
+// may be gone from the CPU by now.
+void AddMipChain() {
+  glGenerateMipmap(GL_TEXTURE_2D);
+  SetMinFilter(true, true);
+}
+
+}  // namespace
+
+size_t TextureCache::mipmapped() const {
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e.second.mipmapped; }));
+}
+
+GLuint TextureCache::Get(engine::Texture* texture, bool mipmaps) {
   if (!texture || texture->width <= 0 || texture->height <= 0) return white_.get();
   auto it = entries_.find(texture->glName);
   const bool mine = it != entries_.end() && it->second.texture == texture;
   if (mine) it->second.lastUsed = frame_;
-  if (mine && it->second.version == texture->Version()) return it->first;
+  const bool wantsChain = mipmaps && texture->linearFilter;
+  if (mine && it->second.version == texture->Version()) {
+    if (wantsChain && !it->second.mipmapped) {
+      glBindTexture(GL_TEXTURE_2D, it->first);
+      AddMipChain();
+      it->second.mipmapped = true;
+    }
+    return it->first;
+  }
   const size_t bytes = static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4;
   if (texture->pixels.size() < bytes) {
     // Pixels released after an upload by another renderer, or a damaged texture: draw white.
@@ -127,13 +159,15 @@ GLuint TextureCache::Get(engine::Texture* texture) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                texture->pixels.data());
-  if (texture->linearFilter) glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture->linearFilter ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
+  Entry& entry = entries_[name];
+  // A chain once made is kept through edits: whatever shrank the picture may draw it again.
+  entry.mipmapped = texture->linearFilter && (wantsChain || entry.mipmapped);
+  if (entry.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+  SetMinFilter(texture->linearFilter, entry.mipmapped);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->linearFilter ? GL_LINEAR : GL_NEAREST);
   const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  Entry& entry = entries_[name];
   entry.version = texture->Version();
   texture->glName = name;
   if (texture->releasePixelsAfterUpload) {

@@ -1,6 +1,7 @@
 #include "engine/render/detail/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -260,6 +261,7 @@ bool GlRenderer::DrawsReflections() const { return state_->reflections.on(); }
 void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStats& stats) {
   State& s = *state_;
   stats.drawCalls = stats.instancedDraws = stats.objects = stats.triangles = stats.reflections = 0;
+  stats.overlayPixels = 0;
   s.meshes.uploads = s.textures.uploads = 0;
   s.textures.BeginFrame(++s.frame);
   if (s.frame % 60 == 0) {
@@ -304,6 +306,7 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
   stats.textureUploads = s.textures.uploads;
   stats.residentMeshes = static_cast<int>(s.meshes.size());
   stats.residentTextures = static_cast<int>(s.textures.size());
+  stats.mipmappedTextures = static_cast<int>(s.textures.mipmapped());
   ++stats.framesRendered;
 }
 
@@ -659,7 +662,15 @@ void GlRenderer::State::DrawOverlay(int width, int height, RendererStats& stats)
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindTexture(GL_TEXTURE_2D, textures.Get(d.texture));
+    glBindTexture(GL_TEXTURE_2D, textures.Get(d.texture, d.minified));
+    double covered = 0;
+    for (uint32_t v = d.firstVertex; v + 3 < d.firstVertex + d.vertexCount; v += 4) {
+      const Vec2 p0 = list.vertices[v].position, p1 = list.vertices[v + 1].position;
+      const Vec2 p2 = list.vertices[v + 2].position, p3 = list.vertices[v + 3].position;
+      auto cross = [](Vec2 a, Vec2 b) { return static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x; };
+      covered += (std::fabs(cross(p1 - p0, p2 - p0)) + std::fabs(cross(p2 - p0, p3 - p0))) * 0.5;
+    }
+    stats.overlayPixels += static_cast<int64_t>(covered + 0.5);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.vertexCount / 4 * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(d.firstVertex / 4 * 6) * sizeof(uint32_t)));
     ++stats.drawCalls;

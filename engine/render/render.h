@@ -30,11 +30,16 @@ struct RendererStats {
   int instancedDraws = 0;  // of which drew more than one copy of a mesh
   int objects = 0;         // mesh draws submitted (renderers and queued draws) × cameras
   int triangles = 0;
+  // Screen pixels the overlay's quads cover (overlaps counted each time, clip rectangles not
+  // applied): its fill, which is what the interface costs a software renderer.
+  int64_t overlayPixels = 0;
   int reflections = 0;     // mirrored views drawn for planar reflections
   int meshUploads = 0;     // meshes sent to GL this frame (new or edited)
   int textureUploads = 0;  // textures sent to GL this frame (new or MarkChanged)
   int residentMeshes = 0;  // GPU copies held after the frame
   int residentTextures = 0;
+  // Of those, the ones holding a mip chain: what 3D draws sample, or a picture the overlay shrank.
+  int mipmappedTextures = 0;
   // Frames in a row that drew exactly what the one before drew (same cameras, objects, materials,
   // meshes and overlay): a screen at rest, where a window can lower its frame rate.
   int unchangedFrames = 0;

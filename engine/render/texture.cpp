@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +32,27 @@ std::shared_ptr<Texture> Texture::FromPixels(int w, int h, std::vector<uint8_t> 
 std::shared_ptr<Texture> Texture::White() {
   static const std::shared_ptr<Texture> white = FromPixels(1, 1, {255, 255, 255, 255}, "white");
   return white;
+}
+
+void Texture::MeasureOpaqueArea() {
+  opaqueArea_.reset();
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    return;
+  TexelRect r{width, height, 0, 0};
+  const uint8_t* px = pixels.data();
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = px + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    int first = 0;
+    while (first < width && row[first * 4 + 3] == 0) ++first;
+    if (first == width) continue;
+    int last = width - 1;
+    while (row[last * 4 + 3] == 0) --last;
+    r.x0 = std::min(r.x0, first);
+    r.x1 = std::max(r.x1, last + 1);
+    r.y0 = std::min(r.y0, y);
+    r.y1 = y + 1;
+  }
+  opaqueArea_ = r.empty() ? TexelRect{} : r;
 }
 
 Vec2 Sprite::Size() const {
@@ -68,7 +90,10 @@ TexturePtr LoadTextureMemory(std::string_view bytes, const std::string& name) {
     std::memcpy(pixels.data() + row * static_cast<size_t>(h - 1 - y), data + row * static_cast<size_t>(y), row);
   stbi_image_free(data);
   TexturePtr t = Texture::FromPixels(w, h, std::move(pixels), name);
-  if (t) t->releasePixelsAfterUpload = true;
+  if (t) {
+    t->releasePixelsAfterUpload = true;
+    t->MeasureOpaqueArea();
+  }
   return t;
 }
 

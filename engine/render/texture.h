@@ -12,6 +12,7 @@
 // border and a sliced image draws it stretched. A damaged sidecar is logged and ignored.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,13 @@
 #include "engine/core/math.h"
 
 namespace engine {
+
+// A rectangle of texels: columns x0 <= x < x1, rows y0 <= y < y1 (rows bottom-up, like the pixels).
+struct TexelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  bool operator==(const TexelRect&) const = default;
+};
 
 class Texture : public std::enable_shared_from_this<Texture> {
  public:
@@ -35,7 +43,20 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool releasePixelsAfterUpload = false;
 
   uint64_t Version() const { return version_; }
-  void MarkChanged() { ++version_; }
+  // Edited pixels may reach anywhere, so the measured opaque area is forgotten too.
+  void MarkChanged() {
+    ++version_;
+    opaqueArea_.reset();
+  }
+
+  // The bounding rectangle of the texels whose alpha is not zero (empty for an invisible picture),
+  // as last measured from `pixels`. The overlay leaves the rest of a quad undrawn: those texels
+  // change nothing under straight alpha blending, and on a software renderer every covered pixel
+  // costs. The file loaders measure it while the pixels are still here (they may be freed once
+  // uploaded); unknown otherwise, and after MarkChanged, and then quads are drawn whole.
+  const std::optional<TexelRect>& opaqueArea() const { return opaqueArea_; }
+  // Scans `pixels` (nothing is measured when they do not hold width × height texels).
+  void MeasureOpaqueArea();
   // GL name once uploaded by the renderer (0 before). Owned by the renderer's cache.
   uint32_t glName = 0;
 
@@ -44,6 +65,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
  private:
   uint64_t version_ = 1;
+  std::optional<TexelRect> opaqueArea_;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 

@@ -1,6 +1,6 @@
 // The render module in one screen: an offscreen 720 × 1280 context, a lit scene with the sky,
 // fog, a glTF model, a .mat material, a transparent and an additive draw, a per-renderer
-// material instance, a queued draw and an overlay quad; then a screenshot and the frame time.
+// material instance, a queued draw and overlay quads; then a screenshot and the frame time.
 //
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 ./sample_render [shot.png]
 #include <chrono>
@@ -17,6 +17,7 @@
 #include "engine/render/overlay.h"
 #include "engine/render/render.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/texture.h"
 
 using namespace engine;
 
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   glow->blend = BlendMode::Additive;
   glow->SetColor(Color(1, 0.8f, 0.2f, 0.8f));
   MeshPtr sphere = res.Load<Mesh>("Builtin/Sphere");
+  TexturePtr coin = res.Load<Texture>("Sprite/coin");  // its opaque area measured as it loads
 
   auto frame = [&] {
     // Queued draws (what particles use) and the overlay last one frame.
@@ -96,6 +98,9 @@ int main(int argc, char** argv) {
     const Vec2 quad[4] = {Vec2(40, 1140), Vec2(40, 1240), Vec2(680, 1240), Vec2(680, 1140)};
     const Vec2 uv[4] = {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)};
     Overlay().AddQuad(nullptr, quad, uv, Color(0, 0, 0, 0.5f));
+    // At its own size: cut to where the picture is not clear, sampled without a mip chain.
+    const Vec2 at[4] = {Vec2(56, 1126), Vec2(56, 1254), Vec2(184, 1254), Vec2(184, 1126)};
+    Overlay().AddQuad(coin.get(), at, uv, Color(1));
   };
   app.afterSimulation = frame;
 
@@ -110,5 +115,7 @@ int main(int argc, char** argv) {
   const RendererStats& s = GetRendererStats(app);
   std::printf("720x1280: %.2f ms per frame, %d draw calls (%d instanced), %d objects, %d triangles\n", ms, s.drawCalls,
               s.instancedDraws, s.objects, s.triangles);
+  std::printf("overlay: %lld pixels covered; %d of %d textures with a mip chain\n",
+              static_cast<long long>(s.overlayPixels), s.mipmappedTextures, s.residentTextures);
   return SaveScreenshot(app, shot) ? 0 : 1;
 }

@@ -38,8 +38,11 @@ class TextureCache {
  public:
   TextureCache();
   // The GL name for `texture` (the white texture for null), uploading it on first use and again
-  // after Texture::MarkChanged. Sets Texture::glName.
-  GLuint Get(engine::Texture* texture);
+  // after Texture::MarkChanged. Sets Texture::glName. A linear-filtered texture gets its mip chain
+  // the first time a caller asks for `mipmaps` (3D draws always do; the overlay only for a
+  // picture it shrinks) and keeps it from then on; until then it is sampled from its full-size
+  // level alone, which is all GL reads anyway for a picture drawn near its own size.
+  GLuint Get(engine::Texture* texture, bool mipmaps = true);
   GLuint white() const { return white_.get(); }
   int uploads = 0;  // since the caller last reset it
 
@@ -50,12 +53,14 @@ class TextureCache {
   void BeginFrame(int64_t frame) { frame_ = frame; }
   void Collect(int64_t unusedFrames);
   size_t size() const { return entries_.size(); }
+  size_t mipmapped() const;  // of size(), the textures holding a mip chain
 
  private:
   struct Entry {
     const engine::Texture* texture = nullptr;
     std::weak_ptr<const engine::Texture> owner;  // set with pixelsFreed
     bool pixelsFreed = false;                    // the texture's pixels went after this upload
+    bool mipmapped = false;                      // holds a mip chain (made on the GPU from level 0)
     uint64_t version = 0;
     gl::Texture name;
     int64_t lastUsed = 0;

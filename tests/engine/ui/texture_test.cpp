@@ -85,6 +85,50 @@ TEST_F(Textures, APictureClaimingAHugeSizeIsRefusedBeforeDecoding) {
   EXPECT_TRUE(log.Contains("Sprite/huge.png: 10000 x 10000 pixels"));
 }
 
+TEST_F(Textures, ALoadedPictureKnowsWhereItIsNotClear) {
+  // 4 × 3, stb's top row first: one visible texel in the top row, one in the middle row.
+  uint8_t rgba[4 * 3 * 4] = {};
+  rgba[(0 * 4 + 2) * 4 + 3] = 1;  // top row, column 2, the faintest alpha there is
+  rgba[(1 * 4 + 1) * 4 + 3] = 255;
+  ASSERT_NE(stbi_write_png((dir.path() + "/Sprite/dots.png").c_str(), 4, 3, 4, rgba, 16), 0);
+  TexturePtr t = resources.Load<Texture>("Sprite/dots");
+  ASSERT_TRUE(t && t->opaqueArea());
+  // Rows bottom-up: the top row is row 2, the middle row 1.
+  EXPECT_EQ(*t->opaqueArea(), (TexelRect{1, 1, 3, 3}));
+}
+
+TEST(TextureOpaqueArea, IsTheBoundOfTexelsWithAlphaAndForgottenOnEdits) {
+  struct Case {
+    const char* what;
+    int w, h;
+    std::vector<int> visible;  // texel indices (bottom-up rows) with alpha
+    std::optional<TexelRect> area;
+  };
+  const Case cases[] = {
+      {"clear", 3, 2, {}, TexelRect{}},
+      {"one corner", 3, 2, {5}, TexelRect{2, 1, 3, 2}},
+      {"two apart", 4, 4, {1, 14}, TexelRect{1, 0, 3, 4}},
+      {"everything", 2, 2, {0, 1, 2, 3}, TexelRect{0, 0, 2, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> px(static_cast<size_t>(c.w * c.h * 4), 200);  // colour without alpha counts for nothing
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 0;
+    for (int i : c.visible) px[static_cast<size_t>(i) * 4 + 3] = 9;
+    TexturePtr t = Texture::FromPixels(c.w, c.h, px);
+    EXPECT_FALSE(t->opaqueArea());  // made from pixels: unknown until measured
+    t->MeasureOpaqueArea();
+    EXPECT_EQ(t->opaqueArea(), c.area);
+    t->MarkChanged();
+    EXPECT_FALSE(t->opaqueArea());
+  }
+  // Pixels that do not fill the picture (freed after an upload) measure nothing.
+  TexturePtr t = Texture::FromPixels(2, 2, std::vector<uint8_t>(16, 255));
+  t->pixels.clear();
+  t->MeasureOpaqueArea();
+  EXPECT_FALSE(t->opaqueArea());
+}
+
 TEST(ShippedSprites, LoadAtTheirAuthoredSize) {
   Resources resources(SC_ASSETS_DIR);
   RegisterTextureLoaders(resources);

@@ -48,6 +48,7 @@ template <class Present> void TimedFrame(engine::App& app, float dt, LoopResult&
   out.times.sim.Add(Ms(simEnd - start));
   out.times.render.Add(Ms(end - simEnd));
   out.times.frame.Add(Ms(end - start));
+  out.times.lastFrameMs = Ms(end - start);
   if (game::RunRecord::InFinale()) {
     out.times.finaleSim.Add(Ms(simEnd - start));
     out.times.finaleFrame.Add(Ms(end - start));
@@ -57,12 +58,30 @@ template <class Present> void TimedFrame(engine::App& app, float dt, LoopResult&
 }
 
 // The first frame shown of the first scene after the one the loop started in: the launch scene
-// hands over to the play screen, and that is when a player can first act.
-void NoteInteractive(engine::App& app, const std::string& startScene, LoopResult& out) {
-  if (out.times.interactiveUnixMs != 0) return;
+// hands over to the play screen, and that is when a player can first act. From that frame on, the
+// shader builds are counted (`before`: the renderer's counts before the frame).
+struct Interactive {
+  engine::RendererStats before;
+  bool seen = false;
+};
+
+void NoteInteractive(engine::App& app, const std::string& startScene, LoopResult& out, Interactive& at) {
+  if (at.seen) return;
   const engine::Scene* scene = app.ActiveScene();
-  if (!scene) return;
-  if (scene->name() != startScene || startScene.empty()) out.times.interactiveUnixMs = UnixMs();
+  if (scene && (scene->name() != startScene || startScene.empty())) {
+    at.seen = true;
+    out.times.interactiveUnixMs = UnixMs();
+    out.times.interactiveFrameMs = out.times.lastFrameMs;
+  } else {
+    at.before = engine::GetRendererStats(app);
+  }
+}
+
+void CountPlayBuilds(engine::App& app, const Interactive& at, LoopResult& out) {
+  if (!at.seen) return;
+  const engine::RendererStats& now = engine::GetRendererStats(app);
+  out.times.programsLinkedInPlay = now.programsLinked - at.before.programsLinked;
+  out.times.drawStatesBuiltInPlay = now.drawStates - at.before.drawStates;
 }
 
 }  // namespace
@@ -86,13 +105,16 @@ LoopResult RunHeadlessLoop(engine::App& app, const LoopSettings& s) {
   const bool draw = engine::RenderingEnabled(app);
   const auto wallStart = Clock::now();
   const std::string startScene = app.ActiveScene() ? app.ActiveScene()->name() : std::string();
+  Interactive interactive;
+  if (draw) NoteInteractive(app, startScene, out, interactive);
   while (!LoopDone(app, out.frames, limit)) {
     if ((out.stopSignal = StopSignal()) != 0) break;
     TimedFrame(app, dt, out, [&] {
       if (draw) engine::WaitForRenderer(app);
     });
-    if (draw) NoteInteractive(app, startScene, out);
+    if (draw) NoteInteractive(app, startScene, out, interactive);
   }
+  CountPlayBuilds(app, interactive, out);
   out.wallSeconds = Seconds(Clock::now() - wallStart);
   return out;
 }
@@ -108,6 +130,8 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
   auto now = [&] { return Seconds(Clock::now() - wallStart); };
   const std::string startScene = app.ActiveScene() ? app.ActiveScene()->name() : std::string();
   std::string shownScene;
+  Interactive interactive;
+  NoteInteractive(app, startScene, out, interactive);
   while (!LoopDone(app, out.frames, s.frames)) {
     const engine::WindowEventState& st = events.Pump();
     if (st.quit) break;
@@ -136,7 +160,7 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
       if (drew) window.SwapBuffers();
     });
     if (drew) ++out.times.framesDrawn;
-    NoteInteractive(app, startScene, out);
+    NoteInteractive(app, startScene, out, interactive);
     // Once per scene, when its first frame is on the window: what a script driving the window
     // (the window tests) waits for before it clicks, instead of guessing a delay.
     if (const std::string& scene = engine::ActiveSceneName(); scene != shownScene) {
@@ -158,6 +182,7 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
         SDL_Delay(static_cast<Uint32>(ms));
     }
   }
+  CountPlayBuilds(app, interactive, out);
   out.wallSeconds = Seconds(Clock::now() - wallStart);
   return out;
 }

@@ -57,24 +57,28 @@ template <class Present> void TimedFrame(engine::App& app, float dt, LoopResult&
   app.afterSimulation = nullptr;
 }
 
-// The first frame shown of the first scene after the one the loop started in: the launch scene
-// hands over to the play screen, and that is when a player can first act. From that frame on, the
-// shader builds are counted (`before`: the renderer's counts before the frame).
+// The first frame drawn of the first scene after the one the loop started in: the launch scene
+// hands over to the play screen, and that is when a player can first act. The scene is looked at
+// before each frame, as the frame that loads the next scene still draws the launch scene. From
+// that frame on, the shader builds are counted (`before`: the renderer's counts before it).
 struct Interactive {
   engine::RendererStats before;
+  bool inNextScene = false;  // at the start of the coming frame
   bool seen = false;
 };
 
-void NoteInteractive(engine::App& app, const std::string& startScene, LoopResult& out, Interactive& at) {
+void BeforeFrame(engine::App& app, const std::string& startScene, Interactive& at) {
   if (at.seen) return;
   const engine::Scene* scene = app.ActiveScene();
-  if (scene && (scene->name() != startScene || startScene.empty())) {
-    at.seen = true;
-    out.times.interactiveUnixMs = UnixMs();
-    out.times.interactiveFrameMs = out.times.lastFrameMs;
-  } else {
-    at.before = engine::GetRendererStats(app);
-  }
+  at.inNextScene = scene && (scene->name() != startScene || startScene.empty());
+  at.before = engine::GetRendererStats(app);
+}
+
+void NoteInteractive(bool drew, LoopResult& out, Interactive& at) {
+  if (at.seen || !at.inNextScene || !drew) return;
+  at.seen = true;
+  out.times.interactiveUnixMs = UnixMs();
+  out.times.interactiveFrameMs = out.times.lastFrameMs;
 }
 
 void CountPlayBuilds(engine::App& app, const Interactive& at, LoopResult& out) {
@@ -106,13 +110,13 @@ LoopResult RunHeadlessLoop(engine::App& app, const LoopSettings& s) {
   const auto wallStart = Clock::now();
   const std::string startScene = app.ActiveScene() ? app.ActiveScene()->name() : std::string();
   Interactive interactive;
-  if (draw) NoteInteractive(app, startScene, out, interactive);
   while (!LoopDone(app, out.frames, limit)) {
     if ((out.stopSignal = StopSignal()) != 0) break;
+    BeforeFrame(app, startScene, interactive);
     TimedFrame(app, dt, out, [&] {
       if (draw) engine::WaitForRenderer(app);
     });
-    if (draw) NoteInteractive(app, startScene, out, interactive);
+    NoteInteractive(draw, out, interactive);
   }
   CountPlayBuilds(app, interactive, out);
   out.wallSeconds = Seconds(Clock::now() - wallStart);
@@ -131,7 +135,6 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
   const std::string startScene = app.ActiveScene() ? app.ActiveScene()->name() : std::string();
   std::string shownScene;
   Interactive interactive;
-  NoteInteractive(app, startScene, out, interactive);
   while (!LoopDone(app, out.frames, s.frames)) {
     const engine::WindowEventState& st = events.Pump();
     if (st.quit) break;
@@ -155,12 +158,13 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
     last = frameStart;
     const int64_t drawnBefore = engine::GetRendererStats(app).framesRendered;
     bool drew = false;
+    BeforeFrame(app, startScene, interactive);
     TimedFrame(app, s.fixedDt > 0 ? s.fixedDt : realDt, out, [&] {
       drew = engine::GetRendererStats(app).framesRendered != drawnBefore;
       if (drew) window.SwapBuffers();
     });
     if (drew) ++out.times.framesDrawn;
-    NoteInteractive(app, startScene, out, interactive);
+    NoteInteractive(drew, out, interactive);
     // Once per scene, when its first frame is on the window: what a script driving the window
     // (the window tests) waits for before it clicks, instead of guessing a delay.
     if (const std::string& scene = engine::ActiveSceneName(); scene != shownScene) {
@@ -170,7 +174,9 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
     // Vsync already paces active frames on a real display; the pacer covers displays without it,
     // the rest rate and the idle checks of an unchanged screen.
     pacer.SetScreenStatic(engine::GetRendererStats(app).unchangedFrames >= 2);
-    const double interval = pacer.FrameInterval(now());
+    // A renderer warming up (the launch screen) runs its frames back to back: each one's steps
+    // are work the play screen would otherwise do, and waiting between them only delays it.
+    const double interval = engine::RendererWarmingUp(app) ? 0 : pacer.FrameInterval(now());
     const double spent = Seconds(Clock::now() - frameStart);
     // A slowed screen (rest or idle) waits on the event queue, so input wakes it at once; active
     // frames keep their full interval, so a drag never runs frames faster than the active rate.

@@ -15,7 +15,7 @@ class Prepare : public engine::Component {
   void Start() override;
   void Update() override;
 
-  static constexpr int kWarmUpStepsPerFrame = 4;
+  static constexpr int kWarmUpStepsPerFrame = 8;
   static constexpr int kMostWarmUpFrames = 60;
 
  private:

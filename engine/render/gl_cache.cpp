@@ -1,5 +1,6 @@
 #include "engine/render/detail/gl_cache.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/detail/gl_shaders.h"
@@ -39,6 +40,29 @@ void Upload(GpuMesh& g, const Mesh& m) {
                GL_DYNAMIC_DRAW);
   g.indexCount = static_cast<GLsizei>(idx.size());
   glBindVertexArray(0);
+}
+
+// The next mip level of an RGBA8 picture: each texel the mean of the 2 × 2 it covers (the last
+// row or column of an odd side is left out, as a half-size blit does; a side of 1 stays 1).
+void HalveLevel(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8_t>& dst, int& dw, int& dh) {
+  dw = std::max(1, w / 2);
+  dh = std::max(1, h / 2);
+  dst.resize(static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4);
+  for (int y = 0; y < dh; ++y) {
+    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+    for (int x = 0; x < dw; ++x) {
+      const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+      for (int c = 0; c < 4; ++c) {
+        auto at = [&](int xx, int yy) {
+          return static_cast<int>(src[(static_cast<size_t>(yy) * static_cast<size_t>(w) + static_cast<size_t>(xx)) * 4 +
+                                      static_cast<size_t>(c)]);
+        };
+        const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+        dst[(static_cast<size_t>(y) * static_cast<size_t>(dw) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] =
+            static_cast<uint8_t>((sum + 2) / 4);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -127,7 +151,23 @@ GLuint TextureCache::Get(engine::Texture* texture) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                texture->pixels.data());
-  if (texture->linearFilter) glGenerateMipmap(GL_TEXTURE_2D);
+  if (texture->linearFilter) {
+    // Mip levels made here rather than by glGenerateMipmap: a software driver builds a shader for
+    // that per texture shape (50–75 ms each on llvmpipe, in the first frames that show pictures),
+    // and the pictures are small (a 512² one takes under a millisecond).
+    std::vector<uint8_t> a, b;
+    const std::vector<uint8_t>* src = &texture->pixels;
+    int w = texture->width, h = texture->height;
+    for (GLint level = 1; w > 1 || h > 1; ++level) {
+      int dw = 0, dh = 0;
+      HalveLevel(*src, w, h, a, dw, dh);
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, dw, dh, 0, GL_RGBA, GL_UNSIGNED_BYTE, a.data());
+      a.swap(b);
+      src = &b;
+      w = dw;
+      h = dh;
+    }
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture->linearFilter ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->linearFilter ? GL_LINEAR : GL_NEAREST);
   const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

@@ -725,9 +725,9 @@ void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& sta
 
 void GlRenderer::State::PlanWarmUp() {
   // Stand-ins for the usual texture shapes (filtered, clamped, mipmapped; sides both a power of two
-  // or neither), so the driver's per-texture variants are built as well: llvmpipe builds one per
-  // such shape, both for sampling and for making mipmaps (50–75 ms each). Pictures with one side a
-  // power of two and one not are rare and are left to be built when first drawn.
+  // or neither), so the driver's per-texture variants are built as well: llvmpipe builds its
+  // sampling code per such shape. Pictures with one side a power of two and one not are rare and
+  // are left to be built when first drawn.
   const int sides[][2] = {{4, 4}, {6, 6}};
   for (const auto& wh : sides) {
     std::vector<uint8_t> px(static_cast<size_t>(wh[0] * wh[1]) * 4, 255);
@@ -780,11 +780,6 @@ int GlRenderer::State::RunWarmUp(int budget) {
   static const char* const kShaderNames[] = {"Standard", "Unlit", "Sky", "Standard"};
   int done = 0;
   while (done < budget && warmNext < warmSteps.size()) {
-    // An upload is the dearest step by far: it has a frame to itself.
-    if (warmSteps[warmNext].kind == WarmStep::Upload) {
-      if (done > 0) break;
-      budget = 1;
-    }
     ++done;
     const WarmStep w = warmSteps[warmNext++];
     Texture* texture = w.texture >= 0 ? warmTextures[static_cast<size_t>(w.texture)].get() : nullptr;

@@ -64,12 +64,13 @@ namespace physics_detail {
 uint32_t LayerCollisionMask(int layer) { return ValidLayer(layer) ? S().masks[layer] : 0; }
 uint64_t LayerMatrixVersion() { return S().version; }
 
-bool LayerSetsCollide(uint32_t a, uint32_t b) {
-  for (uint32_t bits = a; bits; bits &= bits - 1) {
-    const int layer = __builtin_ctz(bits);
-    if (S().masks[layer] & b) return true;
-  }
-  return false;
+bool LayerSetsCollide(uint32_t a, uint32_t b) { return (LayerSetMask(a) & b) != 0; }
+
+uint32_t LayerSetMask(uint32_t layers) {
+  const auto& masks = S().masks;
+  uint32_t out = 0;
+  for (uint32_t bits = layers; bits; bits &= bits - 1) out |= masks[static_cast<size_t>(__builtin_ctz(bits))];
+  return out;
 }
 
 }  // namespace physics_detail

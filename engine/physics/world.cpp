@@ -31,6 +31,12 @@ constexpr float kSleepAngular = 0.25f;
 // A trigger hull built from the shapes of several frames holds at most this many points.
 constexpr size_t kMaxSweepPoints = 48;
 
+// Bullet's filter group and mask carry the layer set and the layers it meets, so the broadphase
+// filter reads them from the proxy. Filled when an object enters the world: a change of layer or
+// of the matrix re-enters it (see Step's refilter).
+int FilterGroup(uint32_t layers) { return static_cast<int>(layers); }
+int FilterMask(uint32_t layers) { return static_cast<int>(LayerSetMask(layers)); }
+
 uint32_t LayerBit(int layer) { return layer >= 0 && layer < Physics::kLayerCount ? 1u << layer : 0; }
 
 template <class P> auto LowerById(std::vector<std::unique_ptr<P>>& v, uint32_t id) {
@@ -40,11 +46,14 @@ template <class P> auto LowerById(std::vector<std::unique_ptr<P>>& v, uint32_t i
 }  // namespace
 
 bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  // The layers first, from the proxies' own filter bits (see FilterGroup): a crowd of bodies on a
+  // layer that ignores itself (a finale's pieces) meets here once per neighbour per step, and
+  // turning those away must not chase pointers to the objects.
+  if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
   const ProxyBase* a = BaseOf(p0);
   const ProxyBase* b = BaseOf(p1);
   if (!a || !b) return false;
-  if (!a->dynamic && !b->dynamic) return false;
-  return LayerSetsCollide(a->layerBits, b->layerBits);
+  return a->dynamic || b->dynamic;
 }
 
 World& WorldOf(Scene& scene) {
@@ -393,7 +402,7 @@ void World::UpdateMass(BodyProxy& b) {
 }
 
 void World::AddStatic(ColliderProxy& p) {
-  dynamics_->addCollisionObject(&p.object, 1, -1);
+  dynamics_->addCollisionObject(&p.object, FilterGroup(p.layerBits), FilterMask(p.layerBits));
   // Asleep, like Bullet's own static bodies: pairs of a static object and a sleeping body are
   // then skipped, so a settled pile costs almost nothing.
   p.object.setActivationState(ISLAND_SLEEPING);
@@ -402,7 +411,7 @@ void World::AddStatic(ColliderProxy& p) {
 void World::AddToWorld(BodyProxy& b) {
   if (b.inWorld) return;
   b.drifting = b.children.empty() && !b.kinematic;
-  SimOf(b).addRigidBody(b.body.get(), 1, -1);
+  SimOf(b).addRigidBody(b.body.get(), FilterGroup(b.layerBits), FilterMask(b.layerBits));
   b.inWorld = true;
 }
 

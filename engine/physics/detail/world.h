@@ -223,5 +223,8 @@ World& WorldOf(Scene& scene);
 uint32_t LayerCollisionMask(int layer);
 uint64_t LayerMatrixVersion();
 bool LayerSetsCollide(uint32_t a, uint32_t b);
+// Every layer that some layer of the set collides with (the matrix is symmetric, so a set meets
+// another exactly when either's mask holds a bit of the other).
+uint32_t LayerSetMask(uint32_t layers);
 
 }  // namespace engine::physics_detail

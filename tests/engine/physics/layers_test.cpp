@@ -65,5 +65,23 @@ TEST_F(PhysicsTest, ChangingAnObjectsLayerAtRunTimeRefiltersItsPairs) {
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.03f);
 }
 
+// Objects already in the world keep the filter they entered with until the next step re-files
+// them: both directions of a change must reach pairs that exist (resting) and pairs that do not.
+TEST_F(PhysicsTest, ChangingTheMatrixAtRunTimeRefiltersObjectsAlreadyInTheWorld) {
+  Ground();
+  GameObject* crate = Box("Crate", Vec3(0, 1, 0));
+  crate->layer = 10;
+  Body(crate);
+  Frames(60);
+  ASSERT_NEAR(crate->transform().position().y, 0.5f, 0.03f);
+  Physics::IgnoreLayerCollision(0, 10);
+  Frames(40);
+  EXPECT_LT(crate->transform().position().y, -0.5f);
+  Physics::IgnoreLayerCollision(0, 10, false);
+  crate->transform().SetPosition(Vec3(0, 2, 0));
+  Frames(80);
+  EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.03f);
+}
+
 }  // namespace
 }  // namespace physics_test

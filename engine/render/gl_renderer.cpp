@@ -125,7 +125,7 @@ struct GlRenderer::State {
   } view;
   gl::OverlayProgram overlay;
   // Draw states (program, pass, texture shape, target) drawn so far; a new one is where a driver
-  // builds a shader variant (llvmpipe: 5–60 ms each).
+  // builds a shader variant (llvmpipe: up to ~30 ms each).
   std::unordered_set<uint32_t> drawStates;
   int target = 0;          // what is drawn into: 0 the screen, 1 the scaled scene target, 2 a reflection
   int programsLinked = 0;  // so far

@@ -38,7 +38,7 @@ struct RendererStats {
   int programsLinked = 0;  // shader programs linked so far (each when first needed, or warmed up)
   // Draw states (program, pass, texture shape, target) drawn so far, and of those the ones first
   // drawn in the last frame: where a driver builds a shader variant. On the software renderer one
-  // costs 1–60 ms, so a frame that meets several stalls; the warm-up meets them early instead.
+  // costs up to ~30 ms, so a frame that meets several stalls; the warm-up meets them early instead.
   int drawStates = 0;
   int newDrawStates = 0;
   int warmUpsLeft = 0;  // warm-up steps not yet run

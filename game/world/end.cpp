@@ -7,11 +7,14 @@
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "game/common/constants.h"
 #include "game/common/play_session.h"
 #include "game/common/run_record.h"
+#include "game/world/road_under_stage.h"
 
 namespace game {
 
@@ -32,6 +35,7 @@ void End::StartCreateFruits() {
   // A wave of fruit leaves one segment at once: colliding with one another (and with
   // each other's slices) they would scatter before the blade comes and cost most of a frame.
   engine::Physics::IgnoreLayerCollision(Layer::CUT_OBJECT, Layer::CUT_OBJECT);
+  TrimRoadBelowStage();
   if (RunRecord::HasCurrent()) RunRecord::Current().finale = true;
   StartRoutine(CreateFruits2());
   StartRoutine(Down());
@@ -56,6 +60,16 @@ engine::Routine End::CreateFruits2() {
 engine::Routine End::Down() {
   co_await engine::WaitSeconds(5.0f);
   engine::Physics::SetGravity(engine::Physics::gravity() * 0.7f);
+}
+
+void End::TrimRoadBelowStage() {
+  // The level object holds both: the road at "plane/PathCreate", the stage as this object's child.
+  const engine::Transform* level = transform().parent();
+  const engine::Transform* road = level ? level->Find("plane/PathCreate") : nullptr;
+  const engine::Transform* stage = transform().Find("Stage");
+  auto* roadCollider = road ? road->gameObject().GetComponent<engine::MeshCollider>() : nullptr;
+  auto* stageCollider = stage ? stage->gameObject().GetComponent<engine::CylinderCollider>() : nullptr;
+  if (roadCollider && stageCollider) TrimRoadUnderStage(*roadCollider, *stageCollider);
 }
 
 void End::LaunchOne() {

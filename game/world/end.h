@@ -36,6 +36,8 @@ class End : public engine::Component {
 
  private:
   void LaunchOne();
+  // Pieces resting on the stage then meet the stage alone (see road_under_stage.h).
+  void TrimRoadBelowStage();
   int forceUp_[4] = {900, 900, 900, 900};
   int lastForce_ = 0;
   int launched_ = 0;

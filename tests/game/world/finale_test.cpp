@@ -1,10 +1,13 @@
 // The finale: fifteen waves of thirteen fruit thrown up, gravity lowered, the level won.
 #include <glm/geometric.hpp>
+#include <cmath>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "engine/demolition/demolishable.h"
 #include "engine/physics/collider.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "game/common/constants.h"
@@ -192,6 +195,67 @@ TEST_F(Finale, TheBladesBodyCutsAFruitTheThinWedgeMisses) {
     EXPECT_EQ(!breaks || breaks->broken(), reach);
     Relaunch();
   }
+}
+
+// Under the stage the road's collider loses the triangles the solid stage encloses (the drawn road
+// keeps them), and nothing a piece can reach changes: on the stage it rests on the stage's top,
+// past its rim it lands on the road.
+TEST_F(Finale, TheRoadUnderTheStageLeavesItsColliderAndPiecesStillLandOnBoth) {
+  LoadLevel(1);
+  game::End& end = End();
+  engine::Transform* level = end.transform().parent();
+  ASSERT_NE(level, nullptr);
+  engine::Transform* roadAt = level->Find("plane/PathCreate");
+  engine::Transform* stageAt = end.transform().Find("Stage");
+  ASSERT_TRUE(roadAt && stageAt);
+  auto* road = roadAt->gameObject().GetComponent<engine::MeshCollider>();
+  auto* stage = stageAt->gameObject().GetComponent<engine::CylinderCollider>();
+  auto* drawn = roadAt->gameObject().GetComponent<engine::MeshFilter>();
+  ASSERT_TRUE(road && stage && drawn && road->mesh);
+  const size_t before = road->mesh->TriangleCount();
+  const size_t drawnBefore = drawn->mesh->TriangleCount();
+
+  end.StartCreateFruits();
+  ASSERT_LT(road->mesh->TriangleCount(), before) << "the road runs on under level 1's stage";
+  EXPECT_EQ(drawn->mesh->TriangleCount(), drawnBefore);
+  EXPECT_NE(drawn->mesh, road->mesh);
+  const engine::Transform& rt = road->transform();
+  for (size_t t = 0; t < road->mesh->indices.size(); t += 3) {
+    int inside = 0;
+    for (size_t k = 0; k < 3; ++k) {
+      const Vec3 p = stage->transform().InverseTransformPoint(
+                         rt.TransformPoint(road->mesh->positions[road->mesh->indices[t + k]])) -
+                     stage->center;
+      inside += std::sqrt(p.x * p.x + p.z * p.z) <= stage->radius && std::fabs(p.y) <= stage->height * 0.5f;
+    }
+    ASSERT_LT(inside, 3) << "triangle " << t / 3 << " lies inside the stage";
+  }
+
+  // The stage's top, and the middle of the road's top a little past the stage's rim (the road's
+  // cross-sections are rings of 8 vertices, the first two its top corners).
+  const Vec3 centre = stage->transform().TransformPoint(stage->center);
+  const float top = centre.y + stage->height * 0.5f;
+  std::optional<Vec3> pastRim;
+  const auto& ring = drawn->mesh->positions;
+  for (size_t i = 0; i + 1 < ring.size() && !pastRim; i += 8) {
+    const Vec3 mid = rt.TransformPoint((ring[i] + ring[i + 1]) * 0.5f);
+    const float d = glm::length(Vec3(mid.x - centre.x, 0, mid.z - centre.z));
+    if (d > stage->radius + 0.8f && d < stage->radius + 1.6f) pastRim = mid;
+  }
+  ASSERT_TRUE(pastRim) << "the road goes on past the stage";
+  auto drop = [&](Vec3 at) {
+    engine::GameObject* piece = engine::CreateObject("Piece");
+    piece->layer = game::Layer::CUT_OBJECT;
+    piece->transform().SetPosition(at);
+    piece->AddComponent<engine::BoxCollider>()->size = Vec3(0.2f);
+    piece->AddComponent<engine::Rigidbody>();
+    return piece;
+  };
+  engine::GameObject* onStage = drop(centre + Vec3(1.5f, 1.0f, 0.5f));
+  engine::GameObject* onRoad = drop(*pastRim + Vec3(0, 1.0f, 0));
+  Step(120);
+  EXPECT_NEAR(onStage->transform().position().y, top + 0.1f, 0.03f);
+  EXPECT_NEAR(onRoad->transform().position().y, pastRim->y + 0.1f, 0.03f);
 }
 
 }  // namespace

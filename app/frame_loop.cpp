@@ -48,6 +48,7 @@ template <class Present> void TimedFrame(engine::App& app, float dt, LoopResult&
   out.times.sim.Add(Ms(simEnd - start));
   out.times.render.Add(Ms(end - simEnd));
   out.times.frame.Add(Ms(end - start));
+  out.times.lastFrameMs = Ms(end - start);
   if (game::RunRecord::InFinale()) {
     out.times.finaleSim.Add(Ms(simEnd - start));
     out.times.finaleFrame.Add(Ms(end - start));
@@ -56,13 +57,35 @@ template <class Present> void TimedFrame(engine::App& app, float dt, LoopResult&
   app.afterSimulation = nullptr;
 }
 
-// The first frame shown of the first scene after the one the loop started in: the launch scene
-// hands over to the play screen, and that is when a player can first act.
-void NoteInteractive(engine::App& app, const std::string& startScene, LoopResult& out) {
-  if (out.times.interactiveUnixMs != 0) return;
+// The first frame drawn of the first scene after the one the loop started in: the launch scene
+// hands over to the play screen, and that is when a player can first act. The scene is looked at
+// before each frame, as the frame that loads the next scene still draws the launch scene. From
+// that frame on, the shader builds are counted (`before`: the renderer's counts before it).
+struct Interactive {
+  engine::RendererStats before;
+  bool inNextScene = false;  // at the start of the coming frame
+  bool seen = false;
+};
+
+void BeforeFrame(engine::App& app, const std::string& startScene, Interactive& at) {
+  if (at.seen) return;
   const engine::Scene* scene = app.ActiveScene();
-  if (!scene) return;
-  if (scene->name() != startScene || startScene.empty()) out.times.interactiveUnixMs = UnixMs();
+  at.inNextScene = scene && (scene->name() != startScene || startScene.empty());
+  at.before = engine::GetRendererStats(app);
+}
+
+void NoteInteractive(bool drew, LoopResult& out, Interactive& at) {
+  if (at.seen || !at.inNextScene || !drew) return;
+  at.seen = true;
+  out.times.interactiveUnixMs = UnixMs();
+  out.times.interactiveFrameMs = out.times.lastFrameMs;
+}
+
+void CountPlayBuilds(engine::App& app, const Interactive& at, LoopResult& out) {
+  if (!at.seen) return;
+  const engine::RendererStats& now = engine::GetRendererStats(app);
+  out.times.programsLinkedInPlay = now.programsLinked - at.before.programsLinked;
+  out.times.drawStatesBuiltInPlay = now.drawStates - at.before.drawStates;
 }
 
 }  // namespace
@@ -86,13 +109,16 @@ LoopResult RunHeadlessLoop(engine::App& app, const LoopSettings& s) {
   const bool draw = engine::RenderingEnabled(app);
   const auto wallStart = Clock::now();
   const std::string startScene = app.ActiveScene() ? app.ActiveScene()->name() : std::string();
+  Interactive interactive;
   while (!LoopDone(app, out.frames, limit)) {
     if ((out.stopSignal = StopSignal()) != 0) break;
+    BeforeFrame(app, startScene, interactive);
     TimedFrame(app, dt, out, [&] {
       if (draw) engine::WaitForRenderer(app);
     });
-    if (draw) NoteInteractive(app, startScene, out);
+    NoteInteractive(draw, out, interactive);
   }
+  CountPlayBuilds(app, interactive, out);
   out.wallSeconds = Seconds(Clock::now() - wallStart);
   return out;
 }
@@ -108,6 +134,7 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
   auto now = [&] { return Seconds(Clock::now() - wallStart); };
   const std::string startScene = app.ActiveScene() ? app.ActiveScene()->name() : std::string();
   std::string shownScene;
+  Interactive interactive;
   while (!LoopDone(app, out.frames, s.frames)) {
     const engine::WindowEventState& st = events.Pump();
     if (st.quit) break;
@@ -131,12 +158,13 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
     last = frameStart;
     const int64_t drawnBefore = engine::GetRendererStats(app).framesRendered;
     bool drew = false;
+    BeforeFrame(app, startScene, interactive);
     TimedFrame(app, s.fixedDt > 0 ? s.fixedDt : realDt, out, [&] {
       drew = engine::GetRendererStats(app).framesRendered != drawnBefore;
       if (drew) window.SwapBuffers();
     });
     if (drew) ++out.times.framesDrawn;
-    NoteInteractive(app, startScene, out);
+    NoteInteractive(drew, out, interactive);
     // Once per scene, when its first frame is on the window: what a script driving the window
     // (the window tests) waits for before it clicks, instead of guessing a delay.
     if (const std::string& scene = engine::ActiveSceneName(); scene != shownScene) {
@@ -146,7 +174,9 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
     // Vsync already paces active frames on a real display; the pacer covers displays without it,
     // the rest rate and the idle checks of an unchanged screen.
     pacer.SetScreenStatic(engine::GetRendererStats(app).unchangedFrames >= 2);
-    const double interval = pacer.FrameInterval(now());
+    // A renderer warming up (the launch screen) runs its frames back to back: each one's steps
+    // are work the play screen would otherwise do, and waiting between them only delays it.
+    const double interval = engine::RendererWarmingUp(app) ? 0 : pacer.FrameInterval(now());
     const double spent = Seconds(Clock::now() - frameStart);
     // A slowed screen (rest or idle) waits on the event queue, so input wakes it at once; active
     // frames keep their full interval, so a drag never runs frames faster than the active rate.
@@ -158,6 +188,7 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
         SDL_Delay(static_cast<Uint32>(ms));
     }
   }
+  CountPlayBuilds(app, interactive, out);
   out.wallSeconds = Seconds(Clock::now() - wallStart);
   return out;
 }

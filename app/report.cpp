@@ -39,7 +39,13 @@ std::string BuildReport(long long frames, double wallSeconds, const FrameTimes& 
                    {"sim", sum(times.finaleSim)},
                    {"frame", sum(times.finaleFrame)},
                    {"framesOver33ms", times.finaleFrame.over33()}};
-  if (times.interactiveUnixMs > 0) r["interactiveUnixMs"] = times.interactiveUnixMs;
+  if (times.interactiveUnixMs > 0) {
+    r["interactiveUnixMs"] = times.interactiveUnixMs;
+    r["interactiveFrameMs"] = times.interactiveFrameMs;
+  }
+  if (times.drawStatesBuiltInPlay >= 0)
+    r["shaderBuildsInPlay"] = {{"programsLinked", times.programsLinkedInPlay},
+                               {"drawStates", times.drawStatesBuiltInPlay}};
   return r.dump(2);
 }
 

@@ -19,10 +19,16 @@ struct FrameTimes {
   engine::FrameStats finaleSim;
   engine::FrameStats finaleFrame;
   // Wall-clock time (ms since the Unix epoch) at which the first frame of the first scene after the
-  // launch scene had been shown; 0 when none was. Benchmarks subtract their own exec time.
+  // launch scene had been drawn and shown; 0 when none was. Benchmarks subtract their own exec time.
   int64_t interactiveUnixMs = 0;
+  // That frame's time, and the shader programs linked and draw states first drawn from it to the end
+  // of the run (what stalls a software renderer's frames; -1 without a drawn play screen).
+  double interactiveFrameMs = 0;
+  int programsLinkedInPlay = -1;
+  int drawStatesBuiltInPlay = -1;
   // Window: frames that drew and were shown (a screen at rest skips unchanged ones); -1 headless.
   int64_t framesDrawn = -1;
+  double lastFrameMs = 0;  // the loop's own: the frame just run
 };
 
 // `gameJson` is the game's own part ("levels", "events") as JSON text of an object; may be empty.

@@ -42,6 +42,29 @@ void Upload(GpuMesh& g, const Mesh& m) {
   glBindVertexArray(0);
 }
 
+// The next mip level of an RGBA8 picture: each texel the mean of the 2 × 2 it covers (the last
+// row or column of an odd side is left out, as a half-size blit does; a side of 1 stays 1).
+void HalveLevel(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8_t>& dst, int& dw, int& dh) {
+  dw = std::max(1, w / 2);
+  dh = std::max(1, h / 2);
+  dst.resize(static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4);
+  for (int y = 0; y < dh; ++y) {
+    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+    for (int x = 0; x < dw; ++x) {
+      const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+      for (int c = 0; c < 4; ++c) {
+        auto at = [&](int xx, int yy) {
+          return static_cast<int>(src[(static_cast<size_t>(yy) * static_cast<size_t>(w) + static_cast<size_t>(xx)) * 4 +
+                                      static_cast<size_t>(c)]);
+        };
+        const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+        dst[(static_cast<size_t>(y) * static_cast<size_t>(dw) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] =
+            static_cast<uint8_t>((sum + 2) / 4);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 GpuMesh* MeshCache::Get(const MeshPtr& mesh, GLuint instanceBuffer) {
@@ -110,10 +133,34 @@ void SetMinFilter(bool linear, bool mipmapped) {
                               : GL_LINEAR);
 }
 
-// Makes the mip chain of the bound texture from its level 0, which stays on the GPU: the pixels
-// may be gone from the CPU by now.
-void AddMipChain() {
-  glGenerateMipmap(GL_TEXTURE_2D);
+// The mip levels below level 0 of the bound texture, made here rather than by glGenerateMipmap: a
+// software driver builds a shader for that per texture shape (50–75 ms each on llvmpipe, in the
+// first frames that show pictures), and the pictures are small (a 512² one takes under a
+// millisecond).
+void UploadMipChain(const std::vector<uint8_t>& pixels, int width, int height) {
+  std::vector<uint8_t> a, b;
+  const std::vector<uint8_t>* src = &pixels;
+  int w = width, h = height;
+  for (GLint level = 1; w > 1 || h > 1; ++level) {
+    int dw = 0, dh = 0;
+    HalveLevel(*src, w, h, a, dw, dh);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, dw, dh, 0, GL_RGBA, GL_UNSIGNED_BYTE, a.data());
+    a.swap(b);
+    src = &b;
+    w = dw;
+    h = dh;
+  }
+}
+
+// A chain asked for after the upload (an interface picture first drawn at its own size, later
+// shrunk). From the CPU copy while there is one; once the pixels are freed, from level 0 on the
+// GPU, paying the driver's one-off cost.
+void AddMipChain(const engine::Texture& texture) {
+  const size_t bytes = static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4;
+  if (texture.pixels.size() >= bytes)
+    UploadMipChain(texture.pixels, texture.width, texture.height);
+  else
+    glGenerateMipmap(GL_TEXTURE_2D);
   SetMinFilter(true, true);
 }
 
@@ -133,7 +180,7 @@ GLuint TextureCache::Get(engine::Texture* texture, bool mipmaps) {
   if (mine && it->second.version == texture->Version()) {
     if (wantsChain && !it->second.mipmapped) {
       glBindTexture(GL_TEXTURE_2D, it->first);
-      AddMipChain();
+      AddMipChain(*texture);
       it->second.mipmapped = true;
     }
     return it->first;
@@ -162,7 +209,7 @@ GLuint TextureCache::Get(engine::Texture* texture, bool mipmaps) {
   Entry& entry = entries_[name];
   // A chain once made is kept through edits: whatever shrank the picture may draw it again.
   entry.mipmapped = texture->linearFilter && (wantsChain || entry.mipmapped);
-  if (entry.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+  if (entry.mipmapped) UploadMipChain(texture->pixels, texture->width, texture->height);
   SetMinFilter(texture->linearFilter, entry.mipmapped);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->linearFilter ? GL_LINEAR : GL_NEAREST);
   const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

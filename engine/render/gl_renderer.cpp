@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unordered_set>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -55,6 +56,20 @@ bool HasTexture(const Material& m) {
   return t && t->width > 0 && t->height > 0;
 }
 
+// The passes a scene draw can be in, and the overlay's: each sets its own blend and depth state.
+enum class Pass { Opaque, Background, Alpha, Additive, Overlay };
+
+// What of a bound texture a driver may build a shader variant for: filtering, wrapping and whether
+// each side is a power of two. Null stands for the white texture (nearest, repeat, 1 × 1).
+int ShapeOf(const Texture* t) {
+  if (!t || t->width <= 0 || t->height <= 0) return 0;
+  auto pot = [](int n) { return (n & (n - 1)) == 0; };
+  return 1 | (t->linearFilter ? 2 : 0) | (t->repeat ? 4 : 0) | (pot(t->width) ? 8 : 0) | (pot(t->height) ? 16 : 0);
+}
+
+// The interface samples a picture with or without its mip chain (see TextureCache::Get).
+int OverlayShapeOf(const Texture* t, bool chained) { return ShapeOf(t) | (chained ? 32 : 0); }
+
 bool SameBatch(const DrawItem& a, const DrawItem& b) {
   return a.mesh->get() == b.mesh->get() && a.material == b.material && a.submesh == b.submesh;
 }
@@ -97,9 +112,42 @@ struct GlRenderer::State {
   // WouldRepeat's hash of this frame, and of the last frame drawn after such a look (0: none).
   uint64_t lookHash = 0, lastLookHash = 0;
   bool looked = false;
-  // Two variants per shader: without and with "_MainTex".
-  gl::SceneProgram programs[static_cast<int>(SceneShader::Count) * 2];
+  // Two variants per shader: without and with "_MainTex". Linked when first drawn with, or by the
+  // warm-up; a program that fails to build stays empty and its draws are skipped.
+  static constexpr int kScenePrograms = static_cast<int>(SceneShader::Count) * 2;
+  gl::SceneProgram programs[kScenePrograms];
+  bool programTried[kScenePrograms] = {};
+  // The view whose uniforms a program holds: they are set when it is first bound in a view.
+  int64_t programView[kScenePrograms] = {};
+  int64_t viewSerial = 0;
+  struct ViewUniforms {
+    Mat4 viewProj{1};
+    Vec3 eye{0}, forward{0, 0, 1}, lightDir{0, -1, 0}, lightColor{0};
+    Color ambient{0}, fogColor{0};
+    Vec4 fog{0};
+    Vec4 viewport{0, 0, 1, 1};
+  } view;
   gl::OverlayProgram overlay;
+  // Draw states (program, pass, texture shape, target) drawn so far; a new one is where a driver
+  // builds a shader variant (llvmpipe: up to ~30 ms each).
+  std::unordered_set<uint32_t> drawStates;
+  int target = 0;          // what is drawn into: 0 the screen, 1 the scaled scene target, 2 a reflection
+  int programsLinked = 0;  // so far
+  int newDrawStates = 0;   // this frame
+  // Warm-up: the draws to make before they are needed, and the stand-ins they use.
+  struct WarmStep {
+    enum Kind { Link, Upload, Overlay, Scene } kind = Link;
+    SceneShader shader = SceneShader::Standard;
+    Pass pass = Pass::Opaque;
+    int texture = -1;  // into warmTextures; -1: none (white)
+  };
+  std::vector<WarmStep> warmSteps;
+  size_t warmNext = 0;
+  std::vector<TexturePtr> warmTextures;
+  // Per stand-in: uploaded with a mip chain (as 3D draws want) or without (an interface picture at
+  // its own size). The two sample differently, so the driver builds a variant for each.
+  std::vector<bool> warmChained;
+  MeshPtr warmMesh;
   gl::MeshCache meshes;
   gl::TextureCache textures;
   gl::Buffer instances;
@@ -125,6 +173,36 @@ struct GlRenderer::State {
   gl::ReflectionPass reflections;
   Vec4 viewport{0};  // of the view being drawn, for the reflections' screen-space look-up
 
+  // The program of a variant, linked on first use; null when it does not build.
+  gl::SceneProgram* Program(SceneShader shader, bool textured) {
+    const int i = static_cast<int>(shader) * 2 + (textured ? 1 : 0);
+    if (!programTried[i]) {
+      programTried[i] = true;
+      programs[i] = gl::BuildSceneProgram(shader, textured);
+      ++programsLinked;
+    }
+    if (!programs[i].program) return nullptr;
+    if (programView[i] != viewSerial) {
+      programView[i] = viewSerial;
+      ApplyView(programs[i]);
+    }
+    return &programs[i];
+  }
+  void ApplyView(const gl::SceneProgram& p) const;
+  // Counts the first draw in each state.
+  void NoteDrawState(int program, Pass pass, int shape) {
+    const uint32_t key = static_cast<uint32_t>(program) | static_cast<uint32_t>(pass) << 4 |
+                         static_cast<uint32_t>(shape) << 8 | static_cast<uint32_t>(target) << 16;
+    if (drawStates.insert(key).second) ++newDrawStates;
+  }
+  void PlanWarmUp();
+  // Runs up to `budget` warm-up steps into the bound framebuffer, whose pixel (0, 0) they leave
+  // cleared; returns the number run.
+  int RunWarmUp(int budget);
+  void BeginOverlayState(int width, int height);
+  // The shared index buffer holds at least `quads` quads (bind the overlay's vertex array first).
+  void EnsureOverlayQuads(size_t quads);
+
   SceneShader ShaderOf(const Material& m) {
     const std::string& s = m.shader;
     if (s == "Standard") return SceneShader::Standard;
@@ -144,7 +222,7 @@ struct GlRenderer::State {
   void DrawView(const gl::ViewSetup& v, const std::vector<QueuedDraw>& queued, RendererStats& stats);
   void Collect(const gl::ViewSetup& v, const std::vector<QueuedDraw>& queued, const RenderEnvironment& env,
                RendererStats& stats);
-  void DrawList(std::vector<DrawItem>& list, RendererStats& stats, bool transparent);
+  void DrawList(std::vector<DrawItem>& list, RendererStats& stats, Pass pass);
   // Runs of small single-use meshes of one material in a sorted opaque list become one item each.
   void MergeSmallMeshes(std::vector<DrawItem>& list);
   void DrawOverlay(int width, int height, RendererStats& stats);
@@ -221,12 +299,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(int width, int height) {
   std::unique_ptr<GlRenderer> r(new GlRenderer());
   r->state_ = std::make_unique<State>();
   State& s = *r->state_;
-  for (int i = 0; i < static_cast<int>(SceneShader::Count) * 2; ++i) {
-    s.programs[i] = gl::BuildSceneProgram(static_cast<SceneShader>(i / 2), i % 2 == 1);
-    if (!s.programs[i].program) return nullptr;
-  }
+  // The overlay and the plain lit program prove the context builds our shaders; the other
+  // variants share their source and are linked when first needed (or warmed up).
   s.overlay = gl::BuildOverlayProgram();
-  if (!s.overlay.program) return nullptr;
+  if (!s.overlay.program || !s.Program(SceneShader::Standard, false)) return nullptr;
   s.instances = gl::MakeBuffer();
   s.overlayVao = gl::MakeVertexArray();
   s.overlayVertices = gl::MakeBuffer();
@@ -258,7 +334,14 @@ void GlRenderer::Resize(int width, int height) {
 void GlRenderer::SetReflectionMode(ReflectionMode mode) { state_->reflections.SetMode(mode); }
 bool GlRenderer::DrawsReflections() const { return state_->reflections.on(); }
 
-void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStats& stats) {
+void GlRenderer::WarmUp() {
+  State& s = *state_;
+  if (s.warmSteps.empty()) s.PlanWarmUp();
+}
+
+int GlRenderer::WarmUpsLeft() const { return static_cast<int>(state_->warmSteps.size() - state_->warmNext); }
+
+void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStats& stats, int warmUpBudget) {
   State& s = *state_;
   stats.drawCalls = stats.instancedDraws = stats.objects = stats.triangles = stats.reflections = 0;
   stats.overlayPixels = 0;
@@ -280,6 +363,9 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
+  s.target = scaled ? 1 : 0;
+  // Before the cameras: the one pixel the warm-up draws into is then drawn over.
+  if (warmUpBudget > 0) s.RunWarmUp(warmUpBudget);
   std::vector<Camera*> cameras = Camera::allCameras();
   s.mergedUsed = 0;
   s.hash = FrameHash{};
@@ -294,6 +380,7 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
   }
   for (Camera* cam : cameras) s.RenderCamera(*cam, queued, sceneW, sceneH, stats);
   if (scaled) s.sceneTarget.End(width_, height_);
+  s.target = 0;
   s.DrawOverlay(width_, height_, stats);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   stats.unchangedFrames = s.hash.value == s.lastHash ? stats.unchangedFrames + 1 : 0;
@@ -307,6 +394,11 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
   stats.residentMeshes = static_cast<int>(s.meshes.size());
   stats.residentTextures = static_cast<int>(s.textures.size());
   stats.mipmappedTextures = static_cast<int>(s.textures.mipmapped());
+  stats.programsLinked = s.programsLinked;
+  stats.drawStates = static_cast<int>(s.drawStates.size());
+  stats.newDrawStates = s.newDrawStates;
+  stats.warmUpsLeft = WarmUpsLeft();
+  s.newDrawStates = 0;
   ++stats.framesRendered;
 }
 
@@ -396,8 +488,15 @@ void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<Queued
   const int vh = static_cast<int>(cam.rect.w * static_cast<float>(height));
   if (vw <= 0 || vh <= 0) return;
   // Mirrored views first, into their own targets: this camera's surfaces sample them.
+  const int shown = target;
   reflections.Render(
-      cam, Vec4(vx, vy, vw, vh), [&](const gl::ViewSetup& v) { DrawView(v, queued, stats); }, stats);
+      cam, Vec4(vx, vy, vw, vh),
+      [&](const gl::ViewSetup& v) {
+        target = 2;
+        DrawView(v, queued, stats);
+        target = shown;
+      },
+      stats);
   glViewport(vx, vy, vw, vh);
   const bool partial = vx != 0 || vy != 0 || vw != width || vh != height;
   if (partial) {
@@ -432,27 +531,19 @@ void GlRenderer::State::DrawView(const gl::ViewSetup& v, const std::vector<Queue
   // After the hash: the merged meshes are new every frame, the picture they make is not.
   MergeSmallMeshes(opaque);
 
-  // Per-view uniforms, once per program.
-  const Vec3 eye = v.eye;
-  const Vec3 forward = v.forward;
+  // Per-view uniforms: each program gets them when it is first bound in this view.
   const Light* light = Light::Main();
-  const Vec3 lightDir = light ? glm::normalize(light->transform().forward()) : Vec3(0, -1, 0);
-  const Vec3 lightColor = light ? Vec3(light->color) * light->intensity : Vec3(0);
   const float fogSpan = std::max(env.fogEndDistance - env.fogStartDistance, 1e-4f);
-  for (auto& p : programs) {
-    glUseProgram(p.program.get());
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &vp[0][0]);
-    glUniform3fv(p.cameraPos, 1, &eye[0]);
-    glUniform3fv(p.cameraForward, 1, &forward[0]);
-    glUniform3fv(p.lightDir, 1, &lightDir[0]);
-    glUniform3fv(p.lightColor, 1, &lightColor[0]);
-    glUniform3f(p.ambient, env.ambientLight.r, env.ambientLight.g, env.ambientLight.b);
-    glUniform4f(p.fog, env.fogStartDistance, 1.0f / fogSpan, env.fog ? 1.0f : 0.0f, 0);
-    glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
-    if (p.viewport >= 0)
-      glUniform4f(p.viewport, viewport.x, viewport.y, 1.0f / std::max(viewport.z, 1.0f),
-                  1.0f / std::max(viewport.w, 1.0f));
-  }
+  ++viewSerial;
+  view.viewProj = vp;
+  view.eye = v.eye;
+  view.forward = v.forward;
+  view.lightDir = light ? glm::normalize(light->transform().forward()) : Vec3(0, -1, 0);
+  view.lightColor = light ? Vec3(light->color) * light->intensity : Vec3(0);
+  view.ambient = env.ambientLight;
+  view.fog = Vec4(env.fogStartDistance, 1.0f / fogSpan, env.fog ? 1.0f : 0.0f, 0);
+  view.fogColor = env.fogColor;
+  view.viewport = Vec4(viewport.x, viewport.y, 1.0f / std::max(viewport.z, 1.0f), 1.0f / std::max(viewport.w, 1.0f));
   fogColor = Vec3(env.fogColor);
 
   glActiveTexture(GL_TEXTURE0);
@@ -460,15 +551,28 @@ void GlRenderer::State::DrawView(const gl::ViewSetup& v, const std::vector<Queue
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
-  DrawList(opaque, stats, false);
+  DrawList(opaque, stats, Pass::Opaque);
   // The sky sits on the far plane (its shader puts it there): drawn after the opaque pass it
   // costs only the pixels nothing else covered, and still ends behind everything.
   glDepthMask(GL_FALSE);
-  DrawList(background, stats, false);
+  DrawList(background, stats, Pass::Background);
   glEnable(GL_BLEND);
-  DrawList(transparent, stats, true);
+  DrawList(transparent, stats, Pass::Alpha);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::State::ApplyView(const gl::SceneProgram& p) const {
+  glUseProgram(p.program.get());
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
+  glUniform3fv(p.cameraPos, 1, &view.eye[0]);
+  glUniform3fv(p.cameraForward, 1, &view.forward[0]);
+  glUniform3fv(p.lightDir, 1, &view.lightDir[0]);
+  glUniform3fv(p.lightColor, 1, &view.lightColor[0]);
+  glUniform3f(p.ambient, view.ambient.r, view.ambient.g, view.ambient.b);
+  glUniform4fv(p.fog, 1, &view.fog[0]);
+  glUniform3f(p.fogColor, view.fogColor.r, view.fogColor.g, view.fogColor.b);
+  if (p.viewport >= 0) glUniform4fv(p.viewport, 1, &view.viewport[0]);
 }
 
 void GlRenderer::State::MergeSmallMeshes(std::vector<DrawItem>& list) {
@@ -523,8 +627,9 @@ void GlRenderer::State::MergeSmallMeshes(std::vector<DrawItem>& list) {
   list.swap(out);
 }
 
-void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& stats, bool transparent) {
+void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& stats, Pass pass) {
   if (list.empty()) return;
+  const bool transparent = pass == Pass::Alpha || pass == Pass::Additive;
   // Instance matrices for the whole list go up in one buffer; each batch points into it.
   instanceData.clear();
   batches.clear();
@@ -560,12 +665,17 @@ void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& sta
     if (!g) continue;
     const SubMesh sm = mesh.GetSubMesh(it.submesh);
     if (sm.indexCount == 0 || static_cast<GLsizei>(sm.firstIndex + sm.indexCount) > g->indexCount) continue;
-    const gl::SceneProgram& p = programs[static_cast<int>(it.shader) * 2 + (it.textured ? 1 : 0)];
+    const gl::SceneProgram* program = Program(it.shader, it.textured);
+    if (!program) continue;
+    const gl::SceneProgram& p = *program;
     if (&p != bound) {
       glUseProgram(p.program.get());
       bound = &p;
     }
     const Material& m = *it.material;
+    NoteDrawState(static_cast<int>(it.shader) * 2 + (it.textured ? 1 : 0),
+                  transparent && m.blend == BlendMode::Additive ? Pass::Additive : pass,
+                  it.textured ? ShapeOf(m.mainTexture().get()) : 0);
     const Color c = m.color();
     glUniform4f(p.color, c.r, c.g, c.b, c.a);
     const Color fres = m.HasProperty("_FresnelColor") ? m.GetColor("_FresnelColor") : Color(0);
@@ -622,6 +732,164 @@ void GlRenderer::State::DrawList(std::vector<DrawItem>& list, RendererStats& sta
   glBindVertexArray(0);
 }
 
+void GlRenderer::State::PlanWarmUp() {
+  // Stand-ins for the usual texture shapes (filtered, clamped, mipmapped; sides both a power of two
+  // or neither), so the driver's per-texture variants are built as well: llvmpipe builds its
+  // sampling code per such shape. Pictures with one side a power of two and one not are rare and
+  // are left to be built when first drawn.
+  const int sides[][2] = {{4, 4}, {6, 6}};
+  for (bool chained : {true, false}) {
+    for (const auto& wh : sides) {
+      std::vector<uint8_t> px(static_cast<size_t>(wh[0] * wh[1]) * 4, 255);
+      warmTextures.push_back(Texture::FromPixels(wh[0], wh[1], std::move(px), "warm-up"));
+      warmChained.push_back(chained);
+    }
+  }
+  // One triangle over the whole viewport, wound as the engine's meshes are (clockwise).
+  warmMesh = std::make_shared<Mesh>();
+  warmMesh->positions = {Vec3(-1, -1, 0.5f), Vec3(-1, 3, 0.5f), Vec3(3, -1, 0.5f)};
+  warmMesh->normals.assign(3, Vec3(0, 0, -1));
+  warmMesh->uvs = {Vec2(0, 0), Vec2(0, 2), Vec2(2, 0)};
+  warmMesh->colors.assign(3, Color(1));
+  warmMesh->indices = {0, 1, 2};
+  warmMesh->MarkChanged();
+
+  using K = WarmStep::Kind;
+  warmSteps.push_back({K::Link});
+  const int shapes = static_cast<int>(warmTextures.size());
+  for (int t = 0; t < shapes; ++t) warmSteps.push_back({K::Upload, SceneShader::Standard, Pass::Opaque, t});
+  // In the order a first frame needs them: the scene's opaque and sky draws, the interface, then
+  // what only effects and cutting use.
+  // 3D draws always sample a chain: the stand-ins without one are for the interface only.
+  auto scene = [&](SceneShader shader, Pass pass) {
+    for (int t = -1; t < shapes; ++t)
+      if (t < 0 || warmChained[static_cast<size_t>(t)]) warmSteps.push_back({K::Scene, shader, pass, t});
+  };
+  scene(SceneShader::Standard, Pass::Opaque);
+  scene(SceneShader::Unlit, Pass::Opaque);
+  scene(SceneShader::Sky, Pass::Background);
+  for (int t = -1; t < shapes; ++t) warmSteps.push_back({K::Overlay, SceneShader::Standard, Pass::Overlay, t});
+  for (Pass pass : {Pass::Alpha, Pass::Additive}) {
+    scene(SceneShader::Standard, pass);
+    scene(SceneShader::Unlit, pass);
+  }
+  if (reflections.on()) scene(SceneShader::Reflective, Pass::Opaque);
+}
+
+int GlRenderer::State::RunWarmUp(int budget) {
+  if (warmNext >= warmSteps.size()) return 0;
+  // Draws touch pixel (0, 0) only; uploads run as in a frame, without the scissor (with it, a
+  // driver may pick another way to build mipmaps, and warm the wrong one).
+  auto onePixel = [](bool on) {
+    if (on) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, 0, 1, 1);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+  };
+  ++viewSerial;
+  view = ViewUniforms{};  // identity: the triangle's positions are already clip coordinates
+  static const char* const kShaderNames[] = {"Standard", "Unlit", "Sky", "Standard"};
+  int done = 0;
+  while (done < budget && warmNext < warmSteps.size()) {
+    ++done;
+    const WarmStep w = warmSteps[warmNext++];
+    Texture* texture = w.texture >= 0 ? warmTextures[static_cast<size_t>(w.texture)].get() : nullptr;
+    switch (w.kind) {
+      case WarmStep::Link:
+        for (int i = 0; i < kScenePrograms; ++i) Program(static_cast<SceneShader>(i / 2), i % 2 == 1);
+        break;
+      case WarmStep::Upload:
+        onePixel(false);
+        textures.Get(texture, warmChained[static_cast<size_t>(w.texture)]);
+        break;
+      case WarmStep::Overlay: {
+        onePixel(true);
+        BeginOverlayState(1, 1);
+        glBindVertexArray(overlayVao.get());
+        const OverlayVertex quad[4] = {{Vec2(0, 0), Vec2(0, 0), Color(1)},
+                                       {Vec2(0, 1), Vec2(0, 1), Color(1)},
+                                       {Vec2(1, 1), Vec2(1, 1), Color(1)},
+                                       {Vec2(1, 0), Vec2(1, 0), Color(1)}};
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVertices.get());
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+        EnsureOverlayQuads(1);
+        const bool chained = w.texture < 0 || warmChained[static_cast<size_t>(w.texture)];
+        const GLuint bound = textures.Get(texture, chained);
+        glBindTexture(GL_TEXTURE_2D, bound);
+        NoteDrawState(kScenePrograms, Pass::Overlay, OverlayShapeOf(texture, textures.HasChain(bound)));
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+        break;
+      }
+      case WarmStep::Scene: {
+        Material m(kShaderNames[static_cast<int>(w.shader)]);
+        m.renderQueue = w.pass == Pass::Opaque       ? RenderQueue::Opaque
+                        : w.pass == Pass::Background ? RenderQueue::Background
+                                                     : RenderQueue::Transparent;
+        m.blend = w.pass == Pass::Additive ? BlendMode::Additive : BlendMode::Alpha;
+        if (texture) m.SetMainTexture(warmTextures[static_cast<size_t>(w.texture)]);
+        std::vector<DrawItem> list{DrawItem{&warmMesh, &m, 0, w.shader, texture != nullptr, &identity, 0, 0, 0}};
+        // The pass's state as DrawView sets it.
+        onePixel(true);
+        glViewport(0, 0, 1, 1);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(w.pass == Pass::Opaque ? GL_TRUE : GL_FALSE);
+        if (w.pass == Pass::Alpha || w.pass == Pass::Additive)
+          glEnable(GL_BLEND);
+        else
+          glDisable(GL_BLEND);
+        RendererStats scratch;
+        DrawList(list, scratch, w.pass == Pass::Additive ? Pass::Alpha : w.pass);
+        glDisable(GL_BLEND);
+        break;
+      }
+    }
+  }
+  // The pixel drawn into goes back to what a clear leaves; the frame's own drawing follows.
+  onePixel(true);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  ++viewSerial;
+  return done;
+}
+
+void GlRenderer::State::EnsureOverlayQuads(size_t quads) {
+  if (quads <= overlayQuadCapacity) return;
+  overlayQuadCapacity = std::max(quads, overlayQuadCapacity * 2);
+  std::vector<uint32_t> idx;
+  idx.reserve(overlayQuadCapacity * 6);
+  for (uint32_t q = 0; q < overlayQuadCapacity; ++q) {
+    const uint32_t v = q * 4;  // corners: bottom-left, top-left, top-right, bottom-right
+    idx.insert(idx.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIndices.get());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
+}
+
+void GlRenderer::State::BeginOverlayState(int width, int height) {
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  // Alpha stays out of the framebuffer here too (see RenderCamera), also on a frame no camera drew.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(overlay.program.get());
+  glUniform2f(overlay.screen, static_cast<float>(width), static_cast<float>(height));
+  glActiveTexture(GL_TEXTURE0);
+}
+
 void GlRenderer::State::DrawOverlay(int width, int height, RendererStats& stats) {
   OverlayList& list = Overlay();
   HashOverlay(hash);
@@ -631,27 +899,8 @@ void GlRenderer::State::DrawOverlay(int width, int height, RendererStats& stats)
   glBindBuffer(GL_ARRAY_BUFFER, overlayVertices.get());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(OverlayVertex)),
                list.vertices.data(), GL_STREAM_DRAW);
-  if (quads > overlayQuadCapacity) {
-    overlayQuadCapacity = std::max(quads, overlayQuadCapacity * 2);
-    std::vector<uint32_t> idx;
-    idx.reserve(overlayQuadCapacity * 6);
-    for (uint32_t q = 0; q < overlayQuadCapacity; ++q) {
-      const uint32_t v = q * 4;  // corners: bottom-left, top-left, top-right, bottom-right
-      idx.insert(idx.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIndices.get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
-                 GL_STATIC_DRAW);
-  }
-  glViewport(0, 0, width, height);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(overlay.program.get());
-  glUniform2f(overlay.screen, static_cast<float>(width), static_cast<float>(height));
-  glActiveTexture(GL_TEXTURE0);
+  EnsureOverlayQuads(quads);
+  BeginOverlayState(width, height);
   for (const OverlayDraw& d : list.draws) {
     if (d.vertexCount < 4 || d.firstVertex + d.vertexCount > list.vertices.size()) continue;
     const bool clip = d.clip.z > 0 && d.clip.w > 0;
@@ -662,7 +911,9 @@ void GlRenderer::State::DrawOverlay(int width, int height, RendererStats& stats)
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindTexture(GL_TEXTURE_2D, textures.Get(d.texture, d.minified));
+    const GLuint bound = textures.Get(d.texture, d.minified);
+    glBindTexture(GL_TEXTURE_2D, bound);
+    NoteDrawState(kScenePrograms, Pass::Overlay, OverlayShapeOf(d.texture, textures.HasChain(bound)));
     double covered = 0;
     for (uint32_t v = d.firstVertex; v + 3 < d.firstVertex + d.vertexCount; v += 4) {
       const Vec2 p0 = list.vertices[v].position, p1 = list.vertices[v + 1].position;

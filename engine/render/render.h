@@ -40,6 +40,13 @@ struct RendererStats {
   int residentTextures = 0;
   // Of those, the ones holding a mip chain: what 3D draws sample, or a picture the overlay shrank.
   int mipmappedTextures = 0;
+  int programsLinked = 0;  // shader programs linked so far (each when first needed, or warmed up)
+  // Draw states (program, pass, texture shape, target) drawn so far, and of those the ones first
+  // drawn in the last frame: where a driver builds a shader variant. On the software renderer one
+  // costs up to ~30 ms, so a frame that meets several stalls; the warm-up meets them early instead.
+  int drawStates = 0;
+  int newDrawStates = 0;
+  int warmUpsLeft = 0;  // warm-up steps not yet run
   // Frames in a row that drew exactly what the one before drew (same cameras, objects, materials,
   // meshes and overlay): a screen at rest, where a window can lower its frame rate.
   int unchangedFrames = 0;
@@ -83,6 +90,17 @@ void SetReflectionMode(App& app, ReflectionMode mode);
 ReflectionMode GetReflectionMode(App& app);
 // Whether the attached renderer draws reflections now (Auto resolved); false without a renderer.
 bool ReflectionsDrawn(App& app);
+
+// Warm-up: links every shader program and draws one pixel in each state a frame can draw in (each
+// pass, each kind of texture), `stepsPerFrame` of them in each frame drawn after the first one, so
+// that the driver builds its shader variants then rather than in the frames that first need them.
+// Meant for a screen that shows little (a launch screen) before the one where frames must be smooth.
+// Nothing depends on it finishing: a draw whose state was not warmed builds it when first drawn.
+// Warming again after it finished does nothing. 0 pauses it.
+void WarmUpRenderer(App& app, int stepsPerFrame);
+// Whether warm-up steps are left that the coming frames will run (a renderer attached, drawing
+// enabled, a warm-up asked for and not finished).
+bool RendererWarmingUp(App& app);
 
 // Waits until every GL command issued so far has finished (timing; GL otherwise runs behind).
 void WaitForRenderer(App& app);

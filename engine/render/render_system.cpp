@@ -49,9 +49,26 @@ bool RenderSystem::Draw() {
   if (!renderer) return false;
   renderer->SetRenderScale(renderScale);
   renderer->SetReflectionMode(reflections);
-  renderer->RenderFrame(queued, stats);
+  if (warmUpSteps > 0) renderer->WarmUp();  // planned once per renderer
+  // The warm-up waits for a first picture: the screen should show something before it is busy.
+  renderer->RenderFrame(queued, stats, drewFrame ? warmUpSteps : 0);
   drewFrame = true;
   return true;
+}
+
+void WarmUpRenderer(App& app, int stepsPerFrame) {
+  RenderSystem* s = GetRenderSystem(app);
+  if (!s) return;
+  s->warmUpSteps = std::max(stepsPerFrame, 0);
+  if (s->renderer && stepsPerFrame > 0) {
+    s->renderer->SetReflectionMode(s->reflections);  // decides whether the reflecting variants are warmed
+    s->renderer->WarmUp();
+  }
+}
+
+bool RendererWarmingUp(App& app) {
+  RenderSystem* s = GetRenderSystem(app);
+  return s && s->renderer && s->enabled && s->warmUpSteps > 0 && s->renderer->WarmUpsLeft() > 0;
 }
 
 bool RenderNow(App& app) {

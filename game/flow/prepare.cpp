@@ -7,6 +7,7 @@
 #include "engine/core/objects.h"
 #include "engine/core/prefs.h"
 #include "engine/core/registry.h"
+#include "engine/render/render.h"
 #include "game/common/constants.h"
 #include "game/common/data_manager.h"
 #include "game/common/game_data.h"
@@ -40,6 +41,23 @@ void Prepare::Start() {
     engine::App::Current().RequestQuitWithFailure("the launch stopped: game_data cannot be played (see the log above)");
     return;
   }
+  engine::App& app = engine::App::Current();
+  engine::WarmUpRenderer(app, kWarmUpStepsPerFrame);
+  ready_ = true;
+  if (!engine::RendererWarmingUp(app)) Open();
+}
+
+void Prepare::Update() {
+  if (!ready_) return;
+  engine::App& app = engine::App::Current();
+  if (engine::RendererWarmingUp(app) && ++warmUpFrames_ <= kMostWarmUpFrames) return;
+  Open();
+}
+
+void Prepare::Open() {
+  ready_ = false;
+  // What is left of the warm-up (a slow machine) is built when first drawn, not by the play screen.
+  engine::WarmUpRenderer(engine::App::Current(), 0);
   engine::LoadScene(Scenes::PLAY_SCENE);
 }
 

@@ -54,13 +54,19 @@ class TextureCache {
   void Collect(int64_t unusedFrames);
   size_t size() const { return entries_.size(); }
   size_t mipmapped() const;  // of size(), the textures holding a mip chain
+  // Whether the texture named `name` (as Get returned it) holds a mip chain: sampling it is then
+  // another shader variant for a software driver.
+  bool HasChain(GLuint name) const {
+    auto it = entries_.find(name);
+    return it != entries_.end() && it->second.mipmapped;
+  }
 
  private:
   struct Entry {
     const engine::Texture* texture = nullptr;
     std::weak_ptr<const engine::Texture> owner;  // set with pixelsFreed
     bool pixelsFreed = false;                    // the texture's pixels went after this upload
-    bool mipmapped = false;                      // holds a mip chain (made on the GPU from level 0)
+    bool mipmapped = false;                      // holds a mip chain
     uint64_t version = 0;
     gl::Texture name;
     int64_t lastUsed = 0;

@@ -30,8 +30,12 @@ class GlRenderer {
   }
   float renderScale() const { return renderScale_; }
 
-  // Every camera in depth order, then the overlay.
-  void RenderFrame(const std::vector<QueuedDraw>& queued, RendererStats& stats);
+  // Every camera in depth order, then the overlay; first up to `warmUpBudget` warm-up steps.
+  void RenderFrame(const std::vector<QueuedDraw>& queued, RendererStats& stats, int warmUpBudget = 0);
+  // Plans the warm-up (once): linking every program and drawing one pixel in each state a draw can
+  // be in, so that drivers build their variants before the frames that need them.
+  void WarmUp();
+  int WarmUpsLeft() const;
   // Whether RenderFrame would now draw exactly the picture it drew last (same cameras, objects,
   // materials, meshes and overlay). Issues no GL call.
   bool WouldRepeat(const std::vector<QueuedDraw>& queued);

@@ -44,6 +44,7 @@ class RenderSystem : public System {
   RendererStats stats;
   bool drewFrame = false;  // something was drawn since the renderer was attached
   ReflectionMode reflections = ReflectionMode::Auto;
+  int warmUpSteps = 0;  // per drawn frame, once a first frame was drawn
 
   // The system of the app being run, for Graphics::DrawMesh; null without one.
   static RenderSystem* Current();

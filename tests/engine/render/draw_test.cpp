@@ -98,6 +98,41 @@ TEST_F(DrawTest, TextureColoursReachTheScreenAndScroll) {
   EXPECT_TRUE(Near(Pixel(kSize / 2 - 8, kSize / 2), 0, 0, 255)) << Pixel(kSize / 2 - 8, kSize / 2);
 }
 
+// A filtered picture seen much smaller than its size samples its mip levels: stripes of red and
+// blue eight texels wide, seen a few pixels wide, show their mean (without levels, or with levels
+// not made from the picture, the texture would be incomplete and black, or one stripe's colour).
+// Odd sides and sides of unequal length make their levels too.
+TEST_F(DrawTest, AMinifiedPictureShowsTheMeanOfItsTexels) {
+  AddCamera(Color(0, 1, 0, 1));
+  const int sizes[][2] = {{64, 64}, {63, 63}, {64, 16}, {33, 64}};
+  for (const auto& wh : sizes) {
+    std::vector<uint8_t> px;
+    for (int y = 0; y < wh[1]; ++y)
+      for (int x = 0; x < wh[0]; ++x) {
+        const bool red = (x + 4) / 8 % 2 == 0;
+        px.insert(px.end(), {static_cast<uint8_t>(red ? 255 : 0), 0, static_cast<uint8_t>(red ? 0 : 255), 255});
+      }
+    auto m = Unlit(Color(1));
+    m->SetMainTexture(Texture::FromPixels(wh[0], wh[1], std::move(px)));
+    GameObject* far = AddMesh("far", primitives::Quad(Vec2(0.3f)), m);
+    GameObject* near = AddMesh("near", primitives::Quad(Vec2(4)), m, Vec3(0, 0, 1));
+    near->SetActive(false);
+    Frame();
+    const Rgba small = Centre();
+    EXPECT_NEAR(small.r, 128, 20) << wh[0] << " x " << wh[1] << ": " << small;
+    EXPECT_NEAR(small.b, 128, 20) << wh[0] << " x " << wh[1] << ": " << small;
+    EXPECT_LE(small.g, 2) << small;
+    // Seen at about its size, the same picture shows its stripes.
+    far->SetActive(false);
+    near->SetActive(true);
+    Frame();
+    EXPECT_TRUE(Near(Centre(), 255, 0, 0, 8)) << wh[0] << " x " << wh[1] << ": " << Centre();
+    Destroy(far);
+    Destroy(near);
+    Frame();
+  }
+}
+
 TEST_F(DrawTest, GpuCopiesOfDroppedTexturesAndMeshesAreReleased) {
   AddCamera();
   TexturePtr kept = Checker(Color(0, 1, 0, 1), Color(0, 1, 0, 1));

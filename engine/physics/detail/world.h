@@ -27,6 +27,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
+#include "engine/physics/detail/cylinder_top.h"
 #include "engine/physics/detail/shapes.h"
 #include "engine/physics/physics.h"
 
@@ -186,6 +187,7 @@ class World : public SceneExtension {
   uint64_t matrixVersion_ = 0;
   LayerFilter filter_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  CylinderTopAlgorithms cylinderTop_;  // registered on dispatcher_, so declared before it
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

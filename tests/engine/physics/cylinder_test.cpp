@@ -1,5 +1,7 @@
 // The cylinder collider: exact round edges where a hull would be a prism, its axis, its nearest
 // point, and the values a scene file may give it.
+#include <glm/geometric.hpp>
+
 #include "../core/temp_assets.h"
 #include "engine/core/log.h"
 #include "physics_fixture.h"
@@ -84,6 +86,48 @@ TEST_F(PhysicsTest, ABoxThrownAtTheStageSideHitsItAndIsStopped) {
   // Stopped at the side (x = −10), not inside the stage.
   EXPECT_LT(crate->transform().position().x, -10.1f);
   EXPECT_NEAR(stage->GetComponent<ContactLog>()->lastSpeed, 5, 0.2f);
+}
+
+// A cut piece as demolition makes it: a convex hull on a dynamic body (here of a 0.4 m cube).
+GameObject* Chunk(const char* name, Vec3 at) {
+  GameObject* o = CreateObject(name);
+  o->transform().SetPosition(at);
+  auto* c = o->AddComponent<MeshCollider>();
+  c->convex = true;
+  c->SetMesh(primitives::Cube(Vec3(0.4f)));
+  o->AddComponent<Rigidbody>();
+  return o;
+}
+
+// Hulls meet the top face through its own plane contact and everything else through GJK: resting
+// on the top must be flat and still at the face's height, on a turned stage as well; over the rim
+// the hull tips off; against the side it is stopped.
+TEST_F(PhysicsTest, AHullRestsFlatOnTheTopTipsOffTheRimAndIsStoppedByTheSide) {
+  Stage();
+  GameObject* centre = Chunk("Centre", Vec3(2, 0.6f, -3));
+  GameObject* rim = Chunk("Rim", Vec3(10.05f, 0.6f, 0));  // its centre past the edge
+  GameObject* side = Chunk("Side", Vec3(-13, -0.2f, 0));
+  Rigidbody* thrown = side->GetComponent<Rigidbody>();
+  thrown->useGravity = false;
+  thrown->velocity = Vec3(5, 0, 0);
+  Frames(150);
+  EXPECT_NEAR(centre->transform().position().y, 0.2f, 0.02f);
+  EXPECT_NEAR(glm::dot(centre->transform().up(), Vec3(0, 1, 0)), 1, 1e-3f) << "resting on its face";
+  EXPECT_NEAR(centre->transform().position().x, 2, 0.02f);
+  EXPECT_TRUE(centre->GetComponent<Rigidbody>()->IsSleeping());
+  EXPECT_LT(rim->transform().position().y, -2.0f);
+  EXPECT_LT(side->transform().position().x, -10.1f);
+  EXPECT_GT(side->transform().position().x, -10.5f);
+}
+
+TEST_F(PhysicsTest, AHullRestsOnTheTopOfATurnedAndRaisedStage) {
+  GameObject* stage = Stage();
+  stage->transform().SetPosition(Vec3(5, 1.8f, 5));
+  stage->transform().SetLocalEulerAngles(Vec3(0, 37, 0));
+  GameObject* chunk = Chunk("Chunk", Vec3(7, 3, 4));
+  Frames(100);
+  EXPECT_NEAR(chunk->transform().position().y, 2.2f, 0.02f);
+  EXPECT_NEAR(glm::dot(chunk->transform().up(), Vec3(0, 1, 0)), 1, 1e-3f);
 }
 
 struct ClosestCase {

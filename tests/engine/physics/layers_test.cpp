@@ -83,5 +83,39 @@ TEST_F(PhysicsTest, ChangingTheMatrixAtRunTimeRefiltersObjectsAlreadyInTheWorld)
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.03f);
 }
 
+// Bodies on a layer that ignores itself are kept out of one another's search: they must still
+// meet everything else, both ways, and become ordinary bodies again when the matrix changes.
+TEST_F(PhysicsTest, ACrowdOnASelfIgnoringLayerPassesThroughItselfAndMeetsEverythingElse) {
+  Physics::IgnoreLayerCollision(10, 10);
+  Ground();
+  auto crowd = [&](const char* name, Vec3 at) {
+    GameObject* o = Box(name, at, Vec3(1));
+    o->layer = 10;
+    Body(o);
+    return o;
+  };
+  GameObject* low = crowd("Low", Vec3(0, 0.5f, 0));
+  GameObject* high = crowd("High", Vec3(0, 2, 0));
+  GameObject* shelf = Box("Shelf", Vec3(5, 0.5f, 0), Vec3(1));  // a plain body the crowd lands on
+  Body(shelf);
+  Frames(60);
+  GameObject* onShelf = crowd("OnShelf", Vec3(5, 2.5f, 0));
+  GameObject* ball = CreateObject("Ball");  // a plain body landing on the crowd
+  ball->transform().SetPosition(Vec3(0, 4, 0));
+  ball->AddComponent<SphereCollider>()->radius = 0.25f;
+  Body(ball);
+  Frames(80);
+  EXPECT_NEAR(low->transform().position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(high->transform().position().y, 0.5f, 0.03f) << "through its own layer, onto the ground";
+  EXPECT_NEAR(onShelf->transform().position().y, 1.5f, 0.03f);
+  EXPECT_NEAR(ball->transform().position().y, 1.25f, 0.03f);
+
+  Destroy(ball);
+  Physics::IgnoreLayerCollision(10, 10, false);
+  high->transform().SetPosition(Vec3(0, 2, 0));
+  Frames(80);
+  EXPECT_NEAR(high->transform().position().y, 1.5f, 0.03f) << "an ordinary body again: it lands on Low";
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -153,14 +153,27 @@ void UploadMipChain(const std::vector<uint8_t>& pixels, int width, int height) {
 }
 
 // A chain asked for after the upload (an interface picture first drawn at its own size, later
-// shrunk). From the CPU copy while there is one; once the pixels are freed, from level 0 on the
-// GPU, paying the driver's one-off cost.
-void AddMipChain(const engine::Texture& texture) {
+// shrunk) of the texture `name`, bound. From the CPU copy while there is one; once the pixels are
+// freed, from level 0 read back from the GPU. Not glGenerateMipmap: a software driver builds a
+// shader for it per texture shape, and a picture shrunk only on the victory panel stalled that
+// frame by 240 ms.
+void AddMipChain(const engine::Texture& texture, GLuint name) {
   const size_t bytes = static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4;
-  if (texture.pixels.size() >= bytes)
+  if (texture.pixels.size() >= bytes) {
     UploadMipChain(texture.pixels, texture.width, texture.height);
-  else
-    glGenerateMipmap(GL_TEXTURE_2D);
+  } else {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    const Framebuffer read = MakeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, read.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    std::vector<uint8_t> level0(bytes);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE, level0.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glBindTexture(GL_TEXTURE_2D, name);
+    UploadMipChain(level0, texture.width, texture.height);
+  }
   SetMinFilter(true, true);
 }
 
@@ -180,7 +193,7 @@ GLuint TextureCache::Get(engine::Texture* texture, bool mipmaps) {
   if (mine && it->second.version == texture->Version()) {
     if (wantsChain && !it->second.mipmapped) {
       glBindTexture(GL_TEXTURE_2D, it->first);
-      AddMipChain(*texture);
+      AddMipChain(*texture, it->first);
       it->second.mipmapped = true;
     }
     return it->first;

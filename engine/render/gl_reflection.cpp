@@ -18,9 +18,7 @@ namespace engine::gl {
 
 namespace {
 
-inline void DeleteFramebuffer(GLuint id) { glDeleteFramebuffers(1, &id); }
 inline void DeleteRenderbuffer(GLuint id) { glDeleteRenderbuffers(1, &id); }
-using Framebuffer = Name<DeleteFramebuffer>;
 using Renderbuffer = Name<DeleteRenderbuffer>;
 
 // A full-screen triangle from the vertex index alone, and one direction of a 9-tap Gaussian read

@@ -38,11 +38,13 @@ inline void DeleteBuffer(GLuint id) { glDeleteBuffers(1, &id); }
 inline void DeleteVertexArray(GLuint id) { glDeleteVertexArrays(1, &id); }
 inline void DeleteTexture(GLuint id) { glDeleteTextures(1, &id); }
 inline void DeleteProgram(GLuint id) { glDeleteProgram(id); }
+inline void DeleteFramebuffer(GLuint id) { glDeleteFramebuffers(1, &id); }
 
 using Buffer = Name<DeleteBuffer>;
 using VertexArray = Name<DeleteVertexArray>;
 using Texture = Name<DeleteTexture>;
 using Program = Name<DeleteProgram>;
+using Framebuffer = Name<DeleteFramebuffer>;
 
 inline Buffer MakeBuffer() {
   GLuint id = 0;
@@ -58,6 +60,11 @@ inline Texture MakeTexture() {
   GLuint id = 0;
   glGenTextures(1, &id);
   return Texture(id);
+}
+inline Framebuffer MakeFramebuffer() {
+  GLuint id = 0;
+  glGenFramebuffers(1, &id);
+  return Framebuffer(id);
 }
 
 }  // namespace engine::gl

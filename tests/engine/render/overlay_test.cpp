@@ -269,5 +269,29 @@ TEST_F(OverlayDrawTest, OnlyScenesAndShrunkPicturesGetAMipChain) {
   app->afterSimulation = nullptr;
 }
 
+// A picture drawn at its own size first has no chain, and its pixels may be gone from the CPU by
+// the time it is drawn shrunk: the chain then comes from its full-size level read back.
+TEST_F(OverlayDrawTest, APictureShrunkOnlyAfterItsPixelsWereFreedStillGetsItsChain) {
+  AddCamera();
+  std::vector<uint8_t> stripes(32 * 32 * 4, 255);
+  for (size_t i = 0; i < stripes.size(); i += 8) stripes[i] = stripes[i + 1] = stripes[i + 2] = 0;
+  TexturePtr picture = Texture::FromPixels(32, 32, stripes);
+  picture->releasePixelsAfterUpload = true;
+  bool shrink = false;
+  app->afterSimulation = [&] {
+    const Quad q = shrink ? MakeQuad({40, 40}, {8, 8}) : MakeQuad({0, 0}, {32, 32});
+    Overlay().AddQuad(picture.get(), q.pos, q.uv, Color(1));
+  };
+  Frame();
+  ASSERT_TRUE(picture->pixels.empty()) << "freed after the upload";
+  EXPECT_EQ(GetRendererStats(*app).mipmappedTextures, 0);
+  shrink = true;
+  Frame();
+  EXPECT_EQ(GetRendererStats(*app).mipmappedTextures, 1);
+  const Rgba grey = Pixel(44, 44);
+  EXPECT_TRUE(Near(grey, 128, 128, 128, 8)) << grey;
+  app->afterSimulation = nullptr;
+}
+
 }  // namespace
 }  // namespace render_test

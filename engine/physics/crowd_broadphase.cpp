@@ -39,10 +39,6 @@ CrowdBroadphase::~CrowdBroadphase() {
   for (auto& p : proxies_) trees_[p->set].remove(p->leaf);
 }
 
-CrowdBroadphase::Set CrowdBroadphase::SetOf(const btBroadphaseProxy* proxy) {
-  return static_cast<const Proxy*>(proxy)->set;
-}
-
 btBroadphaseProxy* CrowdBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int, void* userPtr,
                                                 int group, int mask, btDispatcher*) {
   auto proxy = std::make_unique<Proxy>(aabbMin, aabbMax, userPtr, group, mask);

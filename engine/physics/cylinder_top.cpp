@@ -29,30 +29,23 @@ class CylinderTop final : public btCollisionAlgorithm {
     const btCollisionObjectWrapper* hull = swapped_ ? body1 : body0;
     const btCollisionObjectWrapper* cyl = swapped_ ? body0 : body1;
     const auto* cylinder = static_cast<const btCylinderShape*>(cyl->getCollisionShape());
-    const bool onTop = OnTop(*hull, *cyl, *cylinder);
-    if (onTop) {
-      gjk_.reset();
-      if (!plane_ || planeHalf_ != cylinder->getHalfExtentsWithMargin().y()) {
-        plane_.reset();
-        planeHalf_ = cylinder->getHalfExtentsWithMargin().y();
-        planeShape_ = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), planeHalf_);
-      }
-    } else {
-      plane_.reset();
-    }
-    // The top face as a plane shape, placed where the cylinder is: same object, same transform.
-    btCollisionObjectWrapper planeWrap(cyl, planeShape_.get(), cyl->getCollisionObject(), cyl->getWorldTransform(), -1,
-                                       -1);
-    const btCollisionObjectWrapper* a = swapped_ ? (onTop ? &planeWrap : cyl) : hull;
-    const btCollisionObjectWrapper* b = swapped_ ? hull : (onTop ? &planeWrap : cyl);
     btCollisionAlgorithmConstructionInfo ci(m_dispatcher, 0);
-    if (onTop && !plane_)
+    if (!OnTop(*hull, *cyl, *cylinder)) {
+      plane_.reset();  // its manifold goes with it
+      if (!gjk_) gjk_ = std::make_unique<btConvexConvexAlgorithm>(nullptr, ci, body0, body1, &solver_, 0, 3);
+      gjk_->processCollision(body0, body1, info, out);
+      return;
+    }
+    gjk_.reset();
+    // The top face as a plane, placed where the cylinder is: same object, same transform. The
+    // plane algorithm reads the shape from the wrapper at every call and keeps nothing of it.
+    const btStaticPlaneShape top(btVector3(0, 1, 0), cylinder->getHalfExtentsWithMargin().y());
+    const btCollisionObjectWrapper face(cyl, &top, cyl->getCollisionObject(), cyl->getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper* a = swapped_ ? &face : hull;
+    const btCollisionObjectWrapper* b = swapped_ ? hull : &face;
+    if (!plane_)
       plane_ = std::make_unique<btConvexPlaneCollisionAlgorithm>(nullptr, ci, a, b, swapped_, kProbes, kProbesBelow);
-    if (!onTop && !gjk_) gjk_ = std::make_unique<btConvexConvexAlgorithm>(nullptr, ci, a, b, &solver_, 0, 3);
-    if (onTop)
-      plane_->processCollision(a, b, info, out);
-    else
-      gjk_->processCollision(a, b, info, out);
+    plane_->processCollision(a, b, info, out);
   }
 
   btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
@@ -66,8 +59,8 @@ class CylinderTop final : public btCollisionAlgorithm {
   }
 
  private:
-  // Wholly over the top disc, and lowest below nowhere deeper than the cylinder's middle: the top
-  // face is then the nearest surface of every point of the hull.
+  // Wholly over the top disc, reaching above the top face, and nowhere below the cylinder's middle:
+  // the top face is then the nearest surface of every point of the hull.
   static bool OnTop(const btCollisionObjectWrapper& hull, const btCollisionObjectWrapper& cyl,
                     const btCylinderShape& cylinder) {
     if (cylinder.getUpAxis() != 1) return false;
@@ -82,8 +75,6 @@ class CylinderTop final : public btCollisionAlgorithm {
 
   bool swapped_;
   btGjkEpaPenetrationDepthSolver solver_;
-  btScalar planeHalf_ = 0;
-  std::unique_ptr<btStaticPlaneShape> planeShape_;
   std::unique_ptr<btConvexPlaneCollisionAlgorithm> plane_;
   std::unique_ptr<btConvexConvexAlgorithm> gjk_;
 };

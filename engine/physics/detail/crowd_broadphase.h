@@ -43,9 +43,6 @@ class CrowdBroadphase final : public btBroadphaseInterface {
   void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
   void printStats() override {}
 
-  // The set a proxy was filed in (for tests).
-  static Set SetOf(const btBroadphaseProxy* proxy);
-
  private:
   struct Proxy;
   void Query(const btDbvtVolume& box, Set set, Proxy* self);

@@ -233,15 +233,20 @@ TEST_F(OverlayDrawTest, ACutPictureDrawsTheSamePixelsAsTheWholeQuad) {
   }
 }
 
+// 32 × 32 texels in columns alternately black and white.
+std::vector<uint8_t> Stripes() {
+  std::vector<uint8_t> px(32 * 32 * 4, 255);
+  for (size_t i = 0; i < px.size(); i += 8) px[i] = px[i + 1] = px[i + 2] = 0;
+  return px;
+}
+
 TEST_F(OverlayDrawTest, OnlyScenesAndShrunkPicturesGetAMipChain) {
   AddCamera();
   // Columns alternately black and white: shrunk four times it is grey through a mip chain, and
   // stays black or white where the full-size level alone is sampled.
-  std::vector<uint8_t> stripes(32 * 32 * 4, 255);
-  for (size_t i = 0; i < stripes.size(); i += 8) stripes[i] = stripes[i + 1] = stripes[i + 2] = 0;
-  TexturePtr atSize = Texture::FromPixels(32, 32, stripes);
-  TexturePtr shrunk = Texture::FromPixels(32, 32, stripes);
-  TexturePtr onMesh = Texture::FromPixels(32, 32, stripes);
+  TexturePtr atSize = Texture::FromPixels(32, 32, Stripes());
+  TexturePtr shrunk = Texture::FromPixels(32, 32, Stripes());
+  TexturePtr onMesh = Texture::FromPixels(32, 32, Stripes());
   bool shrink = false;
   app->afterSimulation = [&] {
     const Quad own = MakeQuad({0, 0}, {32, 32});
@@ -273,9 +278,7 @@ TEST_F(OverlayDrawTest, OnlyScenesAndShrunkPicturesGetAMipChain) {
 // the time it is drawn shrunk: the chain then comes from its full-size level read back.
 TEST_F(OverlayDrawTest, APictureShrunkOnlyAfterItsPixelsWereFreedStillGetsItsChain) {
   AddCamera();
-  std::vector<uint8_t> stripes(32 * 32 * 4, 255);
-  for (size_t i = 0; i < stripes.size(); i += 8) stripes[i] = stripes[i + 1] = stripes[i + 2] = 0;
-  TexturePtr picture = Texture::FromPixels(32, 32, stripes);
+  TexturePtr picture = Texture::FromPixels(32, 32, Stripes());
   picture->releasePixelsAfterUpload = true;
   bool shrink = false;
   app->afterSimulation = [&] {

@@ -4,7 +4,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/app.h"
-#include "engine/core/app_state.h"
+#include "engine/core/run_state.h"
 
 namespace engine {
 
@@ -20,9 +20,9 @@ struct MusicState {
   // The app's end stops its track: the mixer would otherwise go on reading the clip freed with it.
   ~MusicState() { AudioDevice::Stop(voice); }
 };
-// The running app's (see app_state.h): the track belongs to the run that started it, while the
+// The running app's (see run_state.h): the track belongs to the run that started it, while the
 // device under it is the process's.
-MusicState& State() { return AppState<MusicState>(); }
+MusicState& State() { return RunState<MusicState>(); }
 double Now() {
   App* app = App::TryCurrent();
   return app ? app->time().unscaledTime : 0.0;

@@ -74,12 +74,12 @@ std::shared_ptr<void>& App::RunStateSlot(size_t index) {
   return runState_[index];
 }
 
-size_t app_state_detail::NextIndex() {
+size_t run_state_detail::NextIndex() {
   static std::atomic<size_t> next{0};
   return next++;
 }
 
-std::shared_ptr<void>& app_state_detail::Slot(size_t index) {
+std::shared_ptr<void>& run_state_detail::Slot(size_t index) {
   if (g_current) return g_current->RunStateSlot(index);
   static std::deque<std::shared_ptr<void>> detached;
   if (index >= detached.size()) detached.resize(index + 1);

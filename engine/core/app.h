@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/app_state.h"
+#include "engine/core/run_state.h"
 #include "engine/core/input.h"
 #include "engine/core/prefs.h"
 #include "engine/core/resources.h"
@@ -89,9 +89,9 @@ class App {
     return nullptr;
   }
 
-  // This app's run state (see engine/core/app_state.h): one T per type, made on first use,
+  // This app's run state (see engine/core/run_state.h): one T per type, made on first use,
   // destroyed with the app after its scenes and systems.
-  template <class T> T& RunState() { return app_state_detail::Made<T>(RunStateSlot(app_state_detail::IndexOf<T>())); }
+  template <class T> T& RunState() { return run_state_detail::Made<T>(RunStateSlot(run_state_detail::IndexOf<T>())); }
   std::shared_ptr<void>& RunStateSlot(size_t index);
 
   // Destruction at the end of this frame (or of the first frame `delay` seconds of game time later).
@@ -126,7 +126,7 @@ class App {
   void PerformSceneLoad();
 
   // First, so it is destroyed last: scenes and systems may still read run state as they go.
-  // Indexed by app_state_detail::IndexOf<T>(); a deque, so slots stay put while it grows.
+  // Indexed by run_state_detail::IndexOf<T>(); a deque, so slots stay put while it grows.
   std::deque<std::shared_ptr<void>> runState_;
   AppConfig config_;
   TimeState time_;

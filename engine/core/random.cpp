@@ -1,6 +1,6 @@
 #include "engine/core/random.h"
 
-#include "engine/core/app_state.h"
+#include "engine/core/run_state.h"
 
 namespace engine {
 
@@ -41,12 +41,12 @@ int Rng::Range(int min, int max) {
 }
 
 namespace {
-// The running app's (see app_state.h): every app starts the sequence afresh (from its seed, or
+// The running app's (see run_state.h): every app starts the sequence afresh (from its seed, or
 // from the default one), so a test's second app draws what a first app would.
 struct SharedRng {
   Rng rng{0x5EED};
 };
-Rng& Shared() { return AppState<SharedRng>().rng; }
+Rng& Shared() { return RunState<SharedRng>().rng; }
 }  // namespace
 
 void Random::Seed(uint64_t seed) { Shared().Seed(seed); }

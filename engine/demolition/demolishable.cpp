@@ -44,7 +44,7 @@ MaterialPtr LightenedCopy(const MaterialPtr& source, float amount) {
   struct Cache {
     std::vector<Entry> entries;
   };
-  std::vector<Entry>& cache = AppState<Cache>().entries;
+  std::vector<Entry>& cache = RunState<Cache>().entries;
   std::erase_if(cache, [](const Entry& e) { return e.source.expired(); });
   for (const Entry& e : cache)
     if (e.amount == amount && e.source.lock() == source) return e.copy;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/app_state.h"
+#include "engine/core/run_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/particles/detail/particle_updater.h"
@@ -12,11 +12,11 @@ namespace engine {
 
 MaterialPtr ParticleSystemRenderer::drawMaterial() const {
   if (material) return material;
-  // One per app (see app_state.h): a renderer of a later app may keep its own data on it.
+  // One per app (see run_state.h): a renderer of a later app may keep its own data on it.
   struct Fallback {
     MaterialPtr material;
   };
-  MaterialPtr& fallback = AppState<Fallback>().material;
+  MaterialPtr& fallback = RunState<Fallback>().material;
   if (!fallback) {
     fallback = Material::Create("Unlit");
     fallback->name = "Default-Particle";

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/app_state.h"
+#include "engine/core/run_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -18,11 +18,11 @@ constexpr float kGravity = 9.81f;
 
 // Seeds for systems that pick their own: a generator of its own, so that playing effects never
 // shifts the game's shared random sequence (replays stay identical).
-// The running app's (see app_state.h), so each run draws the same seeds from its start.
+// The running app's (see run_state.h), so each run draws the same seeds from its start.
 struct AutoSeedRng {
   Rng rng{0x5eed5eedULL};
 };
-Rng& AutoSeeds() { return AppState<AutoSeedRng>().rng; }
+Rng& AutoSeeds() { return RunState<AutoSeedRng>().rng; }
 
 // A cycle that short would spin the emission loop; nothing authored is that short.
 double CycleLength(float duration) { return std::max(static_cast<double>(duration), 1e-3); }

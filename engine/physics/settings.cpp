@@ -22,7 +22,7 @@ struct Settings {
   Settings() { masks.fill(Physics::kAllLayers); }
 };
 
-Settings& S() { return AppState<Settings>(); }
+Settings& S() { return RunState<Settings>(); }
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < Physics::kLayerCount; }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/core/app_state.h"
+#include "engine/core/run_state.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -21,9 +21,9 @@ struct ScreenState {
 // Outside the state so Reset still counts as a change.
 uint64_t g_version = 1;
 
-// The running app's (see app_state.h): each app starts from the reference screen, and what one
+// The running app's (see run_state.h): each app starts from the reference screen, and what one
 // test's app set never reaches the next.
-ScreenState& State() { return AppState<ScreenState>(); }
+ScreenState& State() { return RunState<ScreenState>(); }
 
 float ClampTo(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "engine/core/app_state.h"
+#include "engine/core/run_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
@@ -13,15 +13,15 @@
 namespace engine {
 
 namespace render_detail {
-// The lists are the running app's (see app_state.h), so a test's second app never draws with the
+// The lists are the running app's (see run_state.h), so a test's second app never draws with the
 // first one's components.
-ActiveList<MeshRenderer>& ActiveMeshRenderers() { return AppState<ActiveList<MeshRenderer>>(); }
+ActiveList<MeshRenderer>& ActiveMeshRenderers() { return RunState<ActiveList<MeshRenderer>>(); }
 }  // namespace render_detail
 
 namespace {
-render_detail::ActiveList<Camera>& Cameras() { return AppState<render_detail::ActiveList<Camera>>(); }
-render_detail::ActiveList<Light>& Lights() { return AppState<render_detail::ActiveList<Light>>(); }
-render_detail::ActiveList<RenderSettings>& Settings() { return AppState<render_detail::ActiveList<RenderSettings>>(); }
+render_detail::ActiveList<Camera>& Cameras() { return RunState<render_detail::ActiveList<Camera>>(); }
+render_detail::ActiveList<Light>& Lights() { return RunState<render_detail::ActiveList<Light>>(); }
+render_detail::ActiveList<RenderSettings>& Settings() { return RunState<render_detail::ActiveList<RenderSettings>>(); }
 }  // namespace
 
 // ---- MeshRenderer -------------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/app_state.h"
+#include "engine/core/run_state.h"
 
 namespace engine {
 
@@ -117,8 +117,8 @@ void OverlayList::AddQuad(Texture* texture, const Vec2 corners[4], const Vec2 uv
   draws.back().minified = draws.back().minified || minified;
 }
 
-// The running app's (see app_state.h): quads left by one app point at its textures, which the
+// The running app's (see run_state.h): quads left by one app point at its textures, which the
 // next app must never draw.
-OverlayList& Overlay() { return AppState<OverlayList>(); }
+OverlayList& Overlay() { return RunState<OverlayList>(); }
 
 }  // namespace engine

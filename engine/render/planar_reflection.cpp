@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/app_state.h"
+#include "engine/core/run_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -13,9 +13,9 @@ namespace engine {
 
 namespace {
 
-// The running app's (see app_state.h).
+// The running app's (see run_state.h).
 render_detail::ActiveList<PlanarReflection>& Reflections() {
-  return AppState<render_detail::ActiveList<PlanarReflection>>();
+  return RunState<render_detail::ActiveList<PlanarReflection>>();
 }
 
 float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }

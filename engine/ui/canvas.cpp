@@ -74,11 +74,11 @@ namespace {
 
 // Enabled canvases, so finding the interface never walks the whole 3D scene (the pointer-over
 // test runs several times a frame).
-// The running app's (see app_state.h).
+// The running app's (see run_state.h).
 struct EnabledCanvases {
   std::vector<Canvas*> list;
 };
-std::vector<Canvas*>& Enabled() { return AppState<EnabledCanvases>().list; }
+std::vector<Canvas*>& Enabled() { return RunState<EnabledCanvases>().list; }
 
 void Forget(Canvas* c) { std::erase(Enabled(), c); }
 

@@ -8,7 +8,7 @@
 #include "engine/core/objects.h"
 #include "engine/core/random.h"
 #include "game/common/data_center.h"
-#include "game/common/run_state.h"
+#include "engine/core/run_state.h"
 
 namespace game {
 
@@ -24,7 +24,7 @@ std::string OneDecimal(float v) {
 }
 }  // namespace
 
-DataCenter& G::dc() { return RunLocal<DataCenter>(); }
+DataCenter& G::dc() { return engine::RunState<DataCenter>(); }
 
 std::string G::FormatNum(int num) {
   // The bounds are one above the round numbers: 1000000 still reads 1000.0K.

@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "game/common/game_data.h"
-#include "game/common/run_state.h"
+#include "engine/core/run_state.h"
 
 namespace game {
 
@@ -140,7 +140,7 @@ GameData ParseGameData(const Reader& r, const json& doc) {
 
 }  // namespace
 
-DataManager& DataManager::GetInstance() { return RunLocal<DataManager>(); }
+DataManager& DataManager::GetInstance() { return engine::RunState<DataManager>(); }
 
 template <> GameData DataManager::ReadObject<GameData>(std::string_view filename) {
   lastError_.clear();

@@ -1,7 +1,7 @@
 #include "game/common/run_record.h"
 
 #include "engine/core/log.h"
-#include "game/common/run_state.h"
+#include "engine/core/run_state.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ struct Record {
   LevelEntry scratch;
 };
 
-Record& R() { return RunLocal<Record>(); }
+Record& R() { return engine::RunState<Record>(); }
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "game/common/run_state.h"
+#include "engine/core/run_state.h"
 
 namespace game {
 
@@ -16,11 +16,11 @@ constexpr uint64_t kLocalMark = 0x8000000000000000ULL;
 }  // namespace
 
 WallTime Now() {
-  const auto& clock = RunLocal<ClockState>().clock;
+  const auto& clock = engine::RunState<ClockState>().clock;
   return clock ? clock() : std::chrono::system_clock::now();
 }
 
-void SetClock(std::function<WallTime()> clock) { RunLocal<ClockState>().clock = std::move(clock); }
+void SetClock(std::function<WallTime()> clock) { engine::RunState<ClockState>().clock = std::move(clock); }
 
 int64_t LocalTimeStamp(WallTime t) {
   using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;

@@ -44,7 +44,7 @@ void GameManager::Start() {
                                           [this](engine::Vec2 p) { ControlStationary(p); },
                                           [this](engine::Vec2 p) { ControlEnd(p); });
   gp = GamePhase::Prepare;
-  // Gravity is process-wide and the finale lowers it; every level starts from the real value.
+  // Gravity belongs to the running app and the finale lowers it; every level starts from the real value.
   engine::Physics::SetGravity(engine::Vec3(0, -9.81f, 0));
 }
 

@@ -12,7 +12,7 @@
 #include "engine/core/system.h"
 #include "engine/core/time.h"
 #include "game/common/run_record.h"
-#include "game/common/run_state.h"
+#include "engine/core/run_state.h"
 
 namespace game {
 
@@ -32,7 +32,7 @@ struct AnalyticsState {
   int64_t initFrame = -1;  // the frame the app-event initialisation was asked in; -1 when none pending
 };
 
-AnalyticsState& State() { return RunLocal<AnalyticsState>(); }
+AnalyticsState& State() { return engine::RunState<AnalyticsState>(); }
 
 std::string OutboxFile(std::string_view name) {
   engine::App* app = engine::App::TryCurrent();

@@ -8,7 +8,7 @@
 #include "engine/core/prefs.h"
 #include "engine/core/registry.h"
 #include "game/common/constants.h"
-#include "game/common/run_state.h"
+#include "engine/core/run_state.h"
 
 namespace game {
 
@@ -16,7 +16,7 @@ namespace {
 struct SoundPlayerSlot {
   engine::Ref<AudioManager> instance;
 };
-SoundPlayerSlot& Slot() { return RunLocal<SoundPlayerSlot>(); }
+SoundPlayerSlot& Slot() { return engine::RunState<SoundPlayerSlot>(); }
 // Read at every request, so switching sound off silences the very next effect.
 bool SoundOn() { return engine::Prefs::GetInt(G::AUDIO, 1) != 0; }
 }  // namespace

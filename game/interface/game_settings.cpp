@@ -6,7 +6,7 @@
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/platform/url.h"
-#include "game/common/run_state.h"
+#include "engine/core/run_state.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ constexpr std::string_view kResource = "settings";
 struct TestingSwitchState {
   bool on = false;
 };
-bool& TestingSwitch() { return RunLocal<TestingSwitchState>().on; }
+bool& TestingSwitch() { return engine::RunState<TestingSwitchState>().on; }
 
 // A site is an origin: the page paths are appended to it, so anything after the host would
 // silently point the buttons somewhere else.

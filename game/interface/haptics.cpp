@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "game/common/constants.h"
-#include "game/common/run_state.h"
+#include "engine/core/run_state.h"
 #include "game/interface/android_view.h"
 
 namespace game {
@@ -20,7 +20,7 @@ struct HapticsState {
   bool hasView = false;
   int lastPerformed = -1;
 };
-HapticsState& State() { return RunLocal<HapticsState>(); }
+HapticsState& State() { return engine::RunState<HapticsState>(); }
 }  // namespace
 
 bool Haptics::androidInited() { return State().androidInited; }

@@ -8,7 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
-#include "game/common/run_state.h"
+#include "engine/core/run_state.h"
 
 namespace game {
 
@@ -20,7 +20,7 @@ struct ToastCache {
   engine::Ref<Toast> curToast;
 };
 
-ToastCache& Cache() { return RunLocal<ToastCache>(); }
+ToastCache& Cache() { return engine::RunState<ToastCache>(); }
 
 }  // namespace
 

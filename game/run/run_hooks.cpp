@@ -4,14 +4,14 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
-#include "game/common/run_state.h"
+#include "engine/core/run_state.h"
 #include "game/interface/game_settings.h"
 #include "game/run/autopilot.h"
 
 namespace game {
 
 namespace {
-RunSettings& Settings() { return RunLocal<RunSettings>(); }
+RunSettings& Settings() { return engine::RunState<RunSettings>(); }
 }  // namespace
 
 void ConfigureRun(engine::App& app, const RunSettings& settings) {

@@ -8,7 +8,7 @@
 #include "game/common/constants.h"
 #include "game/common/data_center.h"
 #include "game/common/play_session.h"
-#include "game/common/run_state.h"
+#include "engine/core/run_state.h"
 
 namespace game {
 
@@ -38,10 +38,10 @@ std::string KindName(const UnlockData& u) {
 }
 }  // namespace
 
-bool& UnlockManager::isInit() { return RunLocal<UnlockState>().isInit; }
+bool& UnlockManager::isInit() { return engine::RunState<UnlockState>().isInit; }
 InsertionMap<int, bool>& UnlockManager::unlockDataDict() {
   InitUnlockInformation();
-  return RunLocal<UnlockState>().unlockDataDict;
+  return engine::RunState<UnlockState>().unlockDataDict;
 }
 
 bool UnlockManager::HasItem(int id) { return Config().unlockDatasDict.contains(id); }
@@ -50,7 +50,7 @@ void UnlockManager::InitUnlockInformation() {
   // Not before the configuration is read: a map built from nothing would stay empty all run.
   if (isInit() || !G::dc().loaded()) return;
   isInit() = true;
-  auto& owned = RunLocal<UnlockState>().unlockDataDict;
+  auto& owned = engine::RunState<UnlockState>().unlockDataDict;
   for (const auto& [id, record] : Config().unlockDatasDict)
     owned[id] = record.order == 0 || engine::Prefs::GetString(UnlockKey(id), "false") == "true";
 }

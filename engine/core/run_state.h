@@ -5,7 +5,7 @@
 // process has its own, so no run sees another's leftovers.
 //
 //   struct MyCache { std::vector<int> entries; };
-//   AppState<MyCache>().entries.push_back(1);
+//   RunState<MyCache>().entries.push_back(1);
 //
 // Without a running app (unit tests of helpers, set-up before the app exists) one process-wide
 // store stands in; what is put there stays there and is never seen by an app.
@@ -14,7 +14,7 @@
 
 namespace engine {
 
-namespace app_state_detail {
+namespace run_state_detail {
 // A small number per state type, handed out on first use: the type's place in an app's table, so
 // a lookup is an index instead of a hash of the type's name (the render lists and the random
 // sequence are reached every frame).
@@ -30,10 +30,10 @@ template <class T> T& Made(std::shared_ptr<void>& slot) {
   if (!slot) slot = std::make_shared<T>();
   return *static_cast<T*>(slot.get());
 }
-}  // namespace app_state_detail
+}  // namespace run_state_detail
 
-template <class T> T& AppState() {
-  return app_state_detail::Made<T>(app_state_detail::Slot(app_state_detail::IndexOf<T>()));
+template <class T> T& RunState() {
+  return run_state_detail::Made<T>(run_state_detail::Slot(run_state_detail::IndexOf<T>()));
 }
 
 }  // namespace engine

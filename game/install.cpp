@@ -28,7 +28,7 @@ struct GameListeners {
 
 void ListenForTheRun(engine::App& app) {
   GameListeners& listeners = app.RunState<GameListeners>();
-  if (listeners.toast) return;
+  if (listeners.toast.active()) return;
   listeners.toast = app.RunState<EventChannel<ToastRequested>>().Subscribe(
       [](const ToastRequested& e) { ToastManager::Show(e.text, e.duration); });
 }

@@ -166,8 +166,10 @@ function(sc_window_test name)
   # The window tests need a display of their own, so the offscreen driver stays out of their list.
   set(env ${SC_TEST_ENV})
   list(FILTER env EXCLUDE REGEX "^SDL_VIDEODRIVER=")
+  # COST: a fresh build tree has no timings yet, and ctest would start these long, mostly waiting
+  # runs last, after the short tests, leaving one core idle at the end.
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS "${ARG_LABELS};window" TIMEOUT 300
-                       ENVIRONMENT "${env}")
+                       ENVIRONMENT "${env}" COST 100)
 endfunction()
 
 function(sc_bench name)

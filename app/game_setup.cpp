@@ -11,6 +11,14 @@
 
 namespace app {
 
+void ApplyRunOptions(engine::AppConfig& cfg, const Options& opt) {
+  cfg.fixedFrameTime = opt.fixedDt;
+  if (opt.seed) {
+    cfg.seed = *opt.seed;
+    cfg.hasSeed = true;
+  }
+}
+
 void SetUpGame(engine::App& app, const Options& opt, int width, int height, bool logUrlsOnly) {
   // The screen is the app's: sized once it exists, before anything lays out against it.
   engine::Screen::SetSize(width, height);
@@ -25,6 +33,12 @@ void SetUpGame(engine::App& app, const Options& opt, int width, int height, bool
                                             .safeAreaTop = opt.safeAreaTop,
                                             .testing = opt.testing});
   engine::ApplyPlatformSettings(engine::PlatformSettings{.safeAreaTop = opt.safeAreaTop, .headless = logUrlsOnly});
+}
+
+engine::ReflectionMode ReflectionModeOption(const std::string& value) {
+  return value == "on"    ? engine::ReflectionMode::On
+         : value == "off" ? engine::ReflectionMode::Off
+                          : engine::ReflectionMode::Auto;
 }
 
 }  // namespace app

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cxxopts.hpp>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 #include "app/version.h"
 
@@ -198,6 +200,22 @@ ParseResult ParseOptions(int argc, char** argv) {
     r.message = std::string("swingcut: ") + e.what() + "\n" + UsageLine();
   }
   return r;
+}
+
+int OptionsExitStatus(const ParseResult& parsed) {
+  if (parsed.exitCode >= 0) {
+    std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
+    return parsed.exitCode;
+  }
+  const Options& opt = parsed.options;
+  for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"report", opt.report},
+                                     {"screenshot", opt.screenshot},
+                                     {"record", opt.record}})
+    if (std::string problem = OutputPathProblem(option, path); !problem.empty()) {
+      std::fprintf(stderr, "swingcut: %s\n%s\n", problem.c_str(), UsageLine().c_str());
+      return 2;
+    }
+  return -1;
 }
 
 }  // namespace app

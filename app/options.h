@@ -46,4 +46,9 @@ ParseResult ParseOptions(int argc, char** argv);
 std::string OutputPathProblem(const std::string& option, const std::string& path);
 std::string UsageLine();
 
+// The native executable's first step: -1 when the run goes on; else the exit status, after printing
+// the parser's message (help and version on standard output, a usage error on standard error) or
+// the first output path that cannot be written.
+int OptionsExitStatus(const ParseResult& parsed);
+
 }  // namespace app

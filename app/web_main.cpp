@@ -155,11 +155,7 @@ int main(int argc, char** argv) {
   engine::AppConfig cfg;
   cfg.assetsDir = "/assets";
   cfg.dataDir = "/data";
-  cfg.fixedFrameTime = opt.fixedDt;
-  if (opt.seed) {
-    cfg.seed = *opt.seed;
-    cfg.hasSeed = true;
-  }
+  app::ApplyRunOptions(cfg, opt);
 
   run.window = std::make_unique<engine::SdlWindow>(
       engine::WindowConfig{.width = sc_web_css_width(), .height = sc_web_css_height(), .resizable = true});
@@ -184,9 +180,7 @@ int main(int argc, char** argv) {
   }
   engine::SetRenderingEnabled(application, !opt.headless);
   // Auto: a page cannot tell a software WebGL from a phone's GPU, so reflections are drawn.
-  engine::SetReflectionMode(application, opt.reflections == "on"    ? engine::ReflectionMode::On
-                                         : opt.reflections == "off" ? engine::ReflectionMode::Off
-                                                                    : engine::ReflectionMode::Auto);
+  engine::SetReflectionMode(application, app::ReflectionModeOption(opt.reflections));
 
   const std::string startScene = opt.scene.empty() ? "Launch" : opt.scene;
   if (!application.LoadSceneNow(startScene)) {

@@ -15,6 +15,7 @@
 
 #include "app/assets_location.h"
 #include "app/data_folder.h"
+#include "app/desktop.h"
 #include "app/frame_loop.h"
 #include "app/game_setup.h"
 #include "app/options.h"
@@ -46,13 +47,15 @@ bool HasDisplay() {
 
 // The window, or the offscreen surface of a headless run. A window that cannot open falls back to
 // headless so that a run on a machine without a display still plays and reports.
-std::unique_ptr<engine::SdlWindow> OpenWindow(bool& headless, int width, int height) {
+std::unique_ptr<engine::SdlWindow> OpenWindow(bool& headless, int width, int height, engine::WindowConfig desktop) {
   if (!headless && !HasDisplay()) {
     engine::LogInfo("swingcut: no display (DISPLAY is not set); running headless (use --headless to say so)");
     headless = true;
   }
-  auto window =
-      std::make_unique<engine::SdlWindow>(engine::WindowConfig{.width = width, .height = height, .headless = headless});
+  desktop.width = width;
+  desktop.height = height;
+  desktop.headless = headless;
+  auto window = std::make_unique<engine::SdlWindow>(desktop);
   if (!window->ok() && !headless) {
     engine::LogInfo("swingcut: the window did not open; running headless");
     headless = true;
@@ -81,6 +84,8 @@ int main(int argc, char** argv) {
   }
   const app::Options& opt = parsed.options;
   if (opt.quiet) engine::SetLogEchoErrorsOnly();
+  // Standard output carries the report alone.
+  engine::SetLogInfoToStderr(opt.report == "-");
   for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"report", opt.report},
                                      {"screenshot", opt.screenshot},
                                      {"record", opt.record}})
@@ -88,8 +93,6 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "swingcut: %s\n%s\n", problem.c_str(), app::UsageLine().c_str());
       return 2;
     }
-
-  engine::LogInfoF("{}", app::VersionLine());
 
   engine::AppConfig cfg;
   if (!opt.assetsDir.empty()) {
@@ -140,13 +143,15 @@ int main(int argc, char** argv) {
                  ec.message().c_str());
     return 2;
   }
+  app::StartLogFile(cfg.dataDir);
 
   bool headless = opt.headless;
   // A headless run draws only for a screenshot or when asked to draw every frame: otherwise it
   // never needs a GL context.
   const bool wantsGl = !opt.screenshot.empty() || opt.drawOffscreen;
   std::unique_ptr<engine::SdlWindow> window;
-  if (!headless || wantsGl) window = OpenWindow(headless, opt.width, opt.height);
+  if (!headless || wantsGl)
+    window = OpenWindow(headless, opt.width, opt.height, app::DesktopWindow(opt, cfg.assetsDir, cfg.dataDir));
   // Where SDL cannot start video at all, a bare EGL context still renders.
   std::unique_ptr<engine::EglOffscreenContext> offscreen;
   if (!window && wantsGl) {

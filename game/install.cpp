@@ -10,6 +10,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/flow/key_shortcuts.h"
 #include "game/register_types.h"
 
 // One include and one call per engine module; each module's developer keeps its own lines.
@@ -27,6 +28,7 @@ void InstallAll(engine::App& app) {
   engine::InstallUI(app);
   engine::InstallAudio(app);
   RegisterGameTypes();
+  InstallKeyShortcuts(app);
 }
 
 }  // namespace game

@@ -78,8 +78,10 @@
   window.swingcutStarted = new Promise(function (resolve) { startedResolve = resolve; });
 
   var started = performance.now();
+  var workerMs = 0;
   serviceWorkerInCharge().then(function (offline) {
     window.swingcutOffline = offline;
+    workerMs = performance.now() - started;
     return fetch('files.json', { cache: 'no-cache' }).then(function (r) {
       if (!r.ok) throw new Error('files.json: ' + r.status);
       return r.json();
@@ -103,7 +105,9 @@
     });
   }).then(function (got) {
     show(1, 'Starting…');
-    window.swingcutLoad = { version: got.info.version, fetchedMs: performance.now() - started };
+    // What the page's figures are made of (ms from the loader's start): the service worker taking
+    // charge, and all three files in.
+    window.swingcutLoad = { version: got.info.version, workerMs: workerMs, fetchedMs: performance.now() - started };
     var Module = window.Module = window.Module || {};
     Module.wasmBinary = got.wasm;
     var data = got.data;

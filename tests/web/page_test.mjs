@@ -79,6 +79,8 @@ async function firstVisit(server, label) {
   try {
     const page = await browser.newPage(PHONE);
     await page.send('Network.enable');
+    // Counted on the page's own requests: the service worker's would go uncounted.
+    await page.send('Network.setBypassServiceWorker', { bypass: true });
     await page.send('Network.emulateNetworkConditions',
       { offline: false, latency: 20, downloadThroughput: MBIT * 1e6 / 8, uploadThroughput: 2e6 / 8 });
     let bytes = 0;
@@ -105,10 +107,10 @@ async function firstVisit(server, label) {
     await page.evaluate('window.swingcutStarted');
     await page.evaluate('Module.swingcutAtFrame(1)');
     const firstFrameMs = await page.evaluate('Module.swingcutFirstFrameMs');
-    return { bytes, firstFrameMs, loadingShot, page, browser };
-  } catch (e) {
+    const load = await page.evaluate('window.swingcutLoad');
+    return { bytes, firstFrameMs, loadingShot, load };
+  } finally {
     await browser.close();
-    throw e;
   }
 }
 
@@ -119,7 +121,6 @@ try {
   let plain;
   try {
     plain = await firstVisit(plainServer, 'plain');
-    await plain.browser.close();
   } finally {
     await plainServer.close();
   }
@@ -127,13 +128,18 @@ try {
   const mb = (b) => (b / 1e6).toFixed(2);
   console.log(`figure: first visit at ${MBIT} Mbit/s, plain files: ${mb(plain.bytes)} MB fetched, first frame at ${(plain.firstFrameMs / 1000).toFixed(2)} s`);
   console.log(`figure: first visit at ${MBIT} Mbit/s, precompressed: ${mb(fast.bytes)} MB fetched, first frame at ${(fast.firstFrameMs / 1000).toFixed(2)} s`);
+  console.log(`figure: of which the service worker taking charge ${fast.load.workerMs.toFixed(0)} ms, all files in at ${fast.load.fetchedMs.toFixed(0)} ms`);
   check(fast.bytes < plain.bytes * 0.6, 'the precompressed copies are what goes over the wire', `${mb(fast.bytes)} MB against ${mb(plain.bytes)} MB`);
   check(fast.firstFrameMs < plain.firstFrameMs, 'the first frame comes sooner precompressed',
     `${fast.firstFrameMs.toFixed(0)} ms against ${plain.firstFrameMs.toFixed(0)} ms`);
-  const page = fast.page;
-  const browser = fast.browser;
+  // A player's visits, at full speed.
+  const browser = await Browser.launch();
   try {
-    await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    const page = await browser.newPage(PHONE);
+    check(await page.goto(server.url + '?quiet'), 'the page starts the game');
+    // The first visit ran before the service worker took charge: the second is the one it serves.
+    check(await page.reload(), 'the second visit starts the game');
+    await page.evaluate('Module.swingcutAtFrame(1)');
 
     // 2. The web app's pieces.
     const manifest = await page.evaluate(`fetch('manifest.webmanifest').then((r) => r.json())`);

@@ -34,8 +34,8 @@ readelf -lW "$BIN" | grep -q "GNU_RELRO" || fail "the executable has no read-onl
 readelf -sW --dyn-syms "$BIN" | grep -q "__stack_chk_fail" || fail "the executable has no stack protector"
 readelf -sW --dyn-syms "$BIN" | grep -q "_chk@" || fail "the executable calls no fortified function"
 
-# --no-tag-display-limit: every instance shown; the exit status reports errors and warnings.
-lintian --fail-on error,warning --no-tag-display-limit --info "$DEB" >"$WORK/lintian.log" 2>&1
+# --tag-display-limit 0: every instance shown; the exit status reports errors and warnings.
+lintian --fail-on error,warning --tag-display-limit 0 --info "$DEB" >"$WORK/lintian.log" 2>&1
 status=$?
 cat "$WORK/lintian.log"
 [ $status -eq 0 ] || fail "lintian reports errors or warnings (status $status)"

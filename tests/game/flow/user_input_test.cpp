@@ -86,6 +86,7 @@ TEST_F(UserInputTest, HeldArrowKeysSlideAVirtualFingerFromTheMiddleOfTheScreen) 
   const auto at = [&](const char* what, float x) {
     return std::string(what) + "@" + std::to_string(int(x)) + "," + std::to_string(midY);
   };
+  Step();  // a frame's time, for the slide per frame below
   const float perFrame = game::kKeySlideSpeed * w * engine::Time::DeltaTime();
   ASSERT_GT(perFrame, 1.0f);
   EXPECT_EQ(Poll(in, [](auto& i) { i.KeyDown(engine::Key::Right); }), Calls{at("start", midX)});

@@ -1,4 +1,5 @@
 #include "app/app_config.h"
+#include "app/desktop.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -61,6 +62,7 @@ std::optional<engine::AppConfig> ConfigureRun(const Options& opt, const char* ar
                  ec.message().c_str());
     return std::nullopt;
   }
+  app::StartLogFile(cfg.dataDir);
   return cfg;
 }
 

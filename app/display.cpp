@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "app/desktop.h"
 #include "app/options.h"
+#include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/render/render.h"
 
@@ -18,13 +20,17 @@ bool HasDisplay() {
   return driver && *driver;
 }
 
-std::unique_ptr<engine::SdlWindow> OpenWindow(bool& headless, int width, int height) {
+// The window, or the offscreen surface of a headless run. A window that cannot open falls back to
+// headless so that a run on a machine without a display still plays and reports.
+std::unique_ptr<engine::SdlWindow> OpenWindow(bool& headless, int width, int height, engine::WindowConfig desktop) {
   if (!headless && !HasDisplay()) {
     engine::LogInfo("swingcut: no display (DISPLAY is not set); running headless (use --headless to say so)");
     headless = true;
   }
-  auto window =
-      std::make_unique<engine::SdlWindow>(engine::WindowConfig{.width = width, .height = height, .headless = headless});
+  desktop.width = width;
+  desktop.height = height;
+  desktop.headless = headless;
+  auto window = std::make_unique<engine::SdlWindow>(desktop);
   if (!window->ok() && !headless) {
     engine::LogInfo("swingcut: the window did not open; running headless");
     headless = true;
@@ -38,13 +44,15 @@ std::unique_ptr<engine::SdlWindow> OpenWindow(bool& headless, int width, int hei
 
 }  // namespace
 
-Display OpenDisplay(const Options& opt) {
+Display OpenDisplay(const Options& opt, const engine::AppConfig& cfg) {
   Display display;
   display.headless = opt.headless;
   // A headless run draws only for a screenshot or when asked to draw every frame: otherwise it
   // never needs a GL context.
   const bool wantsGl = !opt.screenshot.empty() || opt.drawOffscreen;
-  if (!display.headless || wantsGl) display.window = OpenWindow(display.headless, opt.width, opt.height);
+  if (!display.headless || wantsGl) 
+    display.window =
+        OpenWindow(display.headless, opt.width, opt.height, DesktopWindow(opt, cfg.assetsDir, cfg.dataDir));
   if (!display.window && wantsGl) {
     display.offscreen = std::make_unique<engine::EglOffscreenContext>(opt.width, opt.height);
     if (!display.offscreen->ok()) display.offscreen.reset();

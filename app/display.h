@@ -9,6 +9,7 @@
 
 namespace engine {
 class App;
+struct AppConfig;
 }
 
 namespace app {
@@ -24,7 +25,8 @@ struct Display {
 
 // Before the App exists: a headless display also turns audio to SDL's dummy driver, which audio
 // (started while the game installs) then picks up.
-Display OpenDisplay(const Options& opt);
+// The desktop window is fitted and remembered in the configuration's data folder.
+Display OpenDisplay(const Options& opt, const engine::AppConfig& cfg);
 
 // The renderer on the window's context or else the offscreen one; none when neither has a context.
 void AttachDisplayRenderer(engine::App& app, Display& display);

@@ -19,12 +19,13 @@ int main(int argc, char** argv) {
   if (int status = app::OptionsExitStatus(parsed); status >= 0) return status;
   const app::Options& opt = parsed.options;
   if (opt.quiet) engine::SetLogEchoErrorsOnly();
-  engine::LogInfoF("{}", app::VersionLine());
+  // Standard output carries the report alone.
+  engine::SetLogInfoToStderr(opt.report == "-");
 
   std::optional<engine::AppConfig> cfg = app::ConfigureRun(opt, argv[0]);
   if (!cfg) return 2;
   // Opened before the game is set up: a headless display picks the audio driver the game's audio starts on.
-  app::Display display = app::OpenDisplay(opt);
+  app::Display display = app::OpenDisplay(opt, *cfg);
   auto application = std::make_unique<engine::App>(*cfg);
   if (int status = app::StartGame(*application, opt, display); status >= 0) return status;
   const app::PlayedRun run = app::Play(*application, opt, display);

@@ -169,6 +169,7 @@ ParseResult ParseOptions(int argc, char** argv) {
       if (x == std::string::npos) throw Bad{"--size wants WxH such as 720x1280, got \"" + s + "\""};
       o.width = static_cast<int>(ParseInteger("size", s.substr(0, x), 16, 8192));
       o.height = static_cast<int>(ParseInteger("size", s.substr(x + 1), 16, 8192));
+      o.sizeGiven = true;
     }
     if (p.count("safe-area-top"))
       o.safeAreaTop = static_cast<int>(ParseInteger("safe-area-top", str("safe-area-top"), 0, o.height / 2));

@@ -20,6 +20,7 @@ struct Options {
   std::optional<int> level;
   int width = 720;
   int height = 1280;
+  bool sizeGiven = false;  // --size: exactly this window, neither fitted to the screen nor remembered
   int safeAreaTop = 0;
   std::string screenshot;
   std::string record;

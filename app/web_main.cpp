@@ -171,7 +171,9 @@ int main(int argc, char** argv) {
   run.platform =
       std::make_unique<engine::WebPlatform>(application,
                                             engine::WebPlatformConfig{.safeAreaFromPage = opt.safeAreaTop == 0});
-  run.events = std::make_unique<engine::SdlWindowEvents>(application, *run.window);
+  // A page goes quiet when hidden, not when it merely loses the focus (see WindowEventsConfig).
+  run.events = std::make_unique<engine::SdlWindowEvents>(application, *run.window,
+                                                         engine::WindowEventsConfig{.pauseOnFocusLoss = false});
   if (!run.window->MakeCurrent() ||
       !engine::AttachRenderer(application, run.window->drawableWidth(), run.window->drawableHeight())) {
     std::fprintf(stderr, "swingcut: the renderer did not start on this browser's WebGL 2 (see the log above)\n");

@@ -11,6 +11,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/common/play_events.h"
+#include "game/flow/key_shortcuts.h"
 #include "game/interface/toast.h"
 #include "game/register_types.h"
 
@@ -47,6 +48,7 @@ void InstallAll(engine::App& app) {
   engine::InstallAudio(app);
   RegisterGameTypes();
   ListenForTheRun(app);
+  InstallKeyShortcuts(app);
 }
 
 }  // namespace game

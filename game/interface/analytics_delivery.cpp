@@ -138,13 +138,17 @@ std::string BuildBatch(DeliveryState& s, int64_t& through) {
   return text + ",\"events\":[" + events + "]}";
 }
 
-void Retire(DeliveryState& s, int64_t through) {
+// The preference store is the point of no return: after its save the events count as delivered
+// even if the outboxes cannot be tidied before a crash (the next start drops them). Without the
+// save nothing is forgotten: forgetting events whose numbers the store does not know would hand
+// the same numbers to new events after a restart, and the collector would drop those as repeats.
+bool Retire(DeliveryState& s, int64_t through) {
+  engine::Prefs::SetInt(AnalyticsDelivery::kRetiredKey, static_cast<int>(std::max(s.retired, through)));
+  engine::App* app = engine::App::TryCurrent();
+  if (app && !app->prefs().Save()) return false;
   s.retired = std::max(s.retired, through);
-  // The preference store is the point of no return: after its save the events count as
-  // delivered even if the outboxes cannot be tidied before a crash (the next start drops them).
-  engine::Prefs::SetInt(AnalyticsDelivery::kRetiredKey, static_cast<int>(s.retired));
-  engine::Prefs::Save();
   for (AnalyticsOutbox& box : s.outboxes) box.RemoveThrough(s.retired);
+  return true;
 }
 
 void Failed(DeliveryState& s, const std::string& why) {
@@ -170,10 +174,13 @@ void Take(DeliveryState& s, const engine::HttpOutcome& outcome) {
     Failed(s, "an answer without this batch's acknowledgement");
     return;
   }
+  if (!Retire(s, through)) {
+    Failed(s, "acknowledged, but the preference store cannot be saved; the batch goes again");
+    return;
+  }
   if (s.failures) engine::LogInfo("analytics: the collector takes batches again");
   s.failures = 0;
   s.retryDelay = 0;
-  Retire(s, through);
 }
 
 void Pump() {

@@ -81,6 +81,7 @@ def main():
 
     moments = {"arrived": 0, "stored": 0, "answered": 0}
     landed = 0
+    finished = 0  # runs that won their level and quit
     for k in range(a.kills):
         moment = rng.choice(sorted(moments))
         at = rng.randint(1, 7)
@@ -91,7 +92,7 @@ def main():
             check(code == -signal.SIGKILL, f"run {k + 1} killed at request +{at}, {moment}")
         else:
             # The level was won before the collector saw that many requests.
-            check(code == 0, f"run {k + 1} ended on its own (exit {code}) {err[-500:]}")
+            finished += check(code == 0, f"run {k + 1} ended on its own (exit {code}) {err[-500:]}")
     check(landed >= a.kills // 2, f"{landed} of {a.kills} runs were killed ({moments})")
 
     # One more level without a kill on the same bad network, then a healthy one for what is left.
@@ -125,7 +126,8 @@ def main():
     # Every level passed has its start and its completion, in the order played.
     progression = [e for e in got if e.get("type") == "progression"]
     completed = [int(e["progression"]) for e in progression if e["status"] == "complete"]
-    check(level >= 3, f"the player passed levels (reached level {level})")
+    # Each run that quit on its own won one level, the last one too; a killed run may have won one.
+    check(2 + finished <= level <= 2 + a.kills, f"the player reached level {level} ({finished} runs won theirs)")
     check(sorted(set(completed)) == list(range(1, level)), f"a completion for every level 1 ... {level - 1} ({completed})")
     check(completed == sorted(completed), "levels completed in order")
     last_start = None

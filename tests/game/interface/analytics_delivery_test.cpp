@@ -155,6 +155,25 @@ TEST_F(DeliveryTest, EventsLeaveTheOutboxOnlyOnceTheirBatchIsAcknowledged) {
   EXPECT_EQ(rest, "") << "the file holds nothing delivered";
 }
 
+TEST_F(DeliveryTest, AnAcknowledgementThatCannotBeSavedForgetsNothing) {
+  app().NewScene("Empty");
+  Level(1);
+  // The store's temporary file cannot be made: its save fails.
+  std::filesystem::create_directories(data().path() + "/prefs.json.tmp");
+  Step(2);  // sent and acknowledged
+  ASSERT_EQ(net.batches.size(), 1u);
+  EXPECT_EQ(Seqs(Progression()), std::vector<int64_t>{1}) << "kept: its number is not saved anywhere else";
+  EXPECT_GT(AnalyticsDelivery::RetryDelay(), 0);
+  std::filesystem::remove(data().path() + "/prefs.json.tmp");
+  StepSeconds(1.1f);
+  ASSERT_EQ(net.batches.size(), 2u);
+  EXPECT_EQ(Seqs(net.batches[1]), std::vector<int64_t>{1}) << "sent again; the collector drops the repeat";
+  EXPECT_TRUE(Progression().events().empty());
+  Restart();
+  Level(2);
+  EXPECT_EQ(Seqs(Progression()), std::vector<int64_t>{2}) << "numbering goes on after the saved acknowledgement";
+}
+
 TEST_F(DeliveryTest, AFailedOrUnacknowledgedBatchIsSentAgainWithTheSameNumbersAfterABackOff) {
   app().NewScene("Empty");
   // A refusal, a lost connection, and an answer that acknowledges something else.

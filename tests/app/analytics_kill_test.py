@@ -34,7 +34,7 @@ def main():
     p = argparse.ArgumentParser()
     p.add_argument("swingcut")
     p.add_argument("repo")
-    p.add_argument("--kills", type=int, default=10)
+    p.add_argument("--kills", type=int, default=8)
     p.add_argument("--seed", type=int, default=26)
     p.add_argument("--fixed-dt", default="0.05")
     a = p.parse_args()

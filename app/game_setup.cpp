@@ -2,11 +2,13 @@
 
 #include "app/options.h"
 #include "app/sample_components.h"
+#include "app/version.h"
 #include "engine/core/app.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render.h"
 #include "game/install.h"
+#include "game/interface/analytics_delivery.h"
 #include "game/run/run_hooks.h"
 
 namespace app {
@@ -27,6 +29,7 @@ void SetUpGame(engine::App& app, const Options& opt, int width, int height, bool
   // renderer below whatever the game's list holds.
   engine::InstallRender(app);
   game::InstallAll(app);
+  game::AnalyticsDelivery::Configure({.version = Version(), .collector = opt.collector});
   game::ConfigureRun(app, game::RunSettings{.autoplay = opt.autoplay,
                                             .levels = opt.levels,
                                             .level = opt.level,

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/version.h"
+#include "engine/platform/http_post.h"
 
 namespace app {
 
@@ -39,6 +40,7 @@ cxxopts::Options Describe() {
     ("reflections", "planar reflections: auto (off on a software renderer), on or off",
      cxxopts::value<std::string>())
     ("testing", "show the testers' panel on the play screen")
+    ("collector", "deliver analytics to this address (https, or http to this machine)", cxxopts::value<std::string>())
     ("version", "print the version and the build type")
     ("render-scale", "the 3D scene's resolution, 0.25 to 1 of the screen's (kept as the RenderScale preference)", cxxopts::value<std::string>())
     ("draw-offscreen", "headless: draw every frame offscreen, so the report's render time is real")
@@ -127,7 +129,7 @@ std::string UsageLine() {
   return "usage: swingcut [--headless] [--autoplay] [--levels N] [--frames N] [--fixed-dt S] [--seed N] "
          "[--level N] [--size WxH] [--safe-area-top PX] [--screenshot FILE] [--record FILE] [--replay FILE] "
          "[--report FILE|-] [--scene NAME] [--data-dir DIR] [--assets DIR] [--quiet] [--reflections auto|on|off] "
-         "[--testing] [--draw-offscreen] [--render-scale S] [--version] [--help]";
+         "[--testing] [--collector URL] [--draw-offscreen] [--render-scale S] [--version] [--help]";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -156,6 +158,11 @@ ParseResult ParseOptions(int argc, char** argv) {
     o.drawOffscreen = p.count("draw-offscreen") > 0;
     if (p.count("render-scale")) o.renderScale = ParseScale("render-scale", str("render-scale"));
     o.testing = p.count("testing") > 0;
+    if (p.count("collector")) {
+      o.collector = str("collector");
+      if (std::string why = engine::CollectorUrlProblem(o.collector); !why.empty())
+        throw Bad{"--collector \"" + o.collector + "\": " + why};
+    }
     constexpr long long kIntMax = std::numeric_limits<int>::max();
     if (p.count("levels")) o.levels = static_cast<int>(ParseInteger("levels", str("levels"), 1, kIntMax));
     if (p.count("frames")) o.frames = static_cast<int>(ParseInteger("frames", str("frames"), 1, kIntMax));

@@ -31,6 +31,7 @@ struct Options {
   bool drawOffscreen = false;        // headless: draw every frame offscreen (render timing without a display)
   std::optional<float> renderScale;  // the 3D scene's resolution scale for this run
   bool testing = false;              // offer the testers' panel
+  std::string collector;             // analytics collector for this run; empty: the settings file's
   // Planar reflections: "auto" (on a GPU, off on a software renderer), "on" or "off".
   std::string reflections = "auto";
 };

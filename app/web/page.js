@@ -19,6 +19,10 @@
     else if (key === 'report') args.push('--report', '-');  // to the page (Module.swingcutReport)
     else console.warn('swingcut: ?' + key + ' is not an option the page passes on; ignored');
   });
+  // An analytics collector only from whoever serves or drives the page (a script that runs before
+  // this one sets window.swingcutCollector), never from the address: a crafted link must not be
+  // able to send a player's events elsewhere.
+  if (typeof window.swingcutCollector === 'string') args.push('--collector', window.swingcutCollector);
   Module['arguments'] = args;
   Module['canvas'] = document.getElementById('canvas');
 

@@ -19,10 +19,12 @@
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "app/report.h"
+#include "app/startup_guard.h"
 #include "app/stop_signal.h"
 #include "app/version.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/core/path_check.h"
 #include "engine/platform/gl_context.h"
 #include "engine/platform/input_record.h"
 #include "engine/platform/sdl_window.h"
@@ -129,8 +131,9 @@ int main(int argc, char** argv) {
     cfg.seed = *opt.seed;
     cfg.hasSeed = true;
   }
-  if (!fs::is_directory(cfg.assetsDir)) {
-    std::fprintf(stderr, "swingcut: the assets folder %s does not exist (use --assets DIR)\n", cfg.assetsDir.c_str());
+  if (std::string problem = engine::FolderProblem(cfg.assetsDir); !problem.empty()) {
+    std::fprintf(stderr, "swingcut: the assets folder %s %s (use --assets DIR)\n", cfg.assetsDir.c_str(),
+                 problem.c_str());
     return 2;
   }
   std::error_code ec;
@@ -140,6 +143,15 @@ int main(int argc, char** argv) {
                  ec.message().c_str());
     return 2;
   }
+  if (std::string problem = engine::FolderProblem(cfg.dataDir); !problem.empty()) {
+    std::fprintf(stderr, "swingcut: the data folder %s %s (use --data-dir DIR)\n", cfg.dataDir.c_str(),
+                 problem.c_str());
+    return 2;
+  }
+  // Before anything is written into the folder: a second copy on it stops here.
+  app::DataFolderLock folderLock;
+  if (int refused = app::GuardDataFolder(cfg.dataDir, !opt.headless && HasDisplay(), folderLock); refused != 0)
+    return refused;
 
   bool headless = opt.headless;
   // A headless run draws only for a screenshot or when asked to draw every frame: otherwise it
@@ -179,9 +191,10 @@ int main(int argc, char** argv) {
                                          : opt.reflections == "off" ? engine::ReflectionMode::Off
                                                                     : engine::ReflectionMode::Auto);
 
-  const std::string startScene = !opt.scene.empty()                                  ? opt.scene
-                                 : fs::exists(cfg.assetsDir + "/Scenes/Launch.json") ? "Launch"
-                                                                                     : "Sample";
+  const std::string startScene =
+      !opt.scene.empty()                                                                             ? opt.scene
+      : engine::InspectPath(cfg.assetsDir + "/Scenes/Launch.json").kind != engine::PathKind::Missing ? "Launch"
+                                                                                                     : "Sample";
   if (!application.LoadSceneNow(startScene)) {
     std::fprintf(stderr, "swingcut: the start scene %s could not be loaded (see the log above)\n", startScene.c_str());
     return 1;

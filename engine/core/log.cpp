@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/log_history.h"
+
 namespace engine {
 namespace {
 std::vector<LogCapture*>& Captures() {
@@ -14,6 +16,7 @@ bool g_echoErrors = true;
 }  // namespace
 
 void log_detail::Write(LogLevel level, std::string_view text) {
+  Remember(level == LogLevel::Error, text.data(), text.size());
   for (LogCapture* c : Captures()) c->lines_.push_back({level, std::string(text)});
   if (level == LogLevel::Error ? !g_echoErrors : !g_echo) return;
   std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "[error] " : "", static_cast<int>(text.size()),

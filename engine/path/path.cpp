@@ -11,7 +11,7 @@ void InstallPath(App&) {
   auto& reg = ComponentRegistry::Get();
   reg.RegisterEnum<EndOfPathInstruction>("EndOfPathInstruction", {"Loop", "Reverse", "Stop"});
   reg.Register<PathCreator>("PathCreator")
-      .Field("points", &PathCreator::points)
+      .Field("points", &PathCreator::points, &PathCreator::PointsProblem)
       .Field("closed", &PathCreator::closed)
       .Field("spacing", &PathCreator::spacing);
   reg.Register<PathFollower>("PathFollower")

@@ -68,6 +68,9 @@ TEST(DamagedPictures, EachDamageIsNamedAndTheDecoderNeverSeesIt) {
       {"cut in half", png.substr(0, png.size() / 2), "truncated"},
       {"the end chunk missing", png.substr(0, png.size() - 12), "ends before the PNG's end chunk (IEND)"},
       {"no image data", noData, "no IDAT chunk"},
+      // Found by fuzzing: a chunk claiming 524 MB past the end, which the decoder would allocate.
+      {"a chunk claiming half a gigabyte", ReadFile(SC_TEST_FIXTURES "/damaged/png_chunk_past_end.png"),
+       "truncated: 6566 bytes, its chunk IDAT at byte 6542 needs 524391947"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

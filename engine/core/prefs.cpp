@@ -62,6 +62,16 @@ bool SyncFolder(const std::string& folder) {
 
 PrefStore::PrefStore(std::string folder) : folder_(std::move(folder)) {
   file_ = folder_ + "/prefs.json";
+  // Temporary files left by a run killed inside a save: each has a name of its own, so none is
+  // reused and they would pile up. Only one game runs on a folder (the executable locks it), so
+  // none of them belongs to a save still in progress.
+  const std::string prefix = "prefs.json.tmp";
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder_, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->path().filename().string().rfind(prefix, 0) == 0) {
+      std::error_code ignored;
+      fs::remove(it->path(), ignored);
+    }
   Reload();
 }
 

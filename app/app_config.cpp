@@ -1,5 +1,4 @@
 #include "app/app_config.h"
-#include "app/desktop.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "engine/core/log.h"
+#include "engine/core/path_check.h"
 
 namespace app {
 
@@ -51,8 +51,9 @@ std::optional<engine::AppConfig> ConfigureRun(const Options& opt, const char* ar
   }
   engine::LogInfoF("swingcut: data folder {}", cfg.dataDir);
   ApplyRunOptions(cfg, opt);
-  if (!fs::is_directory(cfg.assetsDir)) {
-    std::fprintf(stderr, "swingcut: the assets folder %s does not exist (use --assets DIR)\n", cfg.assetsDir.c_str());
+  if (std::string problem = engine::FolderProblem(cfg.assetsDir); !problem.empty()) {
+    std::fprintf(stderr, "swingcut: the assets folder %s %s (use --assets DIR)\n", cfg.assetsDir.c_str(),
+                 problem.c_str());
     return std::nullopt;
   }
   std::error_code ec;
@@ -62,7 +63,11 @@ std::optional<engine::AppConfig> ConfigureRun(const Options& opt, const char* ar
                  ec.message().c_str());
     return std::nullopt;
   }
-  app::StartLogFile(cfg.dataDir);
+  if (std::string problem = engine::FolderProblem(cfg.dataDir); !problem.empty()) {
+    std::fprintf(stderr, "swingcut: the data folder %s %s (use --data-dir DIR)\n", cfg.dataDir.c_str(),
+                 problem.c_str());
+    return std::nullopt;
+  }
   return cfg;
 }
 

@@ -10,8 +10,6 @@
 
 namespace app {
 
-namespace {
-
 bool HasDisplay() {
   for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
     if (const char* d = std::getenv(v); d && *d) return true;
@@ -19,6 +17,8 @@ bool HasDisplay() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   return driver && *driver;
 }
+
+namespace {
 
 // The window, or the offscreen surface of a headless run. A window that cannot open falls back to
 // headless so that a run on a machine without a display still plays and reports.

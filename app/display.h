@@ -23,6 +23,9 @@ struct Display {
   std::unique_ptr<engine::EglOffscreenContext> offscreen;
 };
 
+// Whether a window can be asked for: a display is named, or the user chose SDL's video driver.
+bool HasDisplay();
+
 // Before the App exists: a headless display also turns audio to SDL's dummy driver, which audio
 // (started while the game installs) then picks up.
 // The desktop window is fitted and remembered in the configuration's data folder.

@@ -8,6 +8,7 @@
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "engine/core/app.h"
+#include "engine/core/path_check.h"
 #include "engine/platform/input_record.h"
 #include "engine/render/render.h"
 
@@ -33,9 +34,9 @@ int StartGame(engine::App& app, const Options& opt, Display& display) {
                          opt.renderScale ? *opt.renderScale : app.prefs().GetFloat("RenderScale", kDefaultRenderScale));
   engine::SetReflectionMode(app, ReflectionModeOption(opt.reflections));
 
-  const std::string startScene = !opt.scene.empty()                                                        ? opt.scene
-                                 : std::filesystem::exists(app.config().assetsDir + "/Scenes/Launch.json") ? "Launch"
-                                                                                                           : "Sample";
+  const bool hasLaunch =
+      engine::InspectPath(app.config().assetsDir + "/Scenes/Launch.json").kind != engine::PathKind::Missing;
+  const std::string startScene = !opt.scene.empty() ? opt.scene : hasLaunch ? "Launch" : "Sample";
   if (!app.LoadSceneNow(startScene)) {
     std::fprintf(stderr, "swingcut: the start scene %s could not be loaded (see the log above)\n", startScene.c_str());
     return 1;

@@ -5,11 +5,13 @@
 #include <utility>
 
 #include "app/app_config.h"
+#include "app/desktop.h"
 #include "app/display.h"
 #include "app/game_start.h"
 #include "app/options.h"
 #include "app/play_loop.h"
 #include "app/run_end.h"
+#include "app/startup_guard.h"
 #include "app/version.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
@@ -24,6 +26,11 @@ int main(int argc, char** argv) {
 
   std::optional<engine::AppConfig> cfg = app::ConfigureRun(opt, argv[0]);
   if (!cfg) return 2;
+  // Before anything is written into the folder (the log file included): a second copy on it stops here.
+  app::DataFolderLock folderLock;
+  if (int refused = app::GuardDataFolder(cfg->dataDir, !opt.headless && app::HasDisplay(), folderLock); refused != 0)
+    return refused;
+  app::StartLogFile(cfg->dataDir);
   // Opened before the game is set up: a headless display picks the audio driver the game's audio starts on.
   app::Display display = app::OpenDisplay(opt, *cfg);
   auto application = std::make_unique<engine::App>(*cfg);

@@ -19,7 +19,10 @@ App* g_current = nullptr;
 
 std::shared_ptr<TextAsset> LoadText(const std::string& file, const std::string& path) {
   std::string bytes, error;
-  if (!ReadResourceFile(file, bytes, error)) return nullptr;
+  if (!ReadResourceFile(file, bytes, error)) {
+    LogErrorF("{}: {}", file, error);
+    return nullptr;
+  }
   auto t = std::make_shared<TextAsset>();
   t->path = path;
   t->text = std::move(bytes);

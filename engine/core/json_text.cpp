@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/path_check.h"
+
 namespace engine {
 
 std::string JsonDepthProblem(std::string_view text, int maxDepth) {
@@ -61,11 +63,11 @@ bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& erro
 
 bool ReadWholeFile(const std::string& file, std::string& out, std::string& error, size_t maxBytes) {
   out.clear();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    error = std::filesystem::exists(file, ec) ? "not a regular file" : "cannot be opened";
+  if (std::string problem = FileProblem(file); !problem.empty()) {
+    error = std::move(problem);
     return false;
   }
+  std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) {
     error = "cannot be opened (" + ec.message() + ")";

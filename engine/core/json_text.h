@@ -25,8 +25,9 @@ std::string JsonDepthProblem(std::string_view text, int maxDepth = kJsonMaxDepth
 // deep, not valid JSON (with the byte where it breaks), or a number out of range (such as 1e309).
 bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& error, int maxDepth = kJsonMaxDepth);
 
-// The whole file (text or bytes); false with `error` set when it cannot be opened, is not a regular file
-// or is larger than `maxBytes`.
+// The whole file (text or bytes); false with `error` set when it is missing, is not a regular file
+// (a folder, a loop of symbolic links: see FileProblem), cannot be opened or is larger than
+// `maxBytes`. Never throws.
 bool ReadWholeFile(const std::string& file, std::string& out, std::string& error, size_t maxBytes = kJsonMaxBytes);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/log_file.h"
+#include "engine/core/log_history.h"
 
 namespace engine {
 namespace {
@@ -26,6 +27,7 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void log_detail::Write(LogLevel level, std::string_view text) {
+  Remember(level == LogLevel::Error, text.data(), text.size());
   for (LogCapture* c : Captures()) c->lines_.push_back({level, std::string(text)});
   log_file_detail::Append(level, text);
   const bool info = level == LogLevel::Info;

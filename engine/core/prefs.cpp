@@ -1,6 +1,8 @@
 #include "engine/core/prefs.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +19,7 @@
 #include "engine/core/data_node.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/core/path_check.h"
 
 namespace engine {
 
@@ -59,6 +62,16 @@ bool SyncFolder(const std::string& folder) {
 
 PrefStore::PrefStore(std::string folder) : folder_(std::move(folder)) {
   file_ = folder_ + "/prefs.json";
+  // Temporary files left by a run killed inside a save: each has a name of its own, so none is
+  // reused and they would pile up. Only one game runs on a folder (the executable locks it), so
+  // none of them belongs to a save still in progress.
+  const std::string prefix = "prefs.json.tmp";
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder_, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->path().filename().string().rfind(prefix, 0) == 0) {
+      std::error_code ignored;
+      fs::remove(it->path(), ignored);
+    }
   Reload();
 }
 
@@ -95,7 +108,8 @@ std::string ReadEntry(const json& e, std::variant<int, float, std::string>& out)
 
 std::string FreeAsideName(const std::string& file) {
   std::string aside = file + ".damaged-" + Stamp();
-  for (int n = 1; fs::exists(aside); ++n) aside = file + ".damaged-" + Stamp() + "-" + std::to_string(n);
+  for (int n = 1; InspectPath(aside).kind != PathKind::Missing; ++n)
+    aside = file + ".damaged-" + Stamp() + "-" + std::to_string(n);
   return aside;
 }
 
@@ -105,7 +119,9 @@ void PrefStore::Reload() {
   values_.clear();
   dirty_ = false;
   keepFile_ = false;
-  if (file_.empty() || !fs::exists(file_)) return;
+  // Only a file that is not there at all means a first start; a folder or a link loop in its
+  // place is read below, fails, and is moved aside like any damaged store.
+  if (file_.empty() || InspectPath(file_).kind == PathKind::Missing) return;
   std::string text, problem;
   json doc;
   if (!ReadWholeFile(file_, text, problem) || !ParseJsonText(text, doc, problem)) {
@@ -227,8 +243,11 @@ bool PrefStore::Save() {
   std::string text = json{{"entries", entries}}.dump(1);
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  std::string tmp = file_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A name no other process can share: with one fixed name, two writers on one folder truncated
+  // and renamed each other's file away ("No such file or directory").
+  std::string tmp = file_ + ".tmp-XXXXXX";
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd >= 0) ::fchmod(fd, 0644);
   if (fd < 0) {
     LogErrorF("preferences not saved: cannot write {} ({}); check --data-dir", tmp, std::strerror(errno));
     ++failedSaves_;

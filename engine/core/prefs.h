@@ -2,8 +2,10 @@
 // The preference store: integer, float and text values under text keys, kept in one file of the
 // data folder ("prefs.json").
 //
-// Durability: Save writes "prefs.json.tmp", syncs it, renames it over "prefs.json" and syncs the
-// folder, so a crash at any moment leaves the old or the new content, never a mix. A file that
+// Opening the store removes temporary files a killed save left (one game per folder: no other
+// writer can own them). Durability: Save writes a temporary file of a unique name
+// ("prefs.json.tmp-" and six random characters), syncs it, renames it over "prefs.json" and syncs
+// the folder, so a crash at any moment leaves the old or the new content, never a mix. A file that
 // cannot be read is moved aside ("prefs.json.damaged-<stamp>"), an error line names both files, and
 // the store starts empty: a damaged file is never overwritten. A file whose entries are readable
 // but for a few (wrong kind, integer outside 32 bits, float outside float range) loads the others;

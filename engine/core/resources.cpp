@@ -1,12 +1,11 @@
 #include "engine/core/resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/game_object.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/core/path_check.h"
 
 namespace engine {
 
@@ -31,16 +30,24 @@ bool ReadResourceFile(const std::string& file, std::string& out, std::string& er
 std::string Resources::FileFor(std::type_index type, std::string_view path) const {
   auto it = loaders_.find(type);
   if (it == loaders_.end() || !SafeRelativePath(path)) return {};
+  // The first name that is there in any form: a folder or a link loop under a resource's name is
+  // reported by the loader's read, naming the file, rather than passed over as "not found".
   for (const std::string& ext : it->second.extensions) {
     std::string file = root_ + "/" + std::string(path) + ext;
-    if (std::filesystem::is_regular_file(file)) return file;
+    if (InspectPath(file).kind != PathKind::Missing) return file;
   }
   return {};
 }
 
 bool Resources::Exists(std::string_view pathWithExtension) const {
   return SafeRelativePath(pathWithExtension) &&
-         std::filesystem::is_regular_file(root_ + "/" + std::string(pathWithExtension));
+         InspectPath(root_ + "/" + std::string(pathWithExtension)).kind == PathKind::File;
+}
+
+std::string Resources::Chain(std::string_view last) const {
+  std::string chain;
+  for (const auto& entry : loading_) chain += entry.second + " → ";
+  return chain + std::string(last);
 }
 
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view path) {
@@ -58,6 +65,19 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     LogErrorF("resource \"{}\" not found in {}/ (looked for {})", path, root_, exts);
     return nullptr;
   }
+  for (const auto& [t, p] : loading_)
+    if (t == type && p == key) {
+      LogErrorF(
+          "resource \"{}\" is reached again while it is being loaded: {} (a cycle; remove one of these "
+          "references)",
+          path, Chain(key));
+      return nullptr;
+    }
+  if (loading_.size() >= static_cast<size_t>(kMaxResourceNesting)) {
+    LogErrorF("resource \"{}\": loads nested more than {} deep: {}", path, kMaxResourceNesting, Chain(key));
+    return nullptr;
+  }
+  loading_.emplace_back(type, key);
   std::shared_ptr<void> value;
   try {
     value = it->second.load(file, key);
@@ -65,6 +85,7 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     // Loaders read outside data; whatever one misses stays a failed load of that file, not a crash.
     LogErrorF("resource \"{}\": {}: {}", path, file, e.what());
   }
+  loading_.pop_back();
   if (!value) {
     LogErrorF("resource \"{}\" could not be loaded from {}", path, file);
     return nullptr;

@@ -4,6 +4,11 @@
 // the kinds it owns (templates and text here, textures and meshes in render, clips in audio).
 // Results are cached and shared. A missing or unreadable resource is an empty result and one error
 // line naming the path; loading never throws.
+//
+// Loads nest (a template names another template, a material its textures). A resource reached again
+// while it is still being loaded is a cycle: that load is refused with the chain of paths, so two
+// templates that name each other fail to load instead of recursing until the stack runs out; and
+// loads nest at most kMaxResourceNesting deep.
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +40,9 @@ using TemplatePtr = std::shared_ptr<Template>;
 // platform whose resources are not plain files (a phone's packed assets) serves them all by
 // changing it alone.
 bool ReadResourceFile(const std::string& file, std::string& out, std::string& error);
+
+// Far deeper than any authored chain (a level names obstacle templates, which name their halves).
+inline constexpr int kMaxResourceNesting = 16;
 
 class Resources {
  public:
@@ -69,8 +77,12 @@ class Resources {
     std::vector<std::string> extensions;
     LoadFn load;
   };
+  // "a → b → c" of the loads in progress, with `last` appended.
+  std::string Chain(std::string_view last) const;
+
   std::string root_;
   std::map<std::type_index, Loader> loaders_;
+  std::vector<std::pair<std::type_index, std::string>> loading_;  // the loads in progress, outermost first
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
 };
 

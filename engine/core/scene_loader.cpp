@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
@@ -89,23 +91,55 @@ void ApplyPlacement(GameObject& o, const json& j, LoadContext& ctx) {
   ctx.field.clear();
 }
 
-std::unique_ptr<GameObject> BuildObject(const json& j, LoadContext& ctx, Resources& resources, int depth);
+// Limits that keep a damaged or hostile file from taking minutes and hundreds of megabytes: the
+// biggest authored file holds 151 objects and 38 children under one object.
+constexpr int kMaxDepth = 64;
+constexpr size_t kMaxChildren = 1000;
+constexpr int kMaxObjectsPerFile = 10000;  // copies of templates count with all their objects
 
-void BuildChildren(GameObject& o, const json& j, LoadContext& ctx, Resources& resources, int depth) {
+int CountObjects(const GameObject& o) {
+  int n = 1;
+  const Transform& t = o.transform();
+  for (int i = 0; i < t.childCount(); ++i) n += CountObjects(t.GetChild(i)->gameObject());
+  return n;
+}
+
+struct Build {
+  LoadContext& ctx;
+  Resources& resources;
+  int objects = 0;
+
+  void Count(int n) {
+    objects += n;
+    if (objects > kMaxObjectsPerFile)
+      ctx.Fail(fmt::format("more than {} objects in one file (template copies included)", kMaxObjectsPerFile));
+  }
+};
+
+std::unique_ptr<GameObject> BuildObject(const json& j, Build& build, int depth);
+
+void BuildChildren(GameObject& o, const json& j, Build& build, int depth) {
+  LoadContext& ctx = build.ctx;
   auto it = j.find("children");
   if (it == j.end()) return;
   if (!it->is_array()) {
     ctx.field = "children";
     ctx.Fail("expected a list of objects");
   }
+  if (it->size() > kMaxChildren) {
+    ctx.field = "children";
+    ctx.Fail(fmt::format("{} children, more than the {} one object may have", it->size(), kMaxChildren));
+  }
   for (const json& cj : *it) {
-    auto child = BuildObject(cj, ctx, resources, depth + 1);
+    auto child = BuildObject(cj, build, depth + 1);
     o.AdoptDetached(std::move(child));
   }
 }
 
-std::unique_ptr<GameObject> BuildObject(const json& j, LoadContext& ctx, Resources& resources, int depth) {
-  if (depth > 64) ctx.Fail("objects nested more than 64 deep");
+std::unique_ptr<GameObject> BuildObject(const json& j, Build& build, int depth) {
+  LoadContext& ctx = build.ctx;
+  Resources& resources = build.resources;
+  if (depth > kMaxDepth) ctx.Fail(fmt::format("objects nested more than {} deep", kMaxDepth));
   if (!j.is_object()) ctx.Fail("an object must be a record, got " + DataNode(&j).Describe());
   // Checked before it is read: reading a name of another kind as text would throw past the loader.
   if (auto n = j.find("name"); n != j.end() && !n->is_string()) {
@@ -129,10 +163,12 @@ std::unique_ptr<GameObject> BuildObject(const json& j, LoadContext& ctx, Resourc
     auto tpl = resources.Load<Template>(t->get<std::string>());
     if (!tpl || !tpl->root) ctx.Fail("template \"" + t->get<std::string>() + "\" could not be loaded");
     o = SceneGraph::Clone(*tpl->root);
+    build.Count(CountObjects(*o));
     ctx.field.clear();
     if (j.contains("name")) o->name = name;
   } else {
     o = std::make_unique<GameObject>(name);
+    build.Count(1);
   }
 
   if (auto it = j.find("tag"); it != j.end()) {
@@ -177,7 +213,7 @@ std::unique_ptr<GameObject> BuildObject(const json& j, LoadContext& ctx, Resourc
     }
     for (const json& cj : *it) MakeComponent(*o, cj, ctx);
   }
-  BuildChildren(*o, j, ctx, resources, depth);
+  BuildChildren(*o, j, build, depth);
   ctx.objectPath.pop_back();
   return o;
 }
@@ -216,7 +252,8 @@ std::unique_ptr<Scene> BuildScene(const json& doc, const std::string& file, cons
         ctx.field = "objects";
         ctx.Fail("expected a list of objects");
       }
-      for (const json& oj : *objs) roots.push_back(BuildObject(oj, ctx, resources, 0));
+      Build build{ctx, resources};
+      for (const json& oj : *objs) roots.push_back(BuildObject(oj, build, 0));
     }
     std::vector<GameObject*> rootPtrs;
     for (auto& r : roots) rootPtrs.push_back(r.get());
@@ -244,7 +281,8 @@ std::shared_ptr<Template> BuildTemplate(const json& doc, const std::string& file
   try {
     auto tpl = std::make_shared<Template>();
     tpl->path = path;
-    tpl->root = BuildObject(doc, ctx, resources, 0);
+    Build build{ctx, resources};
+    tpl->root = BuildObject(doc, build, 0);
     ctx.SetRoots({tpl->root.get()}, true);
     ctx.RunDeferred();
     return tpl;

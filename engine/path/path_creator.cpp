@@ -1,11 +1,25 @@
 #include "engine/path/path_creator.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/transform.h"
 
 namespace engine {
+
+const char* PathCreator::PointsProblem(const std::vector<Vec3>& points) {
+  if (points.size() < 2) return "a path needs at least 2 points";
+  for (const Vec3& p : points)
+    if (!(std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate && std::fabs(p.z) <= kMaxCoordinate))
+      return "a point lies beyond 100000 units from the object (coordinates must be within ±100000)";
+  // Closer than this, two points give the curve no direction between them.
+  constexpr float kMinGap = 1e-4f;
+  for (size_t i = 1; i < points.size(); ++i)
+    if (glm::length(points[i] - points[i - 1]) < kMinGap) return "two points in a row are at the same place";
+  return nullptr;
+}
 
 const VertexPath& PathCreator::path() const {
   // Comparing a few dozen points per query is cheaper than anyone remembering to mark the path
@@ -49,7 +63,7 @@ float PathCreator::GetClosestDistanceAlongPath(const Vec3& worldPoint) const {
 void PathCreator::Describe() {
   ComponentRegistry::Get()
       .Register<PathCreator>("PathCreator")
-      .Field("points", &PathCreator::points)
+      .Field("points", &PathCreator::points, &PathCreator::PointsProblem)
       .Field("closed", &PathCreator::closed)
       .Field("spacing", &PathCreator::spacing);
 }

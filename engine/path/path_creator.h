@@ -26,6 +26,13 @@ class PathCreator : public Component {
   bool closed = false;
   float spacing = VertexPath::kDefaultSpacing;  // distance between samples, local units
 
+  // Authored points a path can be built from: null when they are good, else what is wrong (fewer
+  // than 2, two in a row at one place, a coordinate beyond ±kMaxCoordinate). Checked when a file is
+  // loaded, so a damaged level is refused naming its file and object instead of running a road of
+  // length 0 or of overflowing floats.
+  static constexpr float kMaxCoordinate = 100000;
+  static const char* PointsProblem(const std::vector<Vec3>& points);
+
   // The sampled path in local space.
   const VertexPath& path() const;
   float length() const { return path().length(); }

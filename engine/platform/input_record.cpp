@@ -1,5 +1,6 @@
 #include "engine/platform/input_record.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -187,6 +188,13 @@ InputReplay InputReplay::Parse(std::string_view text, std::string_view name) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
 
+    // Each event is one record: counting the braces bounds the line before the parser builds it.
+    if (static_cast<size_t>(std::count(line.begin(), line.end(), '{')) > kMaxEventsPerFrame + 1) {
+      LogErrorF("--replay: {} line {}: more than {} events in one frame; the line is skipped", name, lineNo,
+                kMaxEventsPerFrame);
+      ++r.skipped_;
+      continue;
+    }
     json j;
     std::string parseError;
     const bool parsed = ParseJsonText(line, j, parseError);
@@ -213,6 +221,12 @@ InputReplay InputReplay::Parse(std::string_view text, std::string_view name) {
       continue;
     }
     auto& slot = r.frames_[frame];
+    if (slot.size() + events.size() > kMaxEventsPerFrame) {
+      LogErrorF("--replay: {} line {}: frame {} would hold more than {} events; the line is skipped", name, lineNo,
+                frame, kMaxEventsPerFrame);
+      ++r.skipped_;
+      continue;
+    }
     slot.insert(slot.end(), events.begin(), events.end());
   }
   return r;

@@ -45,6 +45,11 @@ class InputRecorder {
   int64_t framesWritten_ = 0;
 };
 
+// The most events one frame of a recording may hold: far above what a frame applies (a few
+// touches and moves), low enough that a damaged file cannot make one frame cost hundreds of
+// megabytes. A line with more is refused before it is parsed.
+inline constexpr size_t kMaxEventsPerFrame = 10000;
+
 class InputReplay {
  public:
   // Reads a recording. A missing, unreadable or empty file, a folder, or text without a header or a

@@ -28,11 +28,6 @@ void RegisterTypes() {
   RenderSettings::Describe();
 }
 
-bool ReadWhole(const std::string& file, std::string& out) {
-  std::string error;
-  return ReadResourceFile(file, out, error);
-}
-
 void PutBuiltins(Resources& resources) {
   auto named = [](MeshPtr m, const char* name) {
     m->name = name;
@@ -53,9 +48,9 @@ void InstallRender(App& app) {
   Resources& resources = app.resources();
   RegisterTextureLoaders(resources);
   resources.RegisterLoader<Material>({".mat"}, [&resources](const std::string& file, const std::string& path) {
-    std::string text;
-    if (!ReadWhole(file, text)) {
-      LogErrorF("material {}: {} cannot be read", path, file);
+    std::string text, error;
+    if (!ReadResourceFile(file, text, error)) {
+      LogErrorF("material {}: {}: {}", path, file, error);
       return MaterialPtr();
     }
     return ParseMaterial(text, path, resources);

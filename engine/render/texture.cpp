@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/core/path_check.h"
 #include "engine/core/resources.h"
+#include "engine/render/png_check.h"
 
 namespace engine {
 
@@ -64,6 +65,10 @@ Vec2 Sprite::Size() const {
 TexturePtr LoadTextureMemory(std::string_view bytes, const std::string& name) {
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
     LogErrorF("texture {}: {} bytes, too large to decode", name, bytes.size());
+    return nullptr;
+  }
+  if (std::string problem = PngProblem(bytes, kMaxTextureSide); !problem.empty()) {
+    LogErrorF("texture {}: {}", name, problem);
     return nullptr;
   }
   const auto* data8 = reinterpret_cast<const stbi_uc*>(bytes.data());
@@ -133,8 +138,9 @@ namespace {
 
 // Reads the nine-slice sidecar; leaves `border` alone when there is none or it is damaged.
 void ReadSidecar(const std::string& file, Sprite& sprite) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file + ".json", ec)) return;
+  // Anything under the sidecar's name but nothing at all is read, so a folder or a link loop there
+  // is reported rather than passed over as "no border".
+  if (InspectPath(file + ".json").kind == PathKind::Missing) return;
   std::string text, error;
   if (!ReadResourceFile(file + ".json", text, error)) {
     LogErrorF("sprite {}.json: {}; the sprite is used without a border", file, error);

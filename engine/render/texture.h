@@ -89,8 +89,8 @@ using SpritePtr = std::shared_ptr<Sprite>;
 
 class Resources;
 
-// Decodes a PNG (or any format stb_image reads) into RGBA8 rows bottom-up. Empty (with a log line
-// naming the file) when the file is missing or not an image.
+// Decodes a PNG into RGBA8 rows bottom-up. Empty (with a log line naming the file and what is
+// wrong: missing, not a PNG, a damaged header, too large, truncated) otherwise.
 TexturePtr LoadTextureFile(const std::string& file);
 // The largest picture side read (a header may claim any size; 8192² RGBA is 256 MB).
 inline constexpr int kMaxTextureSide = 8192;

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/ui/font_check.h"
 
 namespace engine {
 
@@ -33,6 +34,10 @@ std::shared_ptr<Font> Font::FromFile(const std::string& file) {
   std::string bytes, error;
   if (!ReadResourceFile(file, bytes, error)) {
     LogErrorF("font {}: {} (check the path)", file, error);
+    return nullptr;
+  }
+  if (std::string problem = FontProblem(bytes); !problem.empty()) {
+    LogErrorF("font {}: {}; texts using it fall back to the other face", file, problem);
     return nullptr;
   }
   auto face = std::make_unique<Face>();

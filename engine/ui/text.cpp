@@ -158,6 +158,9 @@ Font* Text::ResolvedFont() {
   if (lookedUp_ && resolvedStyle_ == fontStyle) return resolved_.get();
   if (!app) return nullptr;
   resolved_ = app->resources().Load<Font>(bold ? "Font/Bold" : "Font/Default");
+  // A face that cannot be read (its load said why): the other face draws the text rather than
+  // nothing at all.
+  if (!resolved_) resolved_ = app->resources().Load<Font>(bold ? "Font/Default" : "Font/Bold");
   resolvedStyle_ = fontStyle;
   lookedUp_ = true;
   return resolved_.get();

@@ -1,6 +1,7 @@
 #pragma once
 // Text: a UTF-8 string drawn in its rectangle with a font ("Font/Default" when none is given;
-// fontStyle Bold picks "Font/Bold" for the default face).
+// fontStyle Bold picks "Font/Bold" for the default face; when the face asked for cannot be read,
+// the other of the two draws the text).
 //
 // Layout (LayoutText, also usable without a Text): lines break at '\n'; with horizontalOverflow
 // Wrap, a line also breaks before the word that would cross the rectangle's width (a word wider

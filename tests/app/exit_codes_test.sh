@@ -32,7 +32,7 @@ mkdir -p "$WORK/folder"
 : >"$WORK/empty.rec"
 expect 2 "--fixed-dt wants seconds from 0.001 to 0.1" -- --fixed-dt 1e-30
 expect 2 "--fixed-dt wants seconds from 0.001 to 0.1" -- --fixed-dt 0.5
-expect 2 "--replay: $WORK/folder: not a regular file" -- --replay "$WORK/folder"
+expect 2 "--replay: $WORK/folder: is a folder, not a file" -- --replay "$WORK/folder"
 expect 2 "holds no recording" -- --replay "$WORK/empty.rec"
 expect 2 "--report $WORK/missing/r.json: the folder $WORK/missing does not exist" -- --report "$WORK/missing/r.json"
 expect 2 "--screenshot $WORK/folder is a folder" -- --screenshot "$WORK/folder"
@@ -61,12 +61,13 @@ if [ "$(tail -n 1 "$WORK/err")" != "swingcut: the launch stopped: game_data cann
   failed=1
 fi
 
-# A store that cannot be written (its temporary file's name is taken by a folder): the level is
-# played, and the run says its progress was lost.
+# A store that cannot be written (no file may grow past 0 bytes, and the signal that would say so
+# is ignored, so each write fails as on a full disk): the level is played, and the run says its
+# progress was lost. Standard error goes through a pipe, which the file size limit does not touch.
 store=$(mktemp -d "$WORK/store.XXXX")
-mkdir "$store/prefs.json.tmp"
-"$SWINGCUT" --headless --seed 1 --data-dir "$store" --autoplay --levels 1 --quiet >/dev/null 2>"$WORK/err"
-got=$?
+(trap '' XFSZ; ulimit -f 0; exec "$SWINGCUT" --headless --seed 1 --data-dir "$store" --autoplay --levels 1 --quiet) \
+  2>&1 >/dev/null | cat >"$WORK/err"
+got=${PIPESTATUS[0]}
 if [ "$got" -ne 1 ] || ! grep -q "^swingcut: progress was not saved: [0-9]* writes of the preference store in $store failed$" "$WORK/err"; then
   echo "FAIL: unwritable store -> status $got"; sed 's/^/    /' "$WORK/err" | tail -3; failed=1
 fi

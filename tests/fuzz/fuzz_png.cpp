@@ -1,4 +1,8 @@
-// Pictures: any bytes decode to a texture no larger than the side limit, or to nothing.
+// Pictures: any bytes decode to a texture no larger than the side limit, or to nothing. The decoder
+// is compiled into this target (png_decoder.cpp), so its own code is instrumented. The bytes go
+// through the engine's structure check first, as in the game: handed to the decoder directly, a
+// chunk that claims half a gigabyte past the end of the file makes it allocate that much before it
+// notices (tests/fixtures/damaged/png_chunk_past_end.png, 42 s under the sanitizers).
 #include <cstdlib>
 
 #include "engine/render/texture.h"

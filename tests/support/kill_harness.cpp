@@ -29,6 +29,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The store's temporary files: this prefix and a unique ending.
+constexpr const char* kTempPrefix = "prefs.json.tmp-";
+
+bool HasTempFile(const std::string& folder) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    if (e.path().filename().string().rfind(kTempPrefix, 0) == 0) return true;
+  return false;
+}
+
 struct Stored {
   int level = 1;
   int64_t money = 0;
@@ -196,7 +206,8 @@ Result Run(const Settings& s) {
       for (ssize_t n; (n = read(watch, buf, sizeof buf)) > 0;)
         for (ssize_t off = 0; off < n;) {
           auto* ev = reinterpret_cast<inotify_event*>(buf + off);
-          if (ev->len > 0 && std::strcmp(ev->name, "prefs.json.tmp") == 0) ++((ev->mask & IN_CREATE) ? saves : renamed);
+          if (ev->len > 0 && std::strncmp(ev->name, kTempPrefix, std::strlen(kTempPrefix)) == 0)
+            ++((ev->mask & IN_CREATE) ? saves : renamed);
           off += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
         }
     };
@@ -248,7 +259,7 @@ Result Run(const Settings& s) {
     else
       ++r.randomFrames;
     // Inside a save: its temporary file was made in this run and not yet renamed over the store.
-    if (saves > renamed && fs::exists(s.dataDir + "/prefs.json.tmp")) ++r.landedInsideSaves;
+    if (saves > renamed && HasTempFile(s.dataDir)) ++r.landedInsideSaves;
     for (const auto& [level, money] : report.paid) {
       paidLevels.insert(level);
       savedMoney = std::max<int64_t>(savedMoney, money);

@@ -85,7 +85,7 @@ TEST_F(Scenes, ABrokenSceneFileIsReportedAndTheCurrentSceneStays) {
   EXPECT_TRUE(log.Contains("Scenes/Broken.json: object \"X\", component Counter, field \"speed\": unknown field"));
   LoadScene("Nowhere");
   app.Step();
-  EXPECT_TRUE(log.Contains("Scenes/Nowhere.json: cannot be opened"));
+  EXPECT_TRUE(log.Contains("Scenes/Nowhere.json: does not exist"));
   EXPECT_EQ(ActiveSceneName(), "Play");
 }
 

@@ -198,11 +198,12 @@ def player_template():
                         rotation=(90, 0, 0), scale=r(1 / make_models.SHOP_BLADE_SCALE, 5)),
             {"name": "Tip", "position": [0, 0, 1.0]},
             # The blade's body as a cutter of finale fruit (layer 12 meets only theirs): as long and
-            # broad as the steel, about as thick as it is broad, growing with the holder.
+            # broad as the steel, about as thick as it is broad, growing with the holder, and swept
+            # about the arm's pivot at every physics step (its trigger is the hull of that sweep).
             {"name": "Reach", "layer": 12, "components": [
-                {"type": "BoxCollider", "isTrigger": True, "center": [0, 0, 0.55], "size": [0.14, 0.14, 0.9]},
+                {"type": "MeshCollider", "isTrigger": True, "convex": True},
                 {"type": "DemolitionBlade", "planeNormal": [0, 1, 0]},
-                {"type": "BladeReach"},
+                {"type": "BladeReach", "center": [0, 0, 0.55], "size": [0.14, 0.14, 0.9], "pivot": "ArmParent/Arm"},
             ]},
         ],
     }

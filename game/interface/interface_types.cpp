@@ -7,6 +7,7 @@
 #include "game/interface/button_switch.h"
 #include "game/interface/component_call.h"
 #include "game/interface/cut_counter.h"
+#include "game/interface/gain_pop.h"
 #include "game/interface/gm_panel.h"
 #include "game/interface/safe_area.h"
 #include "game/interface/settings_ui.h"
@@ -31,6 +32,7 @@ void RegisterInterfaceTypes() {
   ButtonSound::Describe();
   AudioManager::Describe();
   CutCounter::Describe();
+  GainPop::Describe();
 }
 
 }  // namespace game

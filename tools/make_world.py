@@ -197,13 +197,15 @@ def player_template():
             mesh_object("Blade", "Blade_1", "Blade", position=(0, 0, -make_models.SHOP_BLADE_LIFT / make_models.SHOP_BLADE_SCALE),
                         rotation=(90, 0, 0), scale=r(1 / make_models.SHOP_BLADE_SCALE, 5)),
             {"name": "Tip", "position": [0, 0, 1.0]},
-            # The blade's body as a cutter of finale fruit (layer 12 meets only theirs): as long and
-            # broad as the steel, about as thick as it is broad, growing with the holder, and swept
-            # about the arm's pivot at every physics step (its trigger is the hull of that sweep).
+            # The blade's body as a cutter of finale fruit (layer 12 meets only theirs): as long as
+            # the steel, a little broader, and thicker than it is broad (a falling fruit crosses the
+            # blade's height in a few hundredths of a second: the thicker the body, the longer a
+            # pass has to meet it), growing with the holder, and swept about the arm's pivot at
+            # every physics step (its trigger is the hull of that sweep).
             {"name": "Reach", "layer": 12, "components": [
                 {"type": "MeshCollider", "isTrigger": True, "convex": True},
                 {"type": "DemolitionBlade", "planeNormal": [0, 1, 0]},
-                {"type": "BladeReach", "center": [0, 0, 0.55], "size": [0.14, 0.14, 0.9], "pivot": "ArmParent/Arm"},
+                {"type": "BladeReach", "center": [0, 0, 0.55], "size": [0.2, 0.3, 0.9], "pivot": "ArmParent/Arm"},
             ]},
         ],
     }
@@ -872,9 +874,11 @@ def level_template(level, plan):
                         "fruits": ["Prefab/Fruit/" + n for n in FRUIT_NAMES]}],
         "children": [
             {"name": "CutPoint", "position": [0, 0, 0]},
-            # Slightly askew across the road, so a wave leaves in a slanted line at several depths.
-            {"name": "CreatePoint1", "position": [-5, 2.2, 3.9]},
-            {"name": "CreatePoint2", "position": [5, 2.2, 5.1]},
+            # Slightly askew across the road, so a wave leaves in a slanted line at several depths;
+            # near enough that the blade as it starts (3.3 units from the pivot) reaches most of the
+            # fruit coming down, and narrow enough that a plain sweep's arc covers the wave.
+            {"name": "CreatePoint1", "position": [-3.5, 2.2, 2.6]},
+            {"name": "CreatePoint2", "position": [3.5, 2.2, 3.4]},
             # Solid, so fruit landing beside the road rests on it: an exact cylinder over the outer
             # ring, top at the ring's top, the cheapest shape for the pile of fruit pieces there.
             mesh_object("Stage", "Stage", "Vertex", position=(0, make_models.STAGE_TOP, 3.0),

@@ -50,6 +50,20 @@ class Sweep : public world_test::WorldFixture {
               << c.launched << "\n";
   }
 
+  void SameAtEveryFrameRate(const PlainSweep& sweep) {
+    const Cut at60 = Play(1, sweep, 1.0f / 60);
+    Show(1, sweep, 1.0f / 60, at60);
+    ASSERT_GT(at60.obstacles, 0);
+    ASSERT_GT(at60.fruit, 0);
+    for (float fps : {20.0f, 30.0f, 120.0f}) {
+      SCOPED_TRACE(fps);
+      const Cut c = Play(1, sweep, 1 / fps);
+      Show(1, sweep, 1 / fps, c);
+      EXPECT_EQ(c.obstacles, at60.obstacles);
+      EXPECT_NEAR(c.fruit, at60.fruit, 0.05 * at60.fruit);
+    }
+  }
+
   void EverySweepCutsNinety(int level) {
     for (const PlainSweep& s : world_test::kPlainSweeps) {
       SCOPED_TRACE(s.name);
@@ -65,20 +79,14 @@ TEST_F(Sweep, EveryPlainSweepCutsNinetyFruitOnLevelOne) { EverySweepCutsNinety(1
 TEST_F(Sweep, EveryPlainSweepCutsNinetyFruitOnLevelTwo) { EverySweepCutsNinety(2); }
 TEST_F(Sweep, EveryPlainSweepCutsNinetyFruitOnLevelThree) { EverySweepCutsNinety(3); }
 
-// The whole of level 1 under one steady sweep: the road's obstacles and the finale's fruit.
-TEST_F(Sweep, TheSameSweepCutsTheSameAtTwentyToAHundredTwentyFramesASecond) {
-  const PlainSweep& steady = world_test::kPlainSweeps[1];
-  const Cut at60 = Play(1, steady, 1.0f / 60);
-  Show(1, steady, 1.0f / 60, at60);
-  ASSERT_GT(at60.obstacles, 0);
-  ASSERT_GT(at60.fruit, 0);
-  for (float fps : {20.0f, 30.0f, 120.0f}) {
-    SCOPED_TRACE(fps);
-    const Cut c = Play(1, steady, 1 / fps);
-    Show(1, steady, 1 / fps, c);
-    EXPECT_EQ(c.obstacles, at60.obstacles);
-    EXPECT_NEAR(c.fruit, at60.fruit, 0.05 * at60.fruit);
-  }
+// The whole of level 1 under one sweep at 20, 30, 60 and 120 frames a second: the road's obstacles
+// and the finale's fruit. The frantic sweep turns the arm about 70 degrees a frame at 20 frames a
+// second, where a blade tested only where it stands would jump over most of what it passes.
+TEST_F(Sweep, AQuickSweepCutsTheSameAtTwentyToAHundredTwentyFramesASecond) {
+  SameAtEveryFrameRate(world_test::kPlainSweeps[2]);
+}
+TEST_F(Sweep, AFranticSweepCutsTheSameAtTwentyToAHundredTwentyFramesASecond) {
+  SameAtEveryFrameRate(PlainSweep{"frantic", 0.08f, 0.4f, 0});
 }
 
 }  // namespace

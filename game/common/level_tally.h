@@ -22,7 +22,7 @@ struct LevelTally {
   double lastCutAt = -1e9;  // game time of the latest fruit cut
 };
 
-inline constexpr double kComboSeconds = 0.35;
+inline constexpr double kComboSeconds = 0.2;
 
 // The running level's tally.
 LevelTally& Tally();

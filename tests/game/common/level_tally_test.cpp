@@ -39,7 +39,7 @@ TEST(LevelGrade, QuickCutsCarryTheComboAndAPauseStartsANewOne) {
   const struct {
     double at;
     int combo;
-  } cuts[] = {{10.0, 1}, {10.2, 2}, {10.5, 3}, {10.85, 4}, {11.3, 1}, {11.4, 2}};
+  } cuts[] = {{10.0, 1}, {10.15, 2}, {10.3, 3}, {10.45, 4}, {10.8, 1}, {10.9, 2}};
   for (const auto& c : cuts) {
     game::CountFruitCut(c.at);
     EXPECT_EQ(game::Tally().combo, c.combo) << "cut at " << c.at;

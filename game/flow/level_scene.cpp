@@ -9,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/common/game_data.h"
 #include "game/common/level_tally.h"
+#include "game/common/play_session.h"
 #include "game/common/run_record.h"
 #include "game/world/end.h"
 
@@ -21,6 +22,12 @@ int CycleIndex(int value, int n) {
 
 void GameSceneManager::Awake() {
   if (engine::GameObject* model = testSceneModel.get()) engine::Destroy(model);
+  PublishLevel();
+}
+
+void GameSceneManager::PublishLevel() {
+  Session().builtLevel = path.get();
+  Session().finale = end ? &end->gameObject() : nullptr;
 }
 
 void GameSceneManager::InitSceneModel(const LevelData& levelData, int curLevel) {
@@ -39,6 +46,7 @@ void GameSceneManager::InitSceneModel(const LevelData& levelData, int curLevel) 
   }
   engine::GameObject* level = engine::Instantiate(templ, &plane->transform());
   path = level;
+  Session().builtLevel = path.get();
   FillObstacles(curLevel);
   Tally().obstaclesTotal = static_cast<int>(placed_.size());
   if (RunRecord::HasCurrent()) RunRecord::Current().obstaclesTotal = static_cast<int>(placed_.size());
@@ -49,6 +57,7 @@ void GameSceneManager::InitSceneModel(const LevelData& levelData, int curLevel) 
     engine::LogErrorF("GameSceneManager: {} has no child \"End\" with an End component; the level cannot finish",
                       resource);
   end = finale;
+  PublishLevel();
   ApplySky(curLevel);
 }
 

@@ -22,6 +22,7 @@
 #include "game/interface/bullet_char_panel.h"
 #include "game/interface/gm_panel.h"
 #include "game/interface/haptics.h"
+#include "game/interface/toast.h"
 #include "game/shop/settlement_panel.h"
 #include "game/shop/shop_news.h"
 
@@ -178,7 +179,7 @@ void PlayUI::TestFlyMoney() {
 
 void PlayUI::TestToast() {
   TapSound();
-  ShowToast("This is a test toast!", 1.0f);
+  ToastManager::Show("This is a test toast!", 1.0f);
 }
 
 void PlayUI::TestHapticsFeedback(float intensity) { Haptics::Feedback(intensity); }

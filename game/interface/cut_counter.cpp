@@ -45,7 +45,7 @@ std::string_view CutCounter::StreakWord(int combo) {
 
 void CutCounter::Update() {
   const LevelTally& t = Tally();
-  const bool on = t.finale && IsPlayPhase();
+  const bool on = t.finale && Session().IsPlayPhase();
   if (engine::GameObject* c = counter.get(); c && c->activeSelf() != on) c->SetActive(on);
   if (!on) return;
   const float dt = engine::Time::DeltaTime();

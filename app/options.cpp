@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cxxopts.hpp>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 #include "app/version.h"
+#include "engine/platform/http_post.h"
 
 namespace app {
 
@@ -37,6 +40,7 @@ cxxopts::Options Describe() {
     ("reflections", "planar reflections: auto (off on a software renderer), on or off",
      cxxopts::value<std::string>())
     ("testing", "show the testers' panel on the play screen")
+    ("collector", "deliver analytics to this address (https, or http to this machine)", cxxopts::value<std::string>())
     ("version", "print the version and the build type")
     ("render-scale", "the 3D scene's resolution, 0.25 to 1 of the screen's (kept as the RenderScale preference)", cxxopts::value<std::string>())
     ("draw-offscreen", "headless: draw every frame offscreen, so the report's render time is real")
@@ -125,7 +129,7 @@ std::string UsageLine() {
   return "usage: swingcut [--headless] [--autoplay] [--levels N] [--frames N] [--fixed-dt S] [--seed N] "
          "[--level N] [--size WxH] [--safe-area-top PX] [--screenshot FILE] [--record FILE] [--replay FILE] "
          "[--report FILE|-] [--scene NAME] [--data-dir DIR] [--assets DIR] [--quiet] [--reflections auto|on|off] "
-         "[--testing] [--draw-offscreen] [--render-scale S] [--version] [--help]";
+         "[--testing] [--collector URL] [--draw-offscreen] [--render-scale S] [--version] [--help]";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -154,6 +158,11 @@ ParseResult ParseOptions(int argc, char** argv) {
     o.drawOffscreen = p.count("draw-offscreen") > 0;
     if (p.count("render-scale")) o.renderScale = ParseScale("render-scale", str("render-scale"));
     o.testing = p.count("testing") > 0;
+    if (p.count("collector")) {
+      o.collector = str("collector");
+      if (std::string why = engine::CollectorUrlProblem(o.collector); !why.empty())
+        throw Bad{"--collector \"" + o.collector + "\": " + why};
+    }
     constexpr long long kIntMax = std::numeric_limits<int>::max();
     if (p.count("levels")) o.levels = static_cast<int>(ParseInteger("levels", str("levels"), 1, kIntMax));
     if (p.count("frames")) o.frames = static_cast<int>(ParseInteger("frames", str("frames"), 1, kIntMax));
@@ -167,6 +176,7 @@ ParseResult ParseOptions(int argc, char** argv) {
       if (x == std::string::npos) throw Bad{"--size wants WxH such as 720x1280, got \"" + s + "\""};
       o.width = static_cast<int>(ParseInteger("size", s.substr(0, x), 16, 8192));
       o.height = static_cast<int>(ParseInteger("size", s.substr(x + 1), 16, 8192));
+      o.sizeGiven = true;
     }
     if (p.count("safe-area-top"))
       o.safeAreaTop = static_cast<int>(ParseInteger("safe-area-top", str("safe-area-top"), 0, o.height / 2));
@@ -198,6 +208,22 @@ ParseResult ParseOptions(int argc, char** argv) {
     r.message = std::string("swingcut: ") + e.what() + "\n" + UsageLine();
   }
   return r;
+}
+
+int OptionsExitStatus(const ParseResult& parsed) {
+  if (parsed.exitCode >= 0) {
+    std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
+    return parsed.exitCode;
+  }
+  const Options& opt = parsed.options;
+  for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"report", opt.report},
+                                     {"screenshot", opt.screenshot},
+                                     {"record", opt.record}})
+    if (std::string problem = OutputPathProblem(option, path); !problem.empty()) {
+      std::fprintf(stderr, "swingcut: %s\n%s\n", problem.c_str(), UsageLine().c_str());
+      return 2;
+    }
+  return -1;
 }
 
 }  // namespace app

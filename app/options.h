@@ -20,6 +20,7 @@ struct Options {
   std::optional<int> level;
   int width = 720;
   int height = 1280;
+  bool sizeGiven = false;  // --size: exactly this window, neither fitted to the screen nor remembered
   int safeAreaTop = 0;
   std::string screenshot;
   std::string record;
@@ -30,6 +31,7 @@ struct Options {
   bool drawOffscreen = false;        // headless: draw every frame offscreen (render timing without a display)
   std::optional<float> renderScale;  // the 3D scene's resolution scale for this run
   bool testing = false;              // offer the testers' panel
+  std::string collector;             // analytics collector for this run; empty: the settings file's
   // Planar reflections: "auto" (on a GPU, off on a software renderer), "on" or "off".
   std::string reflections = "auto";
 };
@@ -45,5 +47,10 @@ ParseResult ParseOptions(int argc, char** argv);
 // folder, a missing folder, no permission. "-" is standard output for the report.
 std::string OutputPathProblem(const std::string& option, const std::string& path);
 std::string UsageLine();
+
+// The native executable's first step: -1 when the run goes on; else the exit status, after printing
+// the parser's message (help and version on standard output, a usage error on standard error) or
+// the first output path that cannot be written.
+int OptionsExitStatus(const ParseResult& parsed);
 
 }  // namespace app

@@ -155,11 +155,7 @@ int main(int argc, char** argv) {
   engine::AppConfig cfg;
   cfg.assetsDir = "/assets";
   cfg.dataDir = "/data";
-  cfg.fixedFrameTime = opt.fixedDt;
-  if (opt.seed) {
-    cfg.seed = *opt.seed;
-    cfg.hasSeed = true;
-  }
+  app::ApplyRunOptions(cfg, opt);
 
   run.window = std::make_unique<engine::SdlWindow>(
       engine::WindowConfig{.width = sc_web_css_width(), .height = sc_web_css_height(), .resizable = true});
@@ -175,7 +171,9 @@ int main(int argc, char** argv) {
   run.platform =
       std::make_unique<engine::WebPlatform>(application,
                                             engine::WebPlatformConfig{.safeAreaFromPage = opt.safeAreaTop == 0});
-  run.events = std::make_unique<engine::SdlWindowEvents>(application, *run.window);
+  // A page goes quiet when hidden, not when it merely loses the focus (see WindowEventsConfig).
+  run.events = std::make_unique<engine::SdlWindowEvents>(application, *run.window,
+                                                         engine::WindowEventsConfig{.pauseOnFocusLoss = false});
   if (!run.window->MakeCurrent() ||
       !engine::AttachRenderer(application, run.window->drawableWidth(), run.window->drawableHeight())) {
     std::fprintf(stderr, "swingcut: the renderer did not start on this browser's WebGL 2 (see the log above)\n");
@@ -184,9 +182,7 @@ int main(int argc, char** argv) {
   }
   engine::SetRenderingEnabled(application, !opt.headless);
   // Auto: a page cannot tell a software WebGL from a phone's GPU, so reflections are drawn.
-  engine::SetReflectionMode(application, opt.reflections == "on"    ? engine::ReflectionMode::On
-                                         : opt.reflections == "off" ? engine::ReflectionMode::Off
-                                                                    : engine::ReflectionMode::Auto);
+  engine::SetReflectionMode(application, app::ReflectionModeOption(opt.reflections));
 
   const std::string startScene = opt.scene.empty() ? "Launch" : opt.scene;
   if (!application.LoadSceneNow(startScene)) {

@@ -15,6 +15,8 @@ find_package(Threads REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# The analytics batches' transport (engine/platform/http_post_curl.cpp).
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 if(NOT SC_LIBCXX)
   find_package(TinyGLTF CONFIG REQUIRED)
   find_package(fmt CONFIG REQUIRED)

@@ -1,12 +1,16 @@
 # Installation and the Debian package: `cmake --install BUILD --prefix P` lays the game out as a
 # Linux desktop expects it, and `cpack -G DEB` (from a release build) packs the same tree.
 #
-#   P/bin/swingcut
+#   P/games/swingcut                             Debian's place for games (on the PATH of a desktop)
+#   P/bin/swingcut -> ../games/swingcut          a link for prefixes whose games/ is not on the PATH
+#                                                (~/.local); not in the package
 #   P/share/swingcut/assets/...                  found by the executable as ../share/swingcut/assets
 #   P/share/applications/ID.desktop, P/share/metainfo/ID.metainfo.xml
 #   P/share/icons/hicolor/NxN/apps/ID.png        16 … 512, drawn by tools/make_icons.py
 #   P/share/man/man6/swingcut.6.gz
-#   P/share/doc/swingcut/                        LICENSE, THIRD_PARTY_NOTICES, CHANGELOG.md, copyright
+#   P/share/doc/swingcut/                        LICENSE, THIRD_PARTY_NOTICES, CHANGELOG.md, copyright,
+#                                                changelog.gz (Debian's format, packaging/debian)
+#   P/share/swingcut/screenshots/play.png        the screenshot the AppStream metadata shows
 #
 # The folder names are fixed (not GNUInstallDirs' variables) because the executable finds its assets
 # by this relative layout, wherever the prefix is.
@@ -17,7 +21,32 @@ endif()
 set(SC_APP_ID com.example.swingcut)
 set(SC_PACKAGING ${PROJECT_SOURCE_DIR}/packaging/linux)
 
-install(TARGETS swingcut RUNTIME DESTINATION bin)
+install(TARGETS swingcut RUNTIME DESTINATION games)
+install(CODE [[
+  file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
+  file(CREATE_LINK ../games/swingcut "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/swingcut" SYMBOLIC)
+]] COMPONENT prefix_link)
+install(FILES ${SC_PACKAGING}/screenshots/play.png DESTINATION share/swingcut/screenshots)
+
+# The release build gets the hardening Debian builds its packages with (stack protector, fortified
+# functions, read-only relocations bound at load, position-independent executable), as
+# dpkg-buildflags gives them on this machine; only those flags, the optimisation stays the
+# project's. Sanitizer and fuzzing builds keep their own instrumentation instead.
+find_program(SC_DPKG_BUILDFLAGS dpkg-buildflags)
+if(SC_DPKG_BUILDFLAGS AND NOT SC_SANITIZE AND NOT SC_FUZZ)
+  set(sc_hardening_env DEB_BUILD_MAINT_OPTIONS=hardening=+all)
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${sc_hardening_env} ${SC_DPKG_BUILDFLAGS} --get ${kind}
+                    OUTPUT_VARIABLE sc_flags OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    separate_arguments(sc_flags UNIX_COMMAND "${sc_flags}")
+    list(FILTER sc_flags INCLUDE REGEX "^(-fstack-protector|-fstack-clash|-fcf-protection|-D_FORTIFY_SOURCE|-Wl,-z,|-fPIE|-pie|-Wformat|-Werror=format-security)")
+    set(sc_hardening_${kind} ${sc_flags})
+  endforeach()
+  target_compile_options(sc_options INTERFACE
+    "$<$<CONFIG:Release>:${sc_hardening_CPPFLAGS};${sc_hardening_CXXFLAGS}>")
+  target_link_options(sc_options INTERFACE "$<$<CONFIG:Release>:${sc_hardening_LDFLAGS}>")
+  set_property(TARGET swingcut PROPERTY POSITION_INDEPENDENT_CODE ON)
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION share/swingcut/assets)
 
 install(FILES ${SC_PACKAGING}/${SC_APP_ID}.desktop DESTINATION share/applications)
@@ -52,6 +81,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/THIRD_PARTY_NO
               ${CMAKE_BINARY_DIR}/packaging/copyright
         DESTINATION share/doc/swingcut)
 
+# Debian's changelog of a native package: /usr/share/doc/PACKAGE/changelog.gz, gzipped like the
+# manual page.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+if(SC_GZIP)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+                     COMMAND ${SC_GZIP} -9nc ${CMAKE_BINARY_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+                     DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog VERBATIM)
+  add_custom_target(swingcut_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION share/doc/swingcut)
+endif()
+
 # The package. Its dependencies come from dpkg-shlibdeps over the executable, so they follow the
 # libraries actually linked. Mesa's drivers are loaded at run time (no link to see), so they are a
 # recommendation: without them the game still plays headless, but opens no window.
@@ -75,4 +115,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The package holds the default component only: the bin/ link is for other prefixes.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};SwingCut;Unspecified;/")
 include(CPack)

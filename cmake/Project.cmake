@@ -10,6 +10,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(sc_options INTERFACE -Wno-error=restrict)
 endif()
 target_compile_definitions(sc_options INTERFACE GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_ENABLE_EXPERIMENTAL)
+# Every test, benchmark and sample links most of the engine with its debug information; LLVM's lld
+# does that in a quarter of the time of the default ld.bfd (a fifth of a debug build's CPU time went
+# to linking). Where lld is missing the default linker is used.
+find_program(SC_LLD ld.lld)
+if(SC_LLD AND NOT EMSCRIPTEN)
+  target_link_options(sc_options INTERFACE -fuse-ld=lld)
+endif()
 # The sanitizer builds compile at -O1 with line tables only (-g1): the sanitizers' own advice, and
 # half the compile time of -O2 -g on two cores, where CI spends most of its time building; their
 # reports still name file and line.
@@ -111,11 +118,30 @@ endfunction()
 # leak report at exit (Mesa and the desktop libraries under SDL keep small allocations of their own).
 set(SC_TEST_ENV SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 ASAN_OPTIONS=detect_leaks=0)
 
+# Tests, benchmarks and samples compile a few sources per compiler run (CMake's unity build): their
+# files are small, and each would otherwise parse GoogleTest and the engine's headers again, which
+# was most of their build time. A target's files share one include path either way (sc_headers), so
+# the floors stay as they are; what a batch can hide is a file's missing include of a header its
+# own target may see. Names at file scope in one batch must differ: a file's own helpers go in a
+# namespace named for the file when another file of the target has the same name.
+# SC_UNITY=OFF compiles every file on its own.
+option(SC_UNITY "Unity builds of the tests, benchmarks and samples" ON)
+function(sc_unity target)
+  if(SC_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # g++ takes an included file for a header, and a test class (at file scope, from TEST_F) whose
+    # fixture sits in the file's anonymous namespace for a header's type that would differ between
+    # files. Each file is its own main file here, as it is without the batch.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # sc_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
 # Tests run headless: offscreen video, dummy audio, the repo's assets.
 function(sc_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  sc_unity(${name})
   target_link_libraries(${name} PRIVATE sc_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   sc_headers(${name} .)
   target_compile_definitions(${name} PRIVATE SC_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
@@ -140,13 +166,16 @@ function(sc_window_test name)
   # The window tests need a display of their own, so the offscreen driver stays out of their list.
   set(env ${SC_TEST_ENV})
   list(FILTER env EXCLUDE REGEX "^SDL_VIDEODRIVER=")
+  # COST: a fresh build tree has no timings yet, and ctest would start these long, mostly waiting
+  # runs last, after the short tests, leaving one core idle at the end.
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS "${ARG_LABELS};window" TIMEOUT 300
-                       ENVIRONMENT "${env}")
+                       ENVIRONMENT "${env}" COST 100)
 endfunction()
 
 function(sc_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  sc_unity(${name})
   target_link_libraries(${name} PRIVATE sc_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   sc_headers(${name} .)
   target_compile_definitions(${name} PRIVATE SC_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
@@ -155,6 +184,7 @@ endfunction()
 function(sc_sample name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  sc_unity(${name})
   target_link_libraries(${name} PRIVATE sc_options ${ARG_DEPS})
   sc_headers(${name} .)
   target_compile_definitions(${name} PRIVATE SC_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")

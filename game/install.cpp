@@ -11,6 +11,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/common/play_events.h"
+#include "game/flow/key_shortcuts.h"
 #include "game/interface/toast.h"
 #include "game/register_types.h"
 
@@ -28,7 +29,7 @@ struct GameListeners {
 
 void ListenForTheRun(engine::App& app) {
   GameListeners& listeners = app.RunState<GameListeners>();
-  if (listeners.toast) return;
+  if (listeners.toast.active()) return;
   listeners.toast = app.RunState<EventChannel<ToastRequested>>().Subscribe(
       [](const ToastRequested& e) { ToastManager::Show(e.text, e.duration); });
 }
@@ -47,6 +48,7 @@ void InstallAll(engine::App& app) {
   engine::InstallAudio(app);
   RegisterGameTypes();
   ListenForTheRun(app);
+  InstallKeyShortcuts(app);
 }
 
 }  // namespace game

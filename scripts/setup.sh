@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package Swing Cut needs to build, test, run and package (dpkg-dev, fakeroot
-# and file for `cpack -G DEB`; appstream and desktop-file-utils check the desktop files). Safe to run again:
+# and file for `cpack -G DEB`; appstream and desktop-file-utils check the desktop files; lintian
+# checks the package; brotli writes the browser build's precompressed copies beside gzip's; openbox,
+# a small window manager, grants the fullscreen the window test asks for; lld links the tests,
+# benchmarks and samples in a quarter of ld.bfd's time). Safe to run again:
 # apt-get skips what is already there. Non-interactive; runs `apt-get update` once.
 #
 #   bash scripts/setup.sh          what the native build, its tests and the game need
@@ -14,9 +17,9 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 mesa-utils
   libbullet-dev libglm-dev nlohmann-json3-dev libtinygltf-dev libstb-dev
   libfmt-dev libcxxopts-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libfast-float-dev fonts-dejavu-core python3 python3-fonttools xvfb xdotool xauth vorbis-tools
-  dpkg-dev fakeroot file gzip appstream desktop-file-utils
-  clang-14 libfuzzer-14-dev libclang-rt-14-dev
+  libcurl4-openssl-dev libfast-float-dev fonts-dejavu-core python3 python3-fonttools xvfb xdotool xauth vorbis-tools
+  dpkg-dev fakeroot file gzip appstream desktop-file-utils lintian brotli openbox
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev lld
 )
 for extra in "$@"; do
   case "$extra" in

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the project needs, then builds and runs every test three times: a debug build (which
 # also compiles the samples and benchmarks), an address + undefined-behaviour sanitizer build and an
-# optimised Release build (what players run; the optimiser finds what debug code hides); then a
+# optimised Release build (what players run; the optimiser finds what debug code hides), the checks
+# of the tree's own files only with the first since they read no build output; then a
 # short seeded libFuzzer run of each file reader (clang-14, the `fuzz` preset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,10 +15,13 @@ for preset in debug asan release-tests; do
   echo "== $preset tests"
   # The browser test compares the page with the native executable; once, against the optimised
   # build players run, is enough (it builds the page and drives a software-rendered browser).
-  if [ "$preset" = release-tests ]; then
-    ctest --preset "$preset" -j "$jobs"
-  else
+  # The checks of the tree's own files (label `tree`) read no build output: once, with the first.
+  if [ "$preset" = debug ]; then
     ctest --preset "$preset" -j "$jobs" -LE '^web$'
+  elif [ "$preset" = release-tests ]; then
+    ctest --preset "$preset" -j "$jobs" -LE '^tree$'
+  else
+    ctest --preset "$preset" -j "$jobs" -LE '^(web|tree)$'
   fi
 done
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the browser version of the game into build/web/: index.html, swingcut.js, swingcut.wasm and
-# swingcut.data (the assets). Serve that folder and open it, for example:
+# Builds the browser version of the game into build/web/: index.html and the loader, swingcut.js,
+# swingcut.wasm and swingcut.data (the assets), the web app manifest, icons and service worker, and
+# a gzip and a brotli copy of each file. Serve that folder with the project's server, which sends the
+# precompressed copies, and open it:
 #
-#   bash scripts/web.sh && python3 -m http.server -d build/web 8080   # then http://127.0.0.1:8080/
+#   bash scripts/web.sh && python3 scripts/serve_web.py   # then http://127.0.0.1:8080/
 #
 # Everything comes from Debian: emscripten compiles the same engine and game sources as the native
 # build; Bullet, SDL2 and SDL2_mixer are built from their Debian source packages (emscripten's own
@@ -152,6 +154,6 @@ emcmake cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DSC_WEB_PREFIX="$prefix" -DSC_WEB_HEADERS="$headers" -DSC_WEB_OUTPUT="$out" >"$cache/$key/configure-game.log" 2>&1 ||
   { tail -30 "$cache/$key/configure-game.log" >&2; exit 1; }
 cmake --build "$tree" -j "$jobs" --target swingcut >&2
-echo "web: built $out (index.html, swingcut.js, swingcut.wasm, swingcut.data)" >&2
-echo "web: serve it with: python3 -m http.server --bind 127.0.0.1 --directory build/web 8080" >&2
+echo "web: built $out (index.html, swingcut.js, swingcut.wasm, swingcut.data, sw.js, precompressed copies)" >&2
+echo "web: serve it with: python3 scripts/serve_web.py" >&2
 echo "web: and open http://127.0.0.1:8080/" >&2

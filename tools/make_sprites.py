@@ -371,6 +371,12 @@ def icon_haptics():
     return icon_canvas(phone | left | right, ink=ink)
 
 
+@sprite("icon_chart")
+def icon_chart():
+    bars = RoundRect(24, 72, 46, 106, 5) | RoundRect(53, 50, 75, 106, 5) | RoundRect(82, 26, 104, 106, 5)
+    return icon_canvas(bars)
+
+
 @sprite("icon_play")
 def icon_play():
     return icon_canvas(Polygon([(48, 34), (94, 64), (48, 94)]).grow(9))

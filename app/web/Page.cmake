@@ -24,6 +24,14 @@ set_property(TARGET swingcut APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE
 file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET swingcut APPEND PROPERTY LINK_DEPENDS ${asset_files})
 
+# The page around the game: its own files and icons, the service worker and the list of sizes,
+# and precompressed copies of everything (finish_page.py says what and why).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(sc_page_files ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_SOURCE_DIR}/web/loader.js
+    ${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js.in
+    ${CMAKE_CURRENT_SOURCE_DIR}/web/finish_page.py)
+set_property(TARGET swingcut APPEND PROPERTY LINK_DEPENDS ${sc_page_files})
 add_custom_command(TARGET swingcut POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${SC_WEB_OUTPUT}/index.html
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/finish_page.py ${SC_WEB_OUTPUT}
+          ${CMAKE_CURRENT_SOURCE_DIR}/web ${PROJECT_SOURCE_DIR}/packaging/linux/icons
   VERBATIM)

@@ -19,24 +19,46 @@
     else if (key === 'report') args.push('--report', '-');  // to the page (Module.swingcutReport)
     else console.warn('swingcut: ?' + key + ' is not an option the page passes on; ignored');
   });
+  // An analytics collector only from whoever serves or drives the page (a script that runs before
+  // this one sets window.swingcutCollector), never from the address: a crafted link must not be
+  // able to send a player's events elsewhere.
+  if (typeof window.swingcutCollector === 'string') args.push('--collector', window.swingcutCollector);
   Module['arguments'] = args;
   Module['canvas'] = document.getElementById('canvas');
 
+  // The runtime's own status texts go on the loading screen's line (app/web/loader.js) while it
+  // is up; an empty text is the runtime saying it is done.
   var statusLine = document.getElementById('status');
   Module['setStatus'] = function (text) {
-    if (statusLine) {
-      statusLine.textContent = text;
-      statusLine.style.display = text ? 'block' : 'none';
-    }
+    if (statusLine && text) statusLine.textContent = text;
   };
+
+  // On a phone, the first tap takes the page fullscreen and holds it in portrait where the browser
+  // allows either (an installed app is already both; a browser may refuse, which changes nothing).
+  var askedFullscreen = false;
+  window.addEventListener('pointerdown', function (e) {
+    if (askedFullscreen || e.pointerType !== 'touch') return;
+    askedFullscreen = true;
+    var root = document.documentElement;
+    var full = root.requestFullscreen ? root.requestFullscreen({ navigationUI: 'hide' }) : null;
+    Promise.resolve(full).then(function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('portrait');
+    }).catch(function () {});
+  }, { capture: true });
 
   // The log, kept for tests and for a player's bug report (bounded).
   Module.swingcutLog = [];
   function keep(line) {
     if (Module.swingcutLog.length < 5000) Module.swingcutLog.push(line);
   }
+  // Information comes on the runtime's standard output, warnings and errors on its standard error
+  // with their tag (engine/core/log.h): each goes to the console under its own level.
   Module['print'] = function (text) { keep(text); console.log(text); };
-  Module['printErr'] = function (text) { keep(text); console.error(text); };
+  Module['printErr'] = function (text) {
+    keep(text);
+    if (text.indexOf('[warn] ') === 0) console.warn(text);
+    else console.error(text);
+  };
 
   // For whoever drives the page (tests, tools): promises of a frame number and of the run's end,
   // so nothing needs to poll. The game calls swingcutOnFrame after every animation frame and
@@ -45,6 +67,11 @@
   var frameWaiters = [];
   Module.swingcutOnFrame = function (frame) {
     Module.swingcutFrame = frame;
+    if (typeof Module.swingcutFirstFrame === 'function') {
+      Module.swingcutFirstFrame();
+      Module.swingcutFirstFrame = null;
+      Module.swingcutFirstFrameMs = performance.now();
+    }
     frameWaiters = frameWaiters.filter(function (w) {
       if (frame < w.frame) return true;
       w.resolve(frame);

@@ -24,8 +24,10 @@ struct DeviceState {
   float master = 1;
   bool muted = false;
   uint32_t nextSerial = 1;
-  std::array<uint32_t, kChannels> serial{};  // the voice each channel plays (0: none)
-  std::array<float, kChannels> volume{};     // before the master volume
+  std::array<uint32_t, kChannels> serial{};    // the voice each channel plays (0: none)
+  std::array<float, kChannels> volume{};       // before the master volume
+  bool held = false;                           // PauseAll without ResumeAll yet
+  std::array<bool, kChannels> pausedByGame{};  // while held: paused before or during the hold
 };
 
 DeviceState& State() {
@@ -101,11 +103,28 @@ void AudioDevice::SetMute(bool mute) {
 bool AudioDevice::muted() { return State().muted; }
 
 void AudioDevice::PauseAll() {
-  if (State().open) Mix_Pause(-1);
+  DeviceState& s = State();
+  if (s.held) return;
+  s.held = true;
+  if (!s.open) return;
+  for (int ch = 0; ch < kChannels; ++ch) s.pausedByGame[static_cast<size_t>(ch)] = Mix_Paused(ch) != 0;
+  Mix_Pause(-1);
 }
 
 void AudioDevice::ResumeAll() {
-  if (State().open) Mix_Resume(-1);
+  DeviceState& s = State();
+  if (!s.held) return;
+  s.held = false;
+  if (!s.open) return;
+  for (int ch = 0; ch < kChannels; ++ch)
+    if (!s.pausedByGame[static_cast<size_t>(ch)]) Mix_Resume(ch);
+}
+
+bool AudioDevice::held() { return State().held; }
+
+bool AudioDevice::Audible(int voice) {
+  const int ch = ChannelOf(voice);
+  return ch >= 0 && Mix_Playing(ch) != 0 && Mix_Paused(ch) == 0;
 }
 
 int AudioDevice::Start(AudioClip& clip, bool loop, float volume) {
@@ -118,6 +137,10 @@ int AudioDevice::Start(AudioClip& clip, bool loop, float volume) {
   s.serial[static_cast<size_t>(ch)] = serial ? serial : s.nextSerial++;
   s.volume[static_cast<size_t>(ch)] = volume;
   ApplyVolume(ch);
+  if (s.held) {
+    Mix_Pause(ch);
+    s.pausedByGame[static_cast<size_t>(ch)] = false;
+  }
   return static_cast<int>((s.serial[static_cast<size_t>(ch)] << kChannelBits) | static_cast<uint32_t>(ch));
 }
 
@@ -129,11 +152,20 @@ void AudioDevice::Stop(int voice) {
 }
 
 void AudioDevice::Pause(int voice) {
-  if (int ch = ChannelOf(voice); ch >= 0) Mix_Pause(ch);
+  const int ch = ChannelOf(voice);
+  if (ch < 0) return;
+  Mix_Pause(ch);
+  if (State().held) State().pausedByGame[static_cast<size_t>(ch)] = true;
 }
 
 void AudioDevice::Resume(int voice) {
-  if (int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
+  const int ch = ChannelOf(voice);
+  if (ch < 0) return;
+  if (State().held) {
+    State().pausedByGame[static_cast<size_t>(ch)] = false;
+    return;
+  }
+  Mix_Resume(ch);
 }
 
 void AudioDevice::SetVolume(int voice, float volume) {

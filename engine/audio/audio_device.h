@@ -31,9 +31,15 @@ class AudioDevice {
   static float masterVolume();
   static void SetMute(bool mute);
   static bool muted();
-  // Holds and continues every channel at once (the app going to the background and back).
+  // Holds and continues every channel at once (the app going away and coming back; InstallAudio
+  // ties them to App::OnPause and OnResume). A voice the game paused itself stays paused after
+  // ResumeAll; a voice started, paused or resumed while held takes effect at ResumeAll, so nothing
+  // is heard while away.
   static void PauseAll();
   static void ResumeAll();
+  static bool held();
+  // Whether the voice is sounding now: playing, and neither paused nor held.
+  static bool Audible(int voice);
 
   // Low-level voices for AudioSource and the music channel: Start returns a voice id (0: silent,
   // no device or no free channel); the others ignore id 0. `volume` is before the master volume.

@@ -280,6 +280,17 @@ void App::DestroyLater(GameObject& object, float delaySeconds) {
 
 void App::DestroyLater(Component& component) { destroyQueue_.push_back({{}, &component, time_.time}); }
 
-void App::OnPause() { prefs_->Save(); }
+void App::OnPause() {
+  prefs_->Save();
+  if (paused_) return;
+  paused_ = true;
+  for (auto& s : systems_) s->OnAppPause();
+}
+
+void App::OnResume() {
+  if (!paused_) return;
+  paused_ = false;
+  for (auto& s : systems_) s->OnAppResume();
+}
 
 }  // namespace engine

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/run_state.h"
 #include "engine/core/input.h"
 #include "engine/core/prefs.h"
 #include "engine/core/resources.h"
+#include "engine/core/run_state.h"
 #include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/system.h"
@@ -107,8 +107,14 @@ class App {
   }
   bool quitRequested() const { return quitRequested_; }
   const std::string& failure() const { return failure_; }
-  // Called when the app goes to the background or quits: flushes the preference store.
+  // Called when the app goes away (background, minimised, focus lost, a hidden page) or quits:
+  // flushes the preference store and, the first time since the last OnResume, tells every system
+  // (the audio module holds every sound). The caller stops stepping frames until OnResume.
   void OnPause();
+  // The app is back: every system is told (the sounds held by OnPause play on). Nothing when the
+  // app was not paused.
+  void OnResume();
+  bool paused() const { return paused_; }
 
   // Hooks for the frame loop's phases that are not systems (the report's timers).
   std::function<void()> afterSimulation;
@@ -141,6 +147,7 @@ class App {
   std::string pendingLoad_;
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
+  bool paused_ = false;
   std::string failure_;
 
   // Awoken components in (execution order, creation) order; new ones wait in `pendingLive_` until

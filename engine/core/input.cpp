@@ -19,6 +19,7 @@ const std::vector<InputEvent>& InputState::BeginFrame() {
     t.deltaPosition = Vec2(0);
   }
   mouseDown_ = mouseUp_ = false;
+  keyDown_.fill(false);
 
   applied_ = std::move(queued_);
   queued_.clear();
@@ -67,10 +68,27 @@ const std::vector<InputEvent>& InputState::BeginFrame() {
         if (mouseHeld_) mouseUp_ = true;
         mouseHeld_ = false;
         break;
+      case InputEvent::Kind::KeyDown:
+      case InputEvent::Kind::KeyUp: {
+        if (e.fingerId < 0 || e.fingerId >= kKeyCount) break;  // a recording from a later build
+        const auto k = static_cast<size_t>(e.fingerId);
+        const bool down = e.kind == InputEvent::Kind::KeyDown;
+        if (down && !keyHeld_[k]) keyDown_[k] = true;
+        keyHeld_[k] = down;
+        break;
+      }
     }
   }
   return applied_;
 }
+
+void InputState::ReleaseKeys() {
+  for (int k = 0; k < kKeyCount; ++k)
+    if (keyHeld_[static_cast<size_t>(k)]) KeyUp(static_cast<Key>(k));
+}
+
+bool Input::GetKey(Key key) { return App::Current().input().GetKey(key); }
+bool Input::GetKeyDown(Key key) { return App::Current().input().GetKeyDown(key); }
 
 int Input::touchCount() { return App::Current().input().touchCount(); }
 

@@ -4,6 +4,7 @@
 // events are queued and applied at the start of the next frame, in order.
 //
 // Positions are pixels with the origin at the bottom left of the screen.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,12 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// The keys the game can be played with, named by what they do rather than by the key cap: the
+// platform maps the keyboard onto them (arrows and A/D steer, Space and Enter confirm, Escape goes
+// back).
+enum class Key { Left, Right, Confirm, Back };
+constexpr int kKeyCount = 4;
+
 struct Touch {
   int fingerId = 0;
   TouchPhase phase = TouchPhase::Began;
@@ -21,9 +28,9 @@ struct Touch {
 };
 
 struct InputEvent {
-  enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, MouseMove, MouseDown, MouseUp };
+  enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, MouseMove, MouseDown, MouseUp, KeyDown, KeyUp };
   Kind kind = Kind::MouseMove;
-  int fingerId = 0;
+  int fingerId = 0;  // the finger of a touch; the Key (as its number) of a key event
   Vec2 position{0};
 };
 
@@ -37,6 +44,8 @@ class InputState {
   void MouseMove(Vec2 position) { Queue({InputEvent::Kind::MouseMove, 0, position}); }
   void MouseDown(Vec2 position) { Queue({InputEvent::Kind::MouseDown, 0, position}); }
   void MouseUp(Vec2 position) { Queue({InputEvent::Kind::MouseUp, 0, position}); }
+  void KeyDown(Key key) { Queue({InputEvent::Kind::KeyDown, static_cast<int>(key), {}}); }
+  void KeyUp(Key key) { Queue({InputEvent::Kind::KeyUp, static_cast<int>(key), {}}); }
   void Queue(const InputEvent& e) { queued_.push_back(e); }
 
   // Frame loop: ages last frame's touches and applies the queue. Returns the applied events.
@@ -51,6 +60,11 @@ class InputState {
   bool GetMouseButton() const { return mouseHeld_; }
   bool GetMouseButtonDown() const { return mouseDown_; }
   bool GetMouseButtonUp() const { return mouseUp_; }
+  // Held now; pressed this frame (a key held down and repeated by the system counts once).
+  bool GetKey(Key key) const { return keyHeld_[static_cast<size_t>(key)]; }
+  bool GetKeyDown(Key key) const { return keyDown_[static_cast<size_t>(key)]; }
+  // Every held key counts as released (the window lost the keyboard: its key-up never comes).
+  void ReleaseKeys();
 
  private:
   std::vector<InputEvent> queued_;
@@ -60,6 +74,8 @@ class InputState {
   bool mouseHeld_ = false;
   bool mouseDown_ = false;
   bool mouseUp_ = false;
+  std::array<bool, kKeyCount> keyHeld_{};
+  std::array<bool, kKeyCount> keyDown_{};
 };
 
 // Static access to the current frame's input, so game code needs no handle to the app.
@@ -71,6 +87,8 @@ class Input {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
+  static bool GetKey(Key key);
+  static bool GetKeyDown(Key key);
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/log_file.h"
+
 namespace engine {
 namespace {
 std::vector<LogCapture*>& Captures() {
@@ -11,12 +13,31 @@ std::vector<LogCapture*>& Captures() {
 }
 bool g_echo = true;
 bool g_echoErrors = true;
+bool g_infoToStderr = false;
 }  // namespace
+
+std::string_view LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warn: return "warn";
+    case LogLevel::Error: return "error";
+  }
+  return "info";
+}
 
 void log_detail::Write(LogLevel level, std::string_view text) {
   for (LogCapture* c : Captures()) c->lines_.push_back({level, std::string(text)});
-  if (level == LogLevel::Error ? !g_echoErrors : !g_echo) return;
-  std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "[error] " : "", static_cast<int>(text.size()),
+  log_file_detail::Append(level, text);
+  const bool info = level == LogLevel::Info;
+  if (info ? !g_echo : !g_echoErrors) return;
+  if (info) {
+    std::FILE* out = g_infoToStderr ? stderr : stdout;
+    std::fprintf(out, "%.*s\n", static_cast<int>(text.size()), text.data());
+    // Line by line, so the information and the error stream stay in order where both are read.
+    std::fflush(out);
+    return;
+  }
+  std::fprintf(stderr, "[%s] %.*s\n", level == LogLevel::Warn ? "warn" : "error", static_cast<int>(text.size()),
                text.data());
 }
 
@@ -25,6 +46,7 @@ void SetLogEchoErrorsOnly() {
   g_echo = false;
   g_echoErrors = true;
 }
+void SetLogInfoToStderr(bool toStderr) { g_infoToStderr = toStderr; }
 
 LogCapture::LogCapture() { Captures().push_back(this); }
 LogCapture::~LogCapture() {
@@ -42,6 +64,11 @@ int LogCapture::Count(std::string_view fragment) const {
 int LogCapture::Errors() const {
   return static_cast<int>(
       std::count_if(lines_.begin(), lines_.end(), [](const LogLine& l) { return l.level == LogLevel::Error; }));
+}
+
+int LogCapture::Warnings() const {
+  return static_cast<int>(
+      std::count_if(lines_.begin(), lines_.end(), [](const LogLine& l) { return l.level == LogLevel::Warn; }));
 }
 
 }  // namespace engine

@@ -1,7 +1,14 @@
 #pragma once
-// Development log: information and error lines, written to standard error exactly as given (UTF-8
-// passes through untouched, so the game's Chinese lines come out unchanged). Tests capture the lines
-// with LogCapture instead of reading standard error.
+// Development log: information, warning and error lines, kept apart by level. The text of a line is
+// written exactly as given (UTF-8 passes through untouched, so the game's Chinese lines come out
+// unchanged); where it goes depends on its level:
+//   - information on standard output (a page's console.log), or on standard error when standard
+//     output carries something else (a report written to "-");
+//   - warnings and errors on standard error, after "[warn] " or "[error] " (a page's console.warn
+//     and console.error);
+//   - every line, whatever the echo settings, in the log file when one is open (log_file.h), with
+//     its date and level.
+// Tests capture the lines with LogCapture instead of reading the streams.
 #include <fmt/format.h>
 
 #include <string>
@@ -10,7 +17,7 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Warn, Error };
 
 struct LogLine {
   LogLevel level = LogLevel::Info;
@@ -23,19 +30,31 @@ void Write(LogLevel level, std::string_view text);
 
 // One line; no level prefix is added to the text itself, so game lines stay byte-exact.
 inline void LogInfo(std::string_view text) { log_detail::Write(LogLevel::Info, text); }
+// Something went wrong that the program worked around (a fallback, a retry, a skipped extra).
+inline void LogWarn(std::string_view text) { log_detail::Write(LogLevel::Warn, text); }
+// Something the player or the run lost, or a file that could not be used.
 inline void LogError(std::string_view text) { log_detail::Write(LogLevel::Error, text); }
 
 template <class... A> void LogInfoF(fmt::format_string<A...> f, A&&... args) {
   LogInfo(fmt::format(f, std::forward<A>(args)...));
 }
+template <class... A> void LogWarnF(fmt::format_string<A...> f, A&&... args) {
+  LogWarn(fmt::format(f, std::forward<A>(args)...));
+}
 template <class... A> void LogErrorF(fmt::format_string<A...> f, A&&... args) {
   LogError(fmt::format(f, std::forward<A>(args)...));
 }
 
-// Silences standard error (for noisy benchmarks).
+// The level's tag as the streams and the log file write it: "info", "warn", "error".
+std::string_view LogLevelName(LogLevel level);
+
+// Silences both streams (for noisy benchmarks); the log file still gets every line.
 void SetLogEcho(bool echo);
-// Standard error gets the error lines only (--quiet: chatter off, failures still said).
+// The streams get warnings and errors only (--quiet: chatter off, failures still said).
 void SetLogEchoErrorsOnly();
+// Information lines go to standard error instead of standard output (standard output carries a
+// report or other data a script reads).
+void SetLogInfoToStderr(bool toStderr);
 
 // Collects every line written while it lives. Nested captures each see every line.
 class LogCapture {
@@ -49,6 +68,7 @@ class LogCapture {
   bool Contains(std::string_view fragment) const;
   int Count(std::string_view fragment) const;
   int Errors() const;
+  int Warnings() const;
   void Clear() { lines_.clear(); }
 
  private:

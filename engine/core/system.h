@@ -17,6 +17,10 @@ class System {
   virtual void OnFrameEnd() {}  // after end-of-frame routines and destruction
   virtual void OnSceneLoaded(Scene& /*scene*/) {}
   virtual void OnSceneUnloading(Scene& /*scene*/) {}
+  // The app went away (background, minimised, focus lost, page hidden) and came back; see
+  // App::OnPause. Called once per change, never twice in a row with the same meaning.
+  virtual void OnAppPause() {}
+  virtual void OnAppResume() {}
 };
 
 }  // namespace engine

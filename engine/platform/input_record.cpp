@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kFormatKey = "swingcutInput";
 
-constexpr std::array<std::pair<InputEvent::Kind, const char*>, 7> kKinds{{
+constexpr std::array<std::pair<InputEvent::Kind, const char*>, 9> kKinds{{
     {InputEvent::Kind::TouchDown, "TouchDown"},
     {InputEvent::Kind::TouchMove, "TouchMove"},
     {InputEvent::Kind::TouchUp, "TouchUp"},
@@ -27,6 +27,8 @@ constexpr std::array<std::pair<InputEvent::Kind, const char*>, 7> kKinds{{
     {InputEvent::Kind::MouseMove, "MouseMove"},
     {InputEvent::Kind::MouseDown, "MouseDown"},
     {InputEvent::Kind::MouseUp, "MouseUp"},
+    {InputEvent::Kind::KeyDown, "KeyDown"},
+    {InputEvent::Kind::KeyUp, "KeyUp"},
 }};
 
 const char* KindName(InputEvent::Kind k) {
@@ -45,6 +47,10 @@ bool IsTouch(InputEvent::Kind k) {
   return k == InputEvent::Kind::TouchDown || k == InputEvent::Kind::TouchMove || k == InputEvent::Kind::TouchUp ||
          k == InputEvent::Kind::TouchCancel;
 }
+
+bool IsKey(InputEvent::Kind k) { return k == InputEvent::Kind::KeyDown || k == InputEvent::Kind::KeyUp; }
+
+bool HasPosition(InputEvent::Kind k) { return k != InputEvent::Kind::TouchCancel && !IsKey(k); }
 
 // Why `line` is not a frame line, or empty; fills `frame` and `events` when it is one.
 std::string ParseFrame(const json& j, int64_t& frame, std::vector<InputEvent>& events) {
@@ -72,7 +78,13 @@ std::string ParseFrame(const json& j, int64_t& frame, std::vector<InputEvent>& e
         return where + " needs a whole-number \"finger\"";
       out.fingerId = static_cast<int>(finger->get<int64_t>());
     }
-    if (*k != InputEvent::Kind::TouchCancel) {
+    if (IsKey(*k)) {
+      auto key = e.find("key");
+      if (key == e.end() || !key->is_number_integer() || key->get<int64_t>() < 0 || key->get<int64_t>() >= kKeyCount)
+        return where + " needs a \"key\" from 0 to " + std::to_string(kKeyCount - 1);
+      out.fingerId = static_cast<int>(key->get<int64_t>());
+    }
+    if (HasPosition(*k)) {
       auto x = e.find("x"), y = e.find("y");
       if (x == e.end() || y == e.end() || !x->is_number() || !y->is_number())
         return where + " needs numbers \"x\" and \"y\"";
@@ -93,7 +105,8 @@ std::string FormatInputFrame(int64_t frame, const std::vector<InputEvent>& event
   for (const InputEvent& e : events) {
     json o = {{"kind", KindName(e.kind)}};
     if (IsTouch(e.kind)) o["finger"] = e.fingerId;
-    if (e.kind != InputEvent::Kind::TouchCancel) {
+    if (IsKey(e.kind)) o["key"] = e.fingerId;
+    if (HasPosition(e.kind)) {
       // float → double is exact and the writer prints the shortest text that reads back to the same
       // double, so the float comes back bit for bit.
       o["x"] = static_cast<double>(e.position.x);

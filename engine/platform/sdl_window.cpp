@@ -1,16 +1,48 @@
 #include "engine/platform/sdl_window.h"
 
 #include <SDL.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <memory>
 
 #include "engine/core/log.h"
+#include "engine/platform/window_geometry.h"
 
 namespace engine {
+
+namespace {
+
+WindowSize UsableArea() {
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0 && SDL_GetDisplayBounds(0, &r) != 0) return {};
+  return {r.w, r.h};
+}
+
+void SetIcon(SDL_Window* window, const std::string& path) {
+  if (path.empty()) return;
+  int w = 0, h = 0, n = 0;
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(path.c_str(), &w, &h, &n, 4), stbi_image_free);
+  if (!pixels) {
+    LogWarnF("platform: the window icon {} cannot be read; the window shows the desktop's default icon", path);
+    return;
+  }
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);  // SDL copies the pixels
+  SDL_FreeSurface(icon);
+}
+
+}  // namespace
 
 SdlWindow::SdlWindow(const WindowConfig& config) : headless_(config.headless), wantContext_(config.glContext) {
   // The driver hint is read when video starts; an override beats SDL_VIDEODRIVER from the
   // environment, so --headless never reaches for a display. Reset afterwards so that a later
   // window in the same process chooses again.
   if (headless_) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  // Read once by SDL's X11 backend as video starts: the WM_CLASS that docks match against the
+  // desktop entry's StartupWMClass. One the user set beforehand wins.
+  if (!config.windowClass.empty()) setenv("SDL_VIDEO_X11_WMCLASS", config.windowClass.c_str(), 0);
   const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (headless_) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (!started) {
@@ -37,14 +69,37 @@ SdlWindow::SdlWindow(const WindowConfig& config) : headless_(config.headless), w
   }
   if (headless_) flags |= SDL_WINDOW_HIDDEN;
   if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, config.width,
-                             config.height, flags);
+  WindowSize size{config.width, config.height};
+  bool startFullscreen = false;
+  if (config.fitToDisplay && !headless_) {
+    flags |= SDL_WINDOW_RESIZABLE;
+    statePath_ = config.statePath;
+    if (auto kept = statePath_.empty() ? std::nullopt : LoadWindowState(statePath_)) {
+      size = kept->size;
+      startFullscreen = kept->fullscreen;
+    }
+    const WindowSize usable = UsableArea();
+    const WindowSize fit = FitWindow(size, usable);
+    if (!(fit == size))
+      LogInfoF("platform: the window is {} × {} to fit the screen's usable {} × {}", fit.width, fit.height,
+               usable.width, usable.height);
+    size = fit;
+  }
+  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                             size.height, flags);
   if (!window_) {
     LogErrorF("platform: the {} × {} window could not be made: {} (try a smaller --size, or --headless)", config.width,
               config.height, SDL_GetError());
     return;
   }
   id_ = SDL_GetWindowID(window_);
+  if (config.fitToDisplay && !headless_) {
+    SDL_SetWindowMinimumSize(window_, kMinimumWindow.width, kMinimumWindow.height);
+    SetIcon(window_, config.iconPath);
+    windowedWidth_ = size.width;
+    windowedHeight_ = size.height;
+    if (startFullscreen) SetFullscreen(true);
+  }
   if (!wantContext_) return;
 
   context_ = SDL_GL_CreateContext(window_);
@@ -56,11 +111,18 @@ SdlWindow::SdlWindow(const WindowConfig& config) : headless_(config.headless), w
     return;
   }
   if (!headless_ && SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) != 0 && config.vsync)
-    LogInfoF("platform: vsync is not available here ({}); frames are paced by the clock", SDL_GetError());
+    LogWarnF("platform: vsync is not available here ({}); frames are paced by the clock", SDL_GetError());
   if (headless_) SDL_GL_SetSwapInterval(0);
 }
 
 SdlWindow::~SdlWindow() {
+  if (window_ && !statePath_.empty()) {
+    // While fullscreen the window's size is the display's: the size kept is the one it had before.
+    int w = windowedWidth_, h = windowedHeight_;
+    if (!fullscreen_) SDL_GetWindowSize(window_, &w, &h);
+    if (w >= kMinimumWindow.width && h >= kMinimumWindow.height)
+      SaveWindowState(statePath_, WindowState{{w, h}, fullscreen_});
+  }
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -88,6 +150,23 @@ int SdlWindow::windowHeight() const {
   int w = 0, h = 0;
   if (window_) SDL_GetWindowSize(window_, &w, &h);
   return h;
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+  if (!window_ || headless_ || on == fullscreen_) return;
+  WindowSize before;
+  SDL_GetWindowSize(window_, &before.width, &before.height);
+  // The desktop's own mode: no mode switch, so the picture comes back at once and alt-tab is safe.
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    LogWarnF("platform: fullscreen is not available here: {}", SDL_GetError());
+    return;
+  }
+  fullscreen_ = on;
+  if (on) {
+    windowedWidth_ = before.width;
+    windowedHeight_ = before.height;
+  }
+  LogInfoF("platform: {}", on ? "fullscreen (F11 or Alt+Enter for a window)" : "in a window");
 }
 
 bool SdlWindow::MakeCurrent() {

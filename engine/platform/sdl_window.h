@@ -19,6 +19,14 @@ struct WindowConfig {
   bool resizable = false;  // follows its container: in a page, the canvas takes the size the page's
                            // style gives it, times the device pixel ratio
   std::string title = "Swing Cut";
+  // A desktop window: fits the display's usable area in portrait (width × height is the size it
+  // wants), and takes the size and fullscreen state kept in `statePath` when that file exists and
+  // the size fits; on close it writes them back there (empty: nothing kept). Not headless.
+  bool fitToDisplay = false;
+  std::string statePath;
+  std::string iconPath;  // a PNG shown by the window manager and docks (empty or unreadable: none)
+  // The desktop entry's StartupWMClass: docks match the running window to its icon by this.
+  std::string windowClass;
 };
 
 class SdlWindow {
@@ -40,6 +48,11 @@ class SdlWindow {
   int windowWidth() const;
   int windowHeight() const;
 
+  // Fullscreen over the whole display and back to the windowed size (F11, Alt+Enter).
+  void SetFullscreen(bool on);
+  void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+  bool fullscreen() const { return fullscreen_; }
+
   bool MakeCurrent();
   // Shows the frame just drawn. Reading that frame back (screenshots) must happen before this call:
   // afterwards the back buffer's content is undefined.
@@ -54,6 +67,10 @@ class SdlWindow {
   bool videoInit_ = false;
   bool headless_ = false;
   bool wantContext_ = true;
+  bool fullscreen_ = false;
+  int windowedWidth_ = 0;  // the size before fullscreen, kept when the window closes fullscreen
+  int windowedHeight_ = 0;
+  std::string statePath_;
   uint32_t id_ = 0;
 };
 

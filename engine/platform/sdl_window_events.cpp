@@ -9,7 +9,8 @@
 
 namespace engine {
 
-SdlWindowEvents::SdlWindowEvents(App& app, SdlWindow& window) : app_(app), window_(window) {
+SdlWindowEvents::SdlWindowEvents(App& app, SdlWindow& window, const WindowEventsConfig& config)
+    : app_(app), window_(window), config_(config) {
   state_.width = window.drawableWidth();
   state_.height = window.drawableHeight();
 }
@@ -51,8 +52,48 @@ void SdlWindowEvents::EnterBackground() {
   // Fingers on the glass are gone by the time the app returns.
   for (const auto& [_, slot] : fingers_) app_.input().TouchCancel(slot);
   fingers_.clear();
+  // Their key-ups go to whichever window has the keyboard now.
+  app_.input().ReleaseKeys();
   app_.OnPause();
-  LogInfo("platform: in the background; the game is paused and preferences are saved");
+  LogInfo("platform: away; the game and its sound are paused and preferences are saved");
+}
+
+void SdlWindowEvents::EnterForeground() {
+  if (!state_.background) return;
+  state_.background = false;
+  app_.OnResume();
+  LogInfo("platform: back; the game and its sound go on");
+}
+
+void SdlWindowEvents::HandleKey(const SDL_Event& e) {
+  const SDL_Keycode code = e.key.keysym.sym;
+  const bool down = e.type == SDL_KEYDOWN;
+  const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+  if (down && !e.key.repeat && (code == SDLK_F11 || (alt && (code == SDLK_RETURN || code == SDLK_KP_ENTER)))) {
+    window_.ToggleFullscreen();
+    return;
+  }
+  Key key;
+  switch (code) {
+    case SDLK_LEFT:
+    case SDLK_a: key = Key::Left; break;
+    case SDLK_RIGHT:
+    case SDLK_d: key = Key::Right; break;
+    case SDLK_SPACE:
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (alt) return;  // Alt+Enter is the fullscreen switch
+      key = Key::Confirm;
+      break;
+    case SDLK_ESCAPE: key = Key::Back; break;
+    default: return;
+  }
+  if (down && e.key.repeat) return;
+  state_.input = true;
+  if (down)
+    app_.input().KeyDown(key);
+  else
+    app_.input().KeyUp(key);
 }
 
 void SdlWindowEvents::Handle(const SDL_Event& e) {
@@ -64,7 +105,11 @@ void SdlWindowEvents::Handle(const SDL_Event& e) {
     case SDL_APP_TERMINATING: state_.quit = true; break;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND: EnterBackground(); break;
-    case SDL_APP_DIDENTERFOREGROUND: state_.background = false; break;
+    case SDL_APP_DIDENTERFOREGROUND: EnterForeground(); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.windowID == window_.id() || e.key.windowID == 0) HandleKey(e);
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.windowID != window_.id()) break;
       switch (e.window.event) {
@@ -73,7 +118,13 @@ void SdlWindowEvents::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN: EnterBackground(); break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: state_.background = false; break;
+        case SDL_WINDOWEVENT_SHOWN: EnterForeground(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (config_.pauseOnFocusLoss) EnterBackground();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (config_.pauseOnFocusLoss) EnterForeground();
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           const int w = window_.drawableWidth(), h = window_.drawableHeight();
           if (w > 0 && h > 0 && (w != state_.width || h != state_.height)) {

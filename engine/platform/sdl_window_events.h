@@ -1,7 +1,15 @@
 #pragma once
-// SDL events of the window, turned into what the app understands: touches and the mouse go into
-// engine::InputState through its injection calls (the same path tests and replays use), closing
-// the window asks the app to quit, going to the background pauses, a resize reports the new size.
+// SDL events of the window, turned into what the app understands: touches, the mouse and the
+// playing keys go into engine::InputState through its injection calls (the same path tests and
+// replays use), closing the window asks the app to quit, going away pauses (App::OnPause: the game
+// and every sound hold) and coming back resumes (App::OnResume), a resize reports the new size.
+//
+// Away is: minimised, hidden (a page whose tab is not shown), sent to the background by the
+// system, or (where `pauseOnFocusLoss`) the window losing the keyboard focus to another window.
+// Back is the matching event. F11 and Alt+Enter switch the window to fullscreen and back.
+//
+// Keys: Left/Right arrows and A/D are Key::Left/Right, Space and Enter Key::Confirm, Escape
+// Key::Back; the system's key repeat is not a new press.
 //
 // Positions are drawable pixels with the origin at the bottom left. SDL finger ids (64-bit,
 // per device) become small ids: the lowest free one at each press, freed at release, so the first
@@ -26,9 +34,15 @@ struct WindowEventState {
   int height = 0;
 };
 
+struct WindowEventsConfig {
+  // A desktop window: yes. A page: no; it blurs whenever the player touches the browser's own bar,
+  // and the phone's switch to another app hides the page anyway.
+  bool pauseOnFocusLoss = true;
+};
+
 class SdlWindowEvents {
  public:
-  SdlWindowEvents(App& app, SdlWindow& window);
+  SdlWindowEvents(App& app, SdlWindow& window, const WindowEventsConfig& config = {});
 
   // Drains SDL's event queue. Entering the background flushes the preference store at once
   // (App::OnPause: a phone may kill a background app without warning) and cancels every held
@@ -40,12 +54,15 @@ class SdlWindowEvents {
 
  private:
   void EnterBackground();
+  void EnterForeground();
+  void HandleKey(const SDL_Event& e);
   int FingerSlot(int64_t sdlFinger, bool press);
   float ScaleX() const;
   float ScaleY() const;
 
   App& app_;
   SdlWindow& window_;
+  WindowEventsConfig config_;
   WindowEventState state_;
   std::map<int64_t, int> fingers_;
 };

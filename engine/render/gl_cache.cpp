@@ -199,10 +199,10 @@ GLuint TextureCache::Get(engine::Texture* texture, bool mipmaps) {
     return it->first;
   }
   const size_t bytes = static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4;
-  if (texture->pixels.size() < bytes) {
-    // Pixels released after an upload by another renderer, or a damaged texture: draw white.
-    return mine ? it->first : white_.get();
-  }
+  // Pixels released after an upload by an earlier renderer (one whose GL context was lost) come
+  // back from their file; a damaged texture, or one without a file, draws white.
+  if (texture->pixels.size() < bytes && !mine && texture->ReloadPixels()) ++reloads;
+  if (texture->pixels.size() < bytes) return mine ? it->first : white_.get();
   GLuint name = 0;
   if (mine) {
     name = it->first;

@@ -103,7 +103,22 @@ TexturePtr LoadTextureFile(const std::string& file) {
     LogErrorF("texture {}: {}", file, error);
     return nullptr;
   }
-  return LoadTextureMemory(bytes, file);
+  TexturePtr t = LoadTextureMemory(bytes, file);
+  if (t) t->sourceFile = file;
+  return t;
+}
+
+bool Texture::ReloadPixels() {
+  if (sourceFile.empty()) return false;
+  TexturePtr again = LoadTextureFile(sourceFile);
+  if (!again || again->width != width || again->height != height) {
+    if (again)
+      LogErrorF("texture {}: the file is now {} × {}, not the {} × {} it was loaded as; it draws white", sourceFile,
+                again->width, again->height, width, height);
+    return false;
+  }
+  pixels = std::move(again->pixels);
+  return true;
 }
 
 SpritePtr SpriteFromTexture(TexturePtr texture) {

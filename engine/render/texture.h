@@ -41,6 +41,14 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // the only one); with the pixels gone, another renderer draws it white, and an edit means setting
   // new pixels and MarkChanged. Textures whose pixels are edited (a font atlas) leave it unset.
   bool releasePixelsAfterUpload = false;
+  // The file the pixels were read from (set by the file loaders, empty otherwise). A renderer that
+  // must upload a texture whose pixels were freed (a new renderer after a lost GL context, another
+  // renderer of the process) reads them from here again instead of drawing it white.
+  std::string sourceFile;
+  // Reads `pixels` from `sourceFile` again; false (and a log line) when there is none, it cannot
+  // be read, or it no longer holds a picture of this size. The version stays: the picture is the
+  // same one.
+  bool ReloadPixels();
 
   uint64_t Version() const { return version_; }
   // Edited pixels may reach anywhere, so the measured opaque area is forgotten too.

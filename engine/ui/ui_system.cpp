@@ -52,6 +52,8 @@ void UiSystem::DispatchPointers() {
       case K::TouchUp: Release(ev.fingerId, ev.position, false); break;
       case K::MouseUp: Release(kMousePointer, ev.position, false); break;
       case K::TouchCancel: Release(ev.fingerId, pointers_[ev.fingerId].position, true); break;
+      case K::KeyDown:
+      case K::KeyUp: break;  // keys are not pointers
     }
   }
 }

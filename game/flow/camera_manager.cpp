@@ -40,7 +40,7 @@ void CameraManager::Awake() {
   });
 }
 
-void CameraManager::OnDestroy() { cues_.reset(); }
+void CameraManager::OnDestroy() { cues_.Reset(); }
 
 void CameraManager::Start() {
   if (!target) {

@@ -1,6 +1,8 @@
 #include "game/flow/user_input.h"
 
 #include "engine/core/input.h"
+#include "engine/core/time.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/ui_input.h"
 
 namespace game {
@@ -20,7 +22,40 @@ UserInput::UserInput(Callback start, Callback move, Callback stationary, Callbac
       controlStationary(std::move(stationary)),
       controlEnd(std::move(end)) {}
 
+bool UserInput::KeyControl() {
+  const bool left = engine::Input::GetKey(engine::Key::Left);
+  const bool right = engine::Input::GetKey(engine::Key::Right);
+  if (!left && !right) {
+    if (!keySteering) return false;
+    keySteering = false;
+    Call(controlEnd, keyPos);
+    return true;
+  }
+  if (!keySteering) {
+    keySteering = true;
+    keyPos = engine::Vec2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
+    Call(controlStart, keyPos);
+    return true;
+  }
+  const float direction = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+  if (direction == 0) {
+    Call(controlStationary, keyPos);
+    return true;
+  }
+  keyPos.x += direction * kKeySlideSpeed * static_cast<float>(engine::Screen::width()) * engine::Time::DeltaTime();
+  Call(controlMove, keyPos);
+  return true;
+}
+
 void UserInput::UserControl() {
+  // A finger or the mouse takes over from the keys at once.
+  if ((engine::Input::touchCount() > 0 || engine::Input::GetMouseButton(0)) && keySteering) {
+    keySteering = false;
+    Call(controlEnd, keyPos);
+  }
+  if (engine::Input::touchCount() == 0 && !engine::Input::GetMouseButton(0) && !engine::Input::GetMouseButtonUp(0) &&
+      KeyControl())
+    return;
   if (engine::Input::touchCount() > 0) {
     const engine::Touch touch = engine::Input::GetTouch(0);
     if (IsPointerOverUi(touch.fingerId)) return;

@@ -1,7 +1,5 @@
 #include "game/interface/analytics.h"
 
-#include <cstdio>
-
 #include <fast_float/fast_float.h>
 #include <fmt/format.h>
 
@@ -9,52 +7,28 @@
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/core/run_state.h"
 #include "engine/core/system.h"
 #include "engine/core/time.h"
 #include "game/common/run_record.h"
-#include "engine/core/run_state.h"
+#include "game/interface/analytics_delivery.h"
 
 namespace game {
 
 namespace {
 
-struct Outbox {
-  std::string file;  // empty: memory only
-  bool failed = false;
-};
-
 struct AnalyticsState {
   bool progressionInit = false;
-  Outbox progressionBox;
   bool appInit = false;
-  Outbox appBox;
   std::function<void()> pendingCallback;
   int64_t initFrame = -1;  // the frame the app-event initialisation was asked in; -1 when none pending
 };
 
 AnalyticsState& State() { return engine::RunState<AnalyticsState>(); }
 
-std::string OutboxFile(std::string_view name) {
-  engine::App* app = engine::App::TryCurrent();
-  if (!app || app->config().dataDir.empty()) return {};
-  return app->config().dataDir + "/" + std::string(name);
-}
-
-// Appends one line and flushes; a box that cannot be written says so once.
-bool Append(Outbox& box, const std::string& line) {
-  if (box.file.empty()) return true;
-  std::FILE* f = std::fopen(box.file.c_str(), "ab");
-  bool ok = f && std::fputs((line + "\n").c_str(), f) >= 0 && std::fflush(f) == 0;
-  if (f) std::fclose(f);
-  if (!ok && !box.failed) {
-    box.failed = true;
-    engine::LogErrorF("analytics: cannot write the outbox {}; events are kept in memory only", box.file);
-  }
-  return ok;
-}
-
-void Send(Outbox& box, const AnalyticsEvent& e) {
-  Append(box, ToJsonLine(e));
+// Into the service's outbox and the run report; with analytics switched off, into neither.
+void Send(const AnalyticsEvent& e) {
+  if (!AnalyticsDelivery::Record(e.service, ToJsonLine(e))) return;
   RunRecord::AddEvent(e.service, FieldsJson(e));
 }
 
@@ -89,7 +63,7 @@ class AppEventPump final : public engine::System {
     if (s.initFrame < 0 || engine::Time::FrameCount() <= s.initFrame) return;
     s.initFrame = -1;
     // The outbox must be writable for the service to count as initialised.
-    s.appInit = s.appBox.file.empty() || !s.appBox.failed;
+    s.appInit = !AnalyticsDelivery::OutboxFailed(AppEventClient::kService);
     auto callback = std::move(s.pendingCallback);
     s.pendingCallback = nullptr;
     if (callback) callback();
@@ -111,9 +85,8 @@ std::string ToJsonLine(const AnalyticsEvent& e) {
 
 void ProgressionClient::Initialize() {
   AnalyticsState& s = State();
-  s.progressionBox.file = OutboxFile("analytics_progression.jsonl");
   s.progressionInit = true;
-  Send(s.progressionBox, {std::string(kService), "initialize", {}, {}});
+  Send({std::string(kService), "initialize", {}, {}});
 }
 
 bool ProgressionClient::IsInitialized() { return State().progressionInit; }
@@ -122,12 +95,11 @@ void ProgressionClient::ProgressionEvent(ProgressionStatus status, const std::st
   const char* text = status == ProgressionStatus::Start      ? "start"
                      : status == ProgressionStatus::Complete ? "complete"
                                                              : "fail";
-  Send(State().progressionBox,
-       {std::string(kService), "progression", {{"status", std::string(text)}, {"progression", progression}}, {}});
+  Send({std::string(kService), "progression", {{"status", std::string(text)}, {"progression", progression}}, {}});
 }
 
 void ProgressionClient::DesignEvent(const std::string& eventName, float value) {
-  Send(State().progressionBox, {std::string(kService), "design", {{"eventName", eventName}, {"value", value}}, {}});
+  Send({std::string(kService), "design", {{"eventName", eventName}, {"value", value}}, {}});
 }
 
 // ---- app events -----------------------------------------------------------------------------------
@@ -136,26 +108,24 @@ bool AppEventClient::IsInitialized() { return State().appInit; }
 
 void AppEventClient::Init(std::function<void()> onInitComplete) {
   AnalyticsState& s = State();
-  s.appBox.file = OutboxFile("analytics_app_event.jsonl");
-  Send(s.appBox, {std::string(kService), "initialize", {}, {}});
+  Send({std::string(kService), "initialize", {}, {}});
   s.pendingCallback = std::move(onInitComplete);
   s.initFrame = engine::Time::FrameCount();
   engine::App& app = engine::App::Current();
   if (!app.GetSystem<AppEventPump>()) app.AddSystem<AppEventPump>();
 }
 
-void AppEventClient::ActivateApp() { Send(State().appBox, {std::string(kService), "activateApp", {}, {}}); }
+void AppEventClient::ActivateApp() { Send({std::string(kService), "activateApp", {}, {}}); }
 
 void AppEventClient::LogAppEvent(const std::string& name, std::optional<float> valueToSum,
                                  std::vector<EventField> parameters) {
   AnalyticsEvent e{std::string(kService), "appEvent", {{"name", name}}, std::move(parameters)};
   if (valueToSum) e.fields.push_back({"valueToSum", *valueToSum});
-  Send(State().appBox, std::move(e));
+  Send(e);
 }
 
 void AppEventClient::LogPurchase(float amount, const std::string& currency, std::vector<EventField> parameters) {
-  Send(State().appBox,
-       {std::string(kService), "purchase", {{"amount", amount}, {"currency", currency}}, std::move(parameters)});
+  Send({std::string(kService), "purchase", {{"amount", amount}, {"currency", currency}}, std::move(parameters)});
 }
 
 }  // namespace game

@@ -1,9 +1,10 @@
 #pragma once
-// The game's two analytics services. Nothing leaves the machine: each service appends its events
-// as JSON lines to an outbox file of its own in the data folder ("analytics_progression.jsonl",
-// "analytics_app_event.jsonl") and flushes after every line; without a data folder events are
-// kept in memory only. Every event of the run also goes, in order, to the run report
-// (RunRecord::AddEvent under the service's name).
+// The game's two analytics services. Each service appends its events as JSON lines to an outbox
+// file of its own in the data folder ("analytics_progression.jsonl", "analytics_app_event.jsonl")
+// and flushes after every line; without a data folder events are kept in memory only. From there
+// they are delivered to the studio's collector when one is set (analytics_delivery.h, which also
+// holds the player's switch: switched off, nothing is written). Every event written also goes, in
+// order, to the run report (RunRecord::AddEvent under the service's name).
 #include <functional>
 #include <optional>
 #include <string>

@@ -5,8 +5,8 @@
 #include "engine/core/app.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
-#include "engine/platform/url.h"
 #include "engine/core/run_state.h"
+#include "engine/platform/url.h"
 
 namespace game {
 
@@ -44,6 +44,18 @@ GameSettings GameSettings::Parse(std::string_view text, std::string_view source)
       out.testing = t->get<bool>();
     else
       engine::LogErrorF("{}: \"testing\" must be true or false; the testing panel stays off", source);
+  }
+  if (auto a = doc.find("analytics"); a != doc.end()) {
+    if (a->is_boolean())
+      out.analytics = a->get<bool>();
+    else
+      engine::LogErrorF("{}: \"analytics\" must be true or false; analytics stay off", source);
+  }
+  if (auto c = doc.find("collector"); c != doc.end()) {
+    if (c->is_string())
+      out.collector = c->get<std::string>();
+    else
+      engine::LogErrorF("{}: \"collector\" must be an address in quotes (or \"\" for none); nothing is sent", source);
   }
   auto it = doc.find("site");
   if (it == doc.end() || !it->is_string()) {

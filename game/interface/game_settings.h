@@ -8,6 +8,11 @@
 // screen; what ships has it false. A run can also turn it on from the command line (--testing),
 // through EnableTesting, without touching the file.
 //
+// "analytics" (true or false, false when absent) is whether analytics are on for a player who has
+// not touched the settings panel's switch; "collector" (empty or absent: none) is the address the
+// analytics batches are delivered to: https, or http to this machine only (analytics_delivery.h).
+// What ships has analytics on and no collector, so events stay in the capped outboxes.
+//
 // Read on demand (the resource cache keeps the text); a missing or malformed file, or a site that
 // is not a plain https origin, gives empty addresses and one error line, and the buttons that
 // would open them do nothing.
@@ -19,6 +24,8 @@ namespace game {
 struct GameSettings {
   std::string site;  // "https://host[:port]", validated; empty when unusable
   bool testing = false;
+  bool analytics = false;
+  std::string collector;  // validated when the delivery starts, which says why it refuses one
 
   static constexpr std::string_view kPrivacyPath = "/privacy";
   static constexpr std::string_view kTermsPath = "/terms";

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/common/constants.h"
+#include "game/interface/analytics_delivery.h"
 #include "game/interface/game_settings.h"
 
 namespace game {
@@ -43,6 +44,7 @@ void Open(const std::string& url, const char* what) {
 void SettingsUI::ReadStored() {
   audioOn = engine::Prefs::GetInt(G::AUDIO, 1) == 1;
   hapticsOn = engine::Prefs::GetInt(G::HAPTICS, 1) == 1;
+  analyticsOn = AnalyticsDelivery::Enabled();
   read_ = true;
 }
 
@@ -58,6 +60,7 @@ void SettingsUI::Start() {
   };
   bind(audioSwitch, &SettingsUI::SwitchAudio);
   bind(hapticsSwitch, &SettingsUI::SwitchHaptics);
+  bind(analyticsSwitch, &SettingsUI::SwitchAnalytics);
   bind(privacyPolicy, &SettingsUI::PrivacyPolicyClick);
   bind(userTerms, &SettingsUI::UserTermsClick);
 }
@@ -87,9 +90,11 @@ void SettingsUI::ShowState(engine::Button* button, bool on) {
 void SettingsUI::InitSettingUI() {
   ShowState(audioSwitch.get(), audioOn);
   ShowState(hapticsSwitch.get(), hapticsOn);
+  ShowState(analyticsSwitch.get(), analyticsOn);
   if (!gameObject().activeInHierarchy()) return;
   StartRoutine(SwitchButtonMove(audioSwitch, audioOn));
   StartRoutine(SwitchButtonMove(hapticsSwitch, hapticsOn));
+  StartRoutine(SwitchButtonMove(analyticsSwitch, analyticsOn));
 }
 
 void SettingsUI::SwitchAudio() {
@@ -106,6 +111,14 @@ void SettingsUI::SwitchHaptics() {
   Store(G::HAPTICS, hapticsOn);
   ShowState(hapticsSwitch.get(), hapticsOn);
   StartRoutine(SwitchButtonMove(hapticsSwitch, hapticsOn));
+}
+
+void SettingsUI::SwitchAnalytics() {
+  if (!read_) ReadStored();
+  analyticsOn = !analyticsOn;
+  AnalyticsDelivery::SetEnabled(analyticsOn);  // stored and saved by the delivery
+  ShowState(analyticsSwitch.get(), analyticsOn);
+  StartRoutine(SwitchButtonMove(analyticsSwitch, analyticsOn));
 }
 
 void SettingsUI::PrivacyPolicyClick() { Open(GameSettings::Load().PrivacyPolicyUrl(), "privacy-policy"); }
@@ -136,6 +149,7 @@ void SettingsUI::Describe() {
       .Field("panel", &SettingsUI::panel)
       .Field("audioSwitch", &SettingsUI::audioSwitch)
       .Field("hapticsSwitch", &SettingsUI::hapticsSwitch)
+      .Field("analyticsSwitch", &SettingsUI::analyticsSwitch)
       .Field("privacyPolicy", &SettingsUI::privacyPolicy)
       .Field("userTerms", &SettingsUI::userTerms)
       .Field("siwtchON", &SettingsUI::siwtchON)
@@ -144,6 +158,7 @@ void SettingsUI::Describe() {
       .Method("Hide", &SettingsUI::Hide)
       .Method("SwitchAudio", &SettingsUI::SwitchAudio)
       .Method("SwitchHaptics", &SettingsUI::SwitchHaptics)
+      .Method("SwitchAnalytics", &SettingsUI::SwitchAnalytics)
       .Method("PrivacyPolicyClick", &SettingsUI::PrivacyPolicyClick)
       .Method("UserTermsClick", &SettingsUI::UserTermsClick);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The settings panel: sound and haptics as sliding on/off switches, stored in the preference store
-// under "Audio" and "Haptics" (1 on, 0 off, 1 when absent), and the privacy-policy and terms pages
-// opened in the system browser from the game's settings file (game_settings.h).
+// under "Audio" and "Haptics" (1 on, 0 off, 1 when absent), the analytics switch (the delivery's
+// own setting, analytics_delivery.h: off stops every event and empties the outboxes), and the
+// privacy-policy and terms pages opened in the system browser from the game's settings file
+// (game_settings.h).
 //
 // The panel shows a setting as on only when the stored value is exactly 1 and writes only 1 or 0;
 // the sound player treats any value but 0 as on, so a stray 2 shows as off here yet still plays.
@@ -39,6 +41,7 @@ class SettingsUI : public engine::Component {
   engine::Ref<engine::GameObject> panel;
   engine::Ref<engine::Button> audioSwitch;
   engine::Ref<engine::Button> hapticsSwitch;
+  engine::Ref<engine::Button> analyticsSwitch;  // optional: a layout without it has no analytics switch
   engine::Ref<engine::Button> privacyPolicy;
   engine::Ref<engine::Button> userTerms;
   engine::SpritePtr siwtchON;
@@ -46,6 +49,7 @@ class SettingsUI : public engine::Component {
   // Run-time state: the settings as shown, read from the store at start.
   bool audioOn = false;
   bool hapticsOn = false;
+  bool analyticsOn = false;
 
   void Show();
   // Whether the panel is up (the game manager holds the run still until it is closed).
@@ -54,6 +58,7 @@ class SettingsUI : public engine::Component {
   void InitSettingUI();
   void SwitchAudio();
   void SwitchHaptics();
+  void SwitchAnalytics();
   void PrivacyPolicyClick();
   void UserTermsClick();
 

@@ -1,13 +1,17 @@
 // engine/platform's services in one screen: screen and safe area, a haptic pulse, opening a web
-// address (refused and accepted), recording a few frames of input and replaying them, and the
+// address (refused and accepted), a POST to a collector that is not there (its outcome polled
+// without waiting), recording a few frames of input and replaying them, and the
 // frame pacer's rates.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/haptics.h"
+#include "engine/platform/http_post.h"
 #include "engine/platform/input_record.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/screen.h"
@@ -25,6 +29,17 @@ int main() {
 
   OpenUrl("http://example.com/privacy");   // refused: not https
   OpenUrl("https://example.com/privacy");  // logged: no browser in a headless run
+
+  LogInfoF("http to another machine: {}", CollectorUrlProblem("http://example.com/batch"));
+  {
+    // Nothing listens on port 9: the outcome is "no connection" (status 0). A game polls once per
+    // frame; the sample has no frames, so it asks until the answer is there.
+    auto poster = HttpPoster::Create({.timeoutMs = 2000});
+    poster->Start("http://127.0.0.1:9/batch", R"({"events":[]})");
+    std::optional<HttpOutcome> outcome;
+    while (!(outcome = poster->Poll())) std::this_thread::yield();
+    LogInfoF("POST to 127.0.0.1:9: status {} ({})", outcome->status, outcome->body);
+  }
 
   const std::string file = (std::filesystem::temp_directory_path() / "sample_platform.input").string();
   {

@@ -6,16 +6,9 @@
 #include <vector>
 
 #include "app/options.h"
+#include "parse_args.h"
 
 namespace {
-
-app::ParseResult Parse(std::vector<std::string> args) {
-  args.insert(args.begin(), "swingcut");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return app::ParseOptions(static_cast<int>(args.size()), argv.data());
-}
 
 struct SceneCase {
   std::vector<std::string> args;
@@ -43,7 +36,7 @@ TEST(SceneOption, NamesAreCheckedAndKept) {
     std::string shown;
     for (const std::string& a : c.args) shown += "[" + a + "] ";
     SCOPED_TRACE(shown);
-    app::ParseResult r = Parse(c.args);
+    app::ParseResult r = ParseArgs(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.message;
     if (c.exitCode < 0) {
       EXPECT_EQ(r.options.scene, c.scene);
@@ -68,7 +61,7 @@ TEST(ReflectionsOption, AutoUnlessOnOrOffIsAsked) {
                                          {{"--reflections", "ON"}, 2, ""},
                                          {{"--reflections"}, 2, ""}}) {
     SCOPED_TRACE(c.args.empty() ? std::string("none") : c.args.back());
-    app::ParseResult r = Parse(c.args);
+    app::ParseResult r = ParseArgs(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.message;
     if (c.exitCode < 0)
       EXPECT_EQ(r.options.reflections, c.value);
@@ -79,14 +72,14 @@ TEST(ReflectionsOption, AutoUnlessOnOrOffIsAsked) {
 
 TEST(SceneOption, UsageAndHelpShowIt) {
   EXPECT_NE(app::UsageLine().find("[--scene NAME]"), std::string::npos) << app::UsageLine();
-  app::ParseResult help = Parse({"--help"});
+  app::ParseResult help = ParseArgs({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.message.find("--scene"), std::string::npos) << help.message;
   EXPECT_NE(help.message.find("start from this scene"), std::string::npos);
 }
 
 TEST(SceneOption, OtherOptionsParseAsBefore) {
-  app::ParseResult r = Parse({"--scene", "Sample", "--headless", "--size", "90x160"});
+  app::ParseResult r = ParseArgs({"--scene", "Sample", "--headless", "--size", "90x160"});
   ASSERT_EQ(r.exitCode, -1) << r.message;
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.width, 90);
@@ -101,7 +94,7 @@ TEST(FixedDtOption, OnlySaneFrameTimesAreTaken) {
       {"0", 2},      {"-0.01", 2},        {"nan", 2},  {"0.01s", 2}};
   for (const auto& [text, code] : cases) {
     SCOPED_TRACE(text);
-    app::ParseResult r = Parse({"--fixed-dt", text});
+    app::ParseResult r = ParseArgs({"--fixed-dt", text});
     EXPECT_EQ(r.exitCode, code) << r.message;
     if (code == 2) {
       EXPECT_NE(r.message.find("--fixed-dt"), std::string::npos) << r.message;
@@ -132,7 +125,7 @@ TEST(RenderScaleOption, FractionsFromAQuarterToOneAreTaken) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args.back());
-    app::ParseResult r = Parse(c.args);
+    app::ParseResult r = ParseArgs(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.message;
     if (c.exitCode == 2) {
       EXPECT_NE(r.message.find("--render-scale"), std::string::npos) << r.message;

@@ -14,16 +14,9 @@
 #include "app/options.h"
 #include "app/report.h"
 #include "app/version.h"
+#include "parse_args.h"
 
 namespace {
-
-app::ParseResult Parse(std::vector<std::string> args) {
-  args.insert(args.begin(), "swingcut");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return app::ParseOptions(static_cast<int>(args.size()), argv.data());
-}
 
 // Every "--name" in a text ("\-\-name" in troff). Scanned by hand: std::regex trips g++ 12's
 // maybe-uninitialized warning under the sanitizers.
@@ -77,7 +70,7 @@ std::string ManPageOptions() {
 TEST(Version, VersionPrintsTheVersionAndBuildTypeAndStops) {
   for (const char* arg : {"--quiet", "--headless"}) {
     SCOPED_TRACE(arg);
-    app::ParseResult r = Parse({arg, "--version"});
+    app::ParseResult r = ParseArgs({arg, "--version"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.message, app::VersionLine());
   }
@@ -85,7 +78,7 @@ TEST(Version, VersionPrintsTheVersionAndBuildTypeAndStops) {
   EXPECT_NE(app::VersionLine().find(std::string(app::Version())), std::string::npos);
   EXPECT_NE(app::VersionLine().find(app::BuildType()), std::string::npos);
   // An unknown option beside it is still a usage error, not a version line.
-  app::ParseResult unknown = Parse({"--version", "--no-such-option"});
+  app::ParseResult unknown = ParseArgs({"--version", "--no-such-option"});
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_NE(unknown.message.find(app::UsageLine()), std::string::npos) << unknown.message;
 }
@@ -99,7 +92,7 @@ TEST(Version, TheReportSaysWhichBuildMadeIt) {
 }
 
 TEST(Help, HelpUsageAndManualListTheSameOptions) {
-  const std::string helpText = Parse({"--help"}).message;
+  const std::string helpText = ParseArgs({"--help"}).message;
   const std::set<std::string> help = LongOptions(helpText);
   const std::set<std::string> usage = LongOptions(app::UsageLine());
   const std::set<std::string> manual = LongOptions(ManPageOptions());

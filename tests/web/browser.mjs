@@ -101,10 +101,14 @@ export class Browser {
     await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: true });
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     page.console = [];
+    page.consoleLevels = [];  // { type: 'log' | 'warning' | 'error' | …, text }
     this.listeners.push((m) => {
       if (m.sessionId !== sessionId) return;
-      if (m.method === 'Runtime.consoleAPICalled')
-        page.console.push(m.params.args.map((a) => a.value ?? a.description ?? '').join(' '));
+      if (m.method === 'Runtime.consoleAPICalled') {
+        const text = m.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
+        page.console.push(text);
+        page.consoleLevels.push({ type: m.params.type, text });
+      }
       if (m.method === 'Runtime.exceptionThrown')
         page.console.push('exception: ' + (m.params.exceptionDetails.exception?.description ?? m.params.exceptionDetails.text));
     });
@@ -134,18 +138,24 @@ export class Page {
 
   send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }
 
+  // Both wait for the page's load and then for its loader to have run the game's script
+  // (app/web/loader.js), so `Module` and its hooks can be used at once; true when it did.
   async goto(url) {
     const loaded = this.browser.waitFor('Page.loadEventFired', this.sessionId);
     const r = await this.send('Page.navigate', { url });
     if (r.errorText) throw new Error(`${url}: ${r.errorText}`);
     await loaded;
+    return this.started();
   }
 
   async reload() {
     const loaded = this.browser.waitFor('Page.loadEventFired', this.sessionId);
     await this.send('Page.reload', { ignoreCache: false });
     await loaded;
+    return this.started();
   }
+
+  started() { return this.evaluate('window.swingcutStarted === undefined ? true : window.swingcutStarted'); }
 
   // The value of a JavaScript expression in the page (promises are awaited). A page that stalls
   // (a frame loop stopped by an error the page swallowed) would leave the promise pending for

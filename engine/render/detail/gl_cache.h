@@ -45,6 +45,7 @@ class TextureCache {
   GLuint Get(engine::Texture* texture, bool mipmaps = true);
   GLuint white() const { return white_.get(); }
   int uploads = 0;  // since the caller last reset it
+  int reloads = 0;  // textures whose freed pixels were read from their file again (never reset)
 
   // A Texture that dies cannot tell us (the overlay holds plain pointers), so copies unused for a
   // while are dropped; a live texture that comes back is simply uploaded again from its pixels.

@@ -11,7 +11,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kDt = 0.02f;
+constexpr float kStepDt = 0.02f;
 
 class Tint : public Component, public AnimatedColor {
  public:
@@ -68,7 +68,7 @@ class Animators : public ::testing::Test {
   float ScaleX() const { return counter->transform().localScale().x; }
 
   testing_support::TempDir assets;
-  App app{AppConfig{.assetsDir = assets.path(), .fixedFrameTime = kDt}};
+  App app{AppConfig{.assetsDir = assets.path(), .fixedFrameTime = kStepDt}};
   GameObject* counter = nullptr;
   Animator* animator = nullptr;
 };
@@ -84,7 +84,7 @@ TEST_F(Animators, ADisabledAnimatorDoesNotAdvanceAndEnablingStartsTheEntryState)
   EXPECT_EQ(animator->stateTime(), 0);
   app.Run(5);
   EXPECT_EQ(ScaleX(), 1);
-  EXPECT_NEAR(animator->stateTime(), 5 * kDt, 1e-6f);
+  EXPECT_NEAR(animator->stateTime(), 5 * kStepDt, 1e-6f);
 
   // Disabling keeps the pose and the clock; enabling again restarts the entry state, triggers
   // cleared.
@@ -148,7 +148,7 @@ TEST_F(Animators, UnknownNamesAreLoggedAndChangeNothing) {
 // A looping clip calls its events once per loop, also when one frame spans several loops, and an
 // exit time below 1 fires as that fraction comes round.
 TEST(AnimatorFromCode, LoopingClipsRepeatEventsAndExitPartWay) {
-  App app(AppConfig{.fixedFrameTime = kDt});
+  App app(AppConfig{.fixedFrameTime = kStepDt});
   InstallAnim(app);
   ComponentRegistry::Get().Register<Effects>("Effects").Method("Ping", &Effects::Ping);
   app.NewScene("S");
@@ -175,7 +175,7 @@ TEST(AnimatorFromCode, LoopingClipsRepeatEventsAndExitPartWay) {
 }
 
 TEST(AnimatorFromCode, StatesGivenAfterAddComponentStartAtTheEntryState) {
-  App app(AppConfig{.fixedFrameTime = kDt});
+  App app(AppConfig{.fixedFrameTime = kStepDt});
   InstallAnim(app);
   app.NewScene("S");
   GameObject* o = CreateObject("o");

@@ -176,4 +176,33 @@ TEST_F(Audio, TheMusicChannelPlaysOneTrackAtATime) {
   EXPECT_FALSE(Music::isPlaying());
 }
 
+TEST_F(Audio, AwayFromTheAppNothingSoundsAndComingBackResumesWhatThePlayerHeard) {
+  AudioClipPtr tone = Tone(1);
+  const int music = AudioDevice::Start(*tone, true, 1);
+  const int effect = AudioDevice::Start(*tone, true, 1);
+  const int pausedByGame = AudioDevice::Start(*tone, true, 1);
+  ASSERT_TRUE(music && effect && pausedByGame);
+  AudioDevice::Pause(pausedByGame);
+  ASSERT_TRUE(AudioDevice::Audible(music));
+
+  app.OnPause();  // minimised, focus lost, page hidden
+  EXPECT_TRUE(AudioDevice::held());
+  for (int v : {music, effect, pausedByGame}) EXPECT_FALSE(AudioDevice::Audible(v)) << "voice " << v;
+  // What the game does while away takes effect on return, silently until then.
+  const int startedAway = AudioDevice::Start(*tone, true, 1);
+  AudioDevice::Pause(effect);
+  EXPECT_FALSE(AudioDevice::Audible(startedAway));
+  app.OnPause();  // a second away event (hidden after minimised) changes nothing
+  app.OnResume();
+
+  EXPECT_FALSE(AudioDevice::held());
+  EXPECT_TRUE(AudioDevice::Audible(music));
+  EXPECT_TRUE(AudioDevice::Audible(startedAway));
+  EXPECT_FALSE(AudioDevice::Audible(effect)) << "paused by the game while away";
+  EXPECT_FALSE(AudioDevice::Audible(pausedByGame)) << "the game's own pause outlives the trip away";
+  AudioDevice::Resume(pausedByGame);
+  EXPECT_TRUE(AudioDevice::Audible(pausedByGame));
+  for (int v : {music, effect, pausedByGame, startedAway}) AudioDevice::Stop(v);
+}
+
 }  // namespace

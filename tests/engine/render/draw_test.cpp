@@ -1,6 +1,8 @@
 // Queued draws, instancing, textures and the overlay, read back from a 64 × 64 frame.
+#include <cstdio>
 #include <functional>
 
+#include "engine/core/log.h"
 #include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/overlay.h"
@@ -189,6 +191,38 @@ TEST_F(DrawTest, PicturesFromFilesFreeTheirPixelsAfterUploadAndKeepTheirGpuCopyW
   green.reset();
   for (int i = 0; i < 61; ++i) Frame();
   EXPECT_EQ(GetRendererStats(*app).residentTextures, 1);  // only the side quad's
+}
+
+TEST_F(DrawTest, ARendererMadeAgainAfterALostContextReadsFreedPicturesFromTheirFilesAgain) {
+  // What a page does when the browser restores a lost WebGL context: every GL object is gone and
+  // the renderer is made again over the same scene and resources.
+  AddCamera();
+  const std::string file = ::testing::TempDir() + "draw_test_restore.png";
+  ASSERT_TRUE(WritePng(file, {0, 0, 255, 255, 0, 0, 255, 255}, 2, 1));
+  TexturePtr blue = LoadTextureFile(file);
+  ASSERT_TRUE(blue);
+  auto m = Unlit(Color(1, 1, 1, 1));
+  m->SetMainTexture(blue);
+  AddMesh("quad", primitives::Quad(Vec2(4)), m);
+  Frame();
+  const Rgba before = Centre();
+  ASSERT_TRUE(Near(before, 0, 0, 255)) << before;
+  ASSERT_TRUE(blue->pixels.empty()) << "freed after the first upload";
+
+  DetachRenderer(*app);
+  ASSERT_TRUE(AttachRenderer(*app, kSize, kSize));
+  Frame();
+  EXPECT_TRUE(Near(Centre(), before.r, before.g, before.b)) << Centre() << " (white: the picture was not made again)";
+  EXPECT_TRUE(blue->pixels.empty()) << "freed again once uploaded";
+
+  // A picture whose file went away meanwhile draws white, with a line naming the file.
+  std::remove(file.c_str());
+  DetachRenderer(*app);
+  ASSERT_TRUE(AttachRenderer(*app, kSize, kSize));
+  LogCapture log;
+  Frame();
+  EXPECT_TRUE(Near(Centre(), 255, 255, 255)) << Centre();
+  EXPECT_TRUE(log.Contains(file)) << "the log names the file that could not be read again";
 }
 
 TEST_F(DrawTest, EditedMeshIsUploadedAgain) {

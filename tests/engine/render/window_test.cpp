@@ -1,9 +1,14 @@
 // The headless window, its events and screenshots.
 #include <SDL.h>
+
 #include <stb/stb_image.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "engine/core/system.h"
 #include "engine/platform/gl_context.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/sdl_window_events.h"
@@ -172,6 +177,98 @@ TEST_F(WindowEventsTest, BackgroundFlushesPreferencesCancelsTouchesAndForeground
   EXPECT_EQ(app->input().GetTouch(0).phase, TouchPhase::Canceled);
   events.Handle(Window(SDL_WINDOWEVENT_RESTORED));
   EXPECT_FALSE(events.state().background);
+}
+
+// A system that keeps what the app told it, as the audio module's does.
+struct AwayProbe : System {
+  std::vector<std::string> heard;
+  void OnAppPause() override { heard.push_back("pause"); }
+  void OnAppResume() override { heard.push_back("resume"); }
+};
+
+TEST_F(WindowEventsTest, GoingAwayAndComingBackPauseAndResumeTheAppOncePerTrip) {
+  struct Trip {
+    const char* what;
+    Uint8 away, back;
+    bool pauses;  // with the desktop's setting
+  };
+  const Trip trips[] = {
+      {"minimised and restored", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, true},
+      {"hidden and shown (a page's tab)", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN, true},
+      {"focus lost and gained", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, true},
+  };
+  AwayProbe& probe = app->AddSystem<AwayProbe>();
+  for (const Trip& t : trips) {
+    probe.heard.clear();
+    SdlWindowEvents events(*app, SharedWindow(kSize));
+    events.Handle(Window(t.away));
+    events.Handle(Window(t.away));  // told twice: still one pause
+    EXPECT_TRUE(events.state().background) << t.what;
+    EXPECT_TRUE(app->paused()) << t.what;
+    events.Handle(Window(t.back));
+    EXPECT_FALSE(events.state().background) << t.what;
+    EXPECT_FALSE(app->paused()) << t.what;
+    EXPECT_EQ(probe.heard, (std::vector<std::string>{"pause", "resume"})) << t.what;
+  }
+  // A page keeps playing when it only loses the focus (the browser's own bar took it).
+  probe.heard.clear();
+  SdlWindowEvents page(*app, SharedWindow(kSize), WindowEventsConfig{.pauseOnFocusLoss = false});
+  page.Handle(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_FALSE(page.state().background);
+  EXPECT_TRUE(probe.heard.empty());
+}
+
+TEST_F(WindowEventsTest, PlayingKeysBecomeKeysOfTheGameAndGoingAwayReleasesThem) {
+  const auto key = [](Uint32 type, SDL_Keycode code, Uint16 mod = 0, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = SharedWindow(kSize).id();
+    e.key.keysym.sym = code;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+  };
+  struct Case {
+    SDL_Keycode code;
+    std::optional<Key> key;
+  };
+  const Case cases[] = {{SDLK_LEFT, Key::Left},        {SDLK_a, Key::Left},        {SDLK_RIGHT, Key::Right},
+                        {SDLK_d, Key::Right},          {SDLK_SPACE, Key::Confirm}, {SDLK_RETURN, Key::Confirm},
+                        {SDLK_KP_ENTER, Key::Confirm}, {SDLK_ESCAPE, Key::Back},   {SDLK_w, std::nullopt}};
+  SdlWindowEvents events(*app, SharedWindow(kSize));
+  InputState& in = app->input();
+  for (const Case& c : cases) {
+    events.Handle(key(SDL_KEYDOWN, c.code));
+    Frame();
+    for (int k = 0; k < kKeyCount; ++k) {
+      const bool expected = c.key && static_cast<int>(*c.key) == k;
+      EXPECT_EQ(in.GetKeyDown(static_cast<Key>(k)), expected) << SDL_GetKeyName(c.code) << " / key " << k;
+      EXPECT_EQ(in.GetKey(static_cast<Key>(k)), expected) << SDL_GetKeyName(c.code) << " / key " << k;
+    }
+    events.Handle(key(SDL_KEYDOWN, c.code, 0, 1));  // the system's repeat
+    Frame();
+    if (c.key) {
+      EXPECT_FALSE(in.GetKeyDown(*c.key)) << "a repeat is not a new press";
+      EXPECT_TRUE(in.GetKey(*c.key));
+    }
+    events.Handle(key(SDL_KEYUP, c.code));
+    Frame();
+    if (c.key) {
+      EXPECT_FALSE(in.GetKey(*c.key)) << SDL_GetKeyName(c.code);
+    }
+  }
+  // Alt+Enter is the fullscreen switch, not a confirmation.
+  events.Handle(key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT));
+  Frame();
+  EXPECT_FALSE(in.GetKey(Key::Confirm));
+  // A key held while the window goes away never sees its release: it counts as released.
+  events.Handle(key(SDL_KEYDOWN, SDLK_RIGHT));
+  Frame();
+  ASSERT_TRUE(in.GetKey(Key::Right));
+  events.Handle(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  Frame();
+  EXPECT_FALSE(in.GetKey(Key::Right));
+  events.Handle(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
 }
 
 TEST_F(WindowEventsTest, ClosingTheWindowAsksToQuit) {

@@ -34,7 +34,7 @@ TEST(EventsTest, ASubscriptionEndsWhenItsHandleIsResetDestroyedOrMovedOver) {
   auto count = [&](const Ping&) { ++heard; };
   {
     Subscription scoped = channel.Subscribe(count);
-    EXPECT_TRUE(scoped);
+    EXPECT_TRUE(scoped.active());
     channel.Raise({});
   }
   EXPECT_EQ(heard, 1);
@@ -44,10 +44,10 @@ TEST(EventsTest, ASubscriptionEndsWhenItsHandleIsResetDestroyedOrMovedOver) {
   Subscription second = channel.Subscribe(count);
   first = std::move(second);  // the first listener ends, the second lives on in `first`
   EXPECT_EQ(channel.listenerCount(), 1u);
-  EXPECT_FALSE(second);
+  EXPECT_FALSE(second.active());
   channel.Raise({});
   EXPECT_EQ(heard, 2);
-  first.reset();
+  first.Reset();
   EXPECT_FALSE(channel.Raise({}));
   EXPECT_EQ(heard, 2);
 }
@@ -57,10 +57,10 @@ TEST(EventsTest, AHandleMayOutliveItsChannel) {
   {
     EventChannel<Ping> channel;
     s = channel.Subscribe([](const Ping&) {});
-    EXPECT_TRUE(s);
+    EXPECT_TRUE(s.active());
   }
-  EXPECT_FALSE(s) << "the channel is gone";
-  s.reset();  // nothing to remove, nothing touched
+  EXPECT_FALSE(s.active()) << "the channel is gone";
+  s.Reset();  // nothing to remove, nothing touched
 }
 
 TEST(EventsTest, ListenersMayUnsubscribeThemselvesOthersOrAddListenersWhileHeard) {
@@ -69,8 +69,8 @@ TEST(EventsTest, ListenersMayUnsubscribeThemselvesOthersOrAddListenersWhileHeard
   Subscription self, other, added;
   self = channel.Subscribe([&](const Ping&) {
     heard.push_back("self");
-    self.reset();   // its own function is destroyed while it runs
-    other.reset();  // a later listener is not called any more
+    self.Reset();   // its own function is destroyed while it runs
+    other.Reset();  // a later listener is not called any more
     added = channel.Subscribe([&](const Ping&) { heard.push_back("added"); });
   });
   other = channel.Subscribe([&](const Ping&) { heard.push_back("other"); });

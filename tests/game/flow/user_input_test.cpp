@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/time.h"
+#include "engine/platform/screen.h"
 #include "game/flow/user_input.h"
 #include "tests/game/game_fixture.h"
 
@@ -75,6 +77,39 @@ TEST_F(UserInputTest, MousePressReportsPressThenHoldOrMoveInTheSamePoll) {
   EXPECT_FALSE(in.moving);
   // A press far from the last seen position moves at once.
   EXPECT_EQ(Poll(in, [](auto& i) { i.MouseDown({300, 60}); }), (Calls{"start@300,60", "move@300,60"}));
+}
+
+TEST_F(UserInputTest, HeldArrowKeysSlideAVirtualFingerFromTheMiddleOfTheScreen) {
+  game::UserInput in = Recording();
+  const float w = static_cast<float>(engine::Screen::width());
+  const int midX = static_cast<int>(w * 0.5f), midY = static_cast<int>(engine::Screen::height() * 0.5f);
+  const auto at = [&](const char* what, float x) {
+    return std::string(what) + "@" + std::to_string(int(x)) + "," + std::to_string(midY);
+  };
+  Step();  // a frame's time, for the slide per frame below
+  const float perFrame = game::kKeySlideSpeed * w * engine::Time::DeltaTime();
+  ASSERT_GT(perFrame, 1.0f);
+  EXPECT_EQ(Poll(in, [](auto& i) { i.KeyDown(engine::Key::Right); }), Calls{at("start", midX)});
+  EXPECT_EQ(Poll(in, [](auto&) {}), Calls{at("move", midX + perFrame)});
+  EXPECT_EQ(Poll(in, [](auto&) {}), Calls{at("move", midX + 2 * perFrame)});
+  EXPECT_EQ(Poll(in, [](auto& i) { i.KeyDown(engine::Key::Left); }), Calls{at("hold", midX + 2 * perFrame)})
+      << "both held: the finger stays";
+  EXPECT_EQ(Poll(in, [](auto& i) { i.KeyUp(engine::Key::Right); }), Calls{at("move", midX + perFrame)});
+  EXPECT_EQ(Poll(in, [](auto& i) { i.KeyUp(engine::Key::Left); }), Calls{at("end", midX + perFrame)});
+  EXPECT_EQ(Poll(in, [](auto&) {}), Calls{}) << "no key, finger or button: nothing";
+}
+
+TEST_F(UserInputTest, AFingerTakesOverFromTheKeys) {
+  game::UserInput in = Recording();
+  Poll(in, [](auto& i) { i.KeyDown(engine::Key::Left); });
+  const Calls took = Poll(in, [](auto& i) { i.TouchDown(0, {100, 200}); });
+  ASSERT_EQ(took.size(), 2u);
+  EXPECT_EQ(took[0].rfind("end@", 0), 0u) << "the keys' finger is released first";
+  EXPECT_EQ(took[1], "start@100,200");
+  EXPECT_EQ(Poll(in, [](auto& i) { i.TouchUp(0, {100, 200}); }), Calls{"end@100,200"});
+  EXPECT_EQ(Poll(in, [](auto&) {}), Calls{"start@" + std::to_string(engine::Screen::width() / 2) + "," +
+                                          std::to_string(engine::Screen::height() / 2)})
+      << "the key still held steers again once the finger is gone";
 }
 
 }  // namespace

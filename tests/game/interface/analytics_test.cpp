@@ -2,6 +2,7 @@
 // and the run report's list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -89,28 +90,26 @@ TEST_F(AnalyticsTest, LevelAchievedWaitsForTheInitialisedServiceAndStageSendsNot
   EXPECT_EQ(Last(), R"({"type":"appEvent","name":"fb_mobile_level_achieved","parameters":{"fb_level":"4"}})");
 }
 
-TEST_F(AnalyticsTest, EachServiceAppendsJsonLinesToItsOwnOutbox) {
+TEST_F(AnalyticsTest, EachServiceAppendsNumberedJsonLinesToItsOwnOutbox) {
   app().NewScene("Empty");
   game::ProgressionClient::Initialize();
   game::ProgressionClient::ProgressionEvent(game::ProgressionStatus::Fail, "7");
   SDKManager::FBInit();
   Step();
-  EXPECT_EQ(data().Read("analytics_progression.jsonl"),
-            "{\"service\":\"progression\",\"type\":\"initialize\"}\n"
-            "{\"service\":\"progression\",\"type\":\"progression\",\"status\":\"fail\",\"progression\":\"7\"}\n");
+  EXPECT_EQ(
+      data().Read("analytics_progression.jsonl"),
+      "{\"seq\":1,\"service\":\"progression\",\"type\":\"initialize\"}\n"
+      "{\"seq\":2,\"service\":\"progression\",\"type\":\"progression\",\"status\":\"fail\",\"progression\":\"7\"}\n");
   EXPECT_EQ(data().Read("analytics_app_event.jsonl"),
-            "{\"service\":\"app_event\",\"type\":\"initialize\"}\n"
-            "{\"service\":\"app_event\",\"type\":\"activateApp\"}\n");
+            "{\"seq\":3,\"service\":\"app_event\",\"type\":\"initialize\"}\n"
+            "{\"seq\":4,\"service\":\"app_event\",\"type\":\"activateApp\"}\n");
 
-  Relaunch();  // a new run appends; nothing sent before is lost
+  Relaunch();  // a new run appends, numbering on; nothing written before is lost
   app().NewScene("Empty");
   game::ProgressionClient::Initialize();
-  EXPECT_EQ(
-      data().Read("analytics_progression.jsonl").size(),
-      std::string("{\"service\":\"progression\",\"type\":\"initialize\"}\n").size() * 2 +
-          std::string(
-              "{\"service\":\"progression\",\"type\":\"progression\",\"status\":\"fail\",\"progression\":\"7\"}\n")
-              .size());
+  const std::string text = data().Read("analytics_progression.jsonl");
+  EXPECT_EQ(text.substr(text.rfind("{\"seq\"")), "{\"seq\":5,\"service\":\"progression\",\"type\":\"initialize\"}\n");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
 }
 
 }  // namespace

@@ -152,12 +152,13 @@ TEST_F(PlayScreens, EveryButtonTapsOnceAndTheSettingsSwitchesStaySilent) {
   ASSERT_TRUE(sound->srcSfx);
   auto* settings = Find<game::SettingsUI>();
   ASSERT_NE(settings, nullptr);
-  const std::vector<engine::Button*> switches{settings->audioSwitch.get(), settings->hapticsSwitch.get()};
+  const std::vector<engine::Button*> switches{settings->audioSwitch.get(), settings->hapticsSwitch.get(),
+                                              settings->analyticsSwitch.get()};
   // A switch's track is part of the switch: it clicks the knob and is as silent.
   std::vector<engine::Button*> tracks;
   for (game::SwitchTrack* t : engine::FindObjectsOfType<game::SwitchTrack>(true))
     tracks.push_back(t->GetComponent<engine::Button>());
-  ASSERT_EQ(tracks.size(), 2u);
+  ASSERT_EQ(tracks.size(), switches.size());
 
   // No frame passes between clicks, so every one-shot started here is still sounding and the count
   // goes up by exactly the taps each click gave: 0 is a silent button, 2 a doubled sound.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -8,7 +10,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui.h"
+#include "game/common/run_record.h"
+#include "game/interface/analytics_delivery.h"
+#include "game/interface/analytics_outbox.h"
 #include "game/interface/game_settings.h"
+#include "game/interface/sdk_manager.h"
 #include "game/interface/settings_ui.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/interface/ui_builders.h"
@@ -104,6 +110,7 @@ class SettingsTest : public game_test::GameFixture {
     settings->panel = panel;
     settings->audioSwitch = MakeSwitch("Audio", panel, 500);
     settings->hapticsSwitch = MakeSwitch("Haptics", panel, 400);
+    settings->analyticsSwitch = MakeSwitch("Analytics", panel, 300);
     settings->privacyPolicy =
         ui_test::MakeElement("Privacy", panel, {300, 200}, {200, 80})->AddComponent<engine::Button>();
     settings->userTerms = ui_test::MakeElement("Terms", panel, {300, 100}, {200, 80})->AddComponent<engine::Button>();
@@ -215,6 +222,42 @@ TEST_F(SettingsTest, SwitchingStoresOneOrZeroAndSlides) {
   Build();
   EXPECT_TRUE(settings->audioOn);
   EXPECT_FALSE(settings->hapticsOn);
+}
+
+TEST_F(SettingsTest, TheAnalyticsSwitchStopsEveryEventAndEmptiesTheOutboxUntilSwitchedOnAgain) {
+  using game::AnalyticsDelivery;
+  Build();
+  const game::AnalyticsOutbox& outbox = *AnalyticsDelivery::Outbox("progression");
+  game::SDKManager::SentEventGameStart("3");
+  ASSERT_EQ(outbox.events().size(), 1u);
+  settings->Show();
+  Step(15);
+  engine::Button* analytics = settings->analyticsSwitch.get();
+  EXPECT_TRUE(settings->analyticsOn) << "on where the settings file says so";
+  EXPECT_EQ(Shown(analytics), on);
+
+  analytics->Click();
+  EXPECT_EQ(prefs().GetInt("Analytics", -1), 0);
+  EXPECT_EQ(Shown(analytics), off);
+  EXPECT_TRUE(outbox.events().empty()) << "what was waiting is gone";
+  EXPECT_FALSE(std::filesystem::exists(data().path() + "/analytics_progression.jsonl"));
+  const size_t reported = game::RunRecord::Events().size();
+  game::SDKManager::SentEventGameStart("3");
+  EXPECT_TRUE(outbox.events().empty());
+  EXPECT_EQ(game::RunRecord::Events().size(), reported);
+  EXPECT_EQ(Slide(analytics).back(), 110.0f);
+
+  Relaunch();  // off is kept
+  Build();
+  EXPECT_FALSE(settings->analyticsOn);
+  settings->Show();
+  Slide(settings->analyticsSwitch.get());
+  settings->analyticsSwitch->Click();
+  EXPECT_EQ(prefs().GetInt("Analytics", -1), 1);
+  game::SDKManager::SentEventGameStart("4");
+  const game::AnalyticsOutbox& after = *AnalyticsDelivery::Outbox("progression");
+  ASSERT_EQ(after.events().size(), 1u);
+  EXPECT_NE(after.events()[0].line.find("\"progression\":\"4\""), std::string::npos);
 }
 
 TEST_F(SettingsTest, ATapOnASlidingSwitchIsIgnored) {

@@ -1,0 +1,46 @@
+#include "app/game_start.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/display.h"
+#include "app/game_setup.h"
+#include "app/options.h"
+#include "engine/core/app.h"
+#include "engine/platform/input_record.h"
+#include "engine/render/render.h"
+
+namespace app {
+
+namespace {
+
+// The 3D scene's default resolution scale (the interface is always at full resolution).
+constexpr float kDefaultRenderScale = 1.0f;
+
+}  // namespace
+
+int StartGame(engine::App& app, const Options& opt, Display& display) {
+  SetUpGame(app, opt, opt.width, opt.height, display.headless);
+  if (!opt.replay.empty() && !engine::AttachInputReplay(app, opt.replay)) {
+    std::fprintf(stderr, "swingcut: the recording %s cannot be read (see the log above)\n", opt.replay.c_str());
+    return 2;
+  }
+  if (!opt.record.empty() && !engine::AttachInputRecorder(app, opt.record)) return 1;
+  AttachDisplayRenderer(app, display);
+  // The 3D scene's resolution: this run's choice, else the player's stored one, else the default.
+  engine::SetRenderScale(app,
+                         opt.renderScale ? *opt.renderScale : app.prefs().GetFloat("RenderScale", kDefaultRenderScale));
+  engine::SetReflectionMode(app, ReflectionModeOption(opt.reflections));
+
+  const std::string startScene = !opt.scene.empty()                                                        ? opt.scene
+                                 : std::filesystem::exists(app.config().assetsDir + "/Scenes/Launch.json") ? "Launch"
+                                                                                                           : "Sample";
+  if (!app.LoadSceneNow(startScene)) {
+    std::fprintf(stderr, "swingcut: the start scene %s could not be loaded (see the log above)\n", startScene.c_str());
+    return 1;
+  }
+  return -1;
+}
+
+}  // namespace app

@@ -1,0 +1,129 @@
+#!/bin/bash
+# The desktop window on a 1920 x 1080 screen (Xvfb), driven by xdotool:
+#   1. it opens in portrait, fitted to the screen's height (the default 720 x 1280 does not fit),
+#      with the game's window class; Space starts the level (its start event goes out);
+#   2. resized by hand, the game lays itself out for the new size, and closing keeps the size;
+#   3. the next start opens at the kept size; F11 makes it fullscreen over the whole screen, and
+#      closing in fullscreen keeps that too.
+# Each run's last frame is kept as a screenshot (SC_KEEP_SHOTS=DIR copies them out). Skipped (77)
+# where Xvfb or xdotool is missing.
+#
+#   window_fit_test.sh SWINGCUT ASSETS_DIR
+set -u
+SWINGCUT=${1:?the swingcut executable}
+ASSETS=${2:?the assets folder}
+HERE=$(cd "$(dirname "$0")" && pwd)
+
+# shellcheck source=../support/xvfb_session.sh
+source "$HERE/../support/xvfb_session.sh"
+XVFB_SCREEN=1920x1080x24 xvfb_session 300 340
+# Fullscreen is the window manager's to grant (SDL asks for it through the EWMH state): Openbox
+# runs on the display when it is installed, else the fullscreen step is not checked.
+WM_PID=""
+if command -v openbox >/dev/null; then
+  openbox >"$WORK/wm.log" 2>&1 &
+  WM_PID=$!
+  trap '[ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null; xvfb_cleanup' EXIT
+  for _ in $(seq 1 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+fi
+DATA="$WORK/data"
+mkdir -p "$DATA"
+fail() { echo "FAIL: $*"; [ -f "$WORK/run.log" ] && tail -20 "$WORK/run.log"; exit 1; }
+
+WIN=""
+# start NAME: the game in a window on the play screen; sets WIN and GAME_PID.
+start() {
+  SDL_AUDIODRIVER=dummy "$SWINGCUT" --assets "$ASSETS" --data-dir "$DATA" --seed 1 \
+    --report "$WORK/$1.json" --screenshot "$WORK/$1.png" >"$WORK/run.log" 2>&1 &
+  GAME_PID=$!
+  WIN=""
+  for _ in $(seq 1 300); do
+    WIN=$(xdotool search --name "Swing Cut" 2>/dev/null | head -1)
+    [ -n "$WIN" ] && break
+    sleep 0.1
+  done
+  [ -n "$WIN" ] || fail "$1: no game window"
+  wait_for_line "$WORK/run.log" "swingcut: scene PlayScene on screen" "$GAME_PID" || fail "$1: no play screen"
+}
+size() { xdotool getwindowgeometry "$WIN" | sed -nE 's/.*Geometry: ([0-9]+)x([0-9]+).*/\1 \2/p'; }
+# SDL turns SIGTERM into a quit request, so the window closes as if its close button was clicked.
+stop() {
+  kill -TERM "$GAME_PID"
+  wait "$GAME_PID"
+  local status=$?
+  GAME_PID=""
+  [ $status -eq 0 ] || fail "swingcut exited with $status"
+}
+# wait_size W H: until the window has that size (the window manager's answer is not immediate).
+wait_size() {
+  for _ in $(seq 1 100); do
+    [ "$(size)" = "$1 $2" ] && return 0
+    sleep 0.1
+  done
+  fail "the window is $(size), not $1 $2"
+}
+
+# 1. Fitted, and keys.
+start fit
+read -r W H <<<"$(size)"
+echo "window on a 1920 x 1080 screen: $W x $H"
+[ "$H" -le 1080 ] && [ "$H" -ge 900 ] || fail "the window is $W x $H: not fitted to the screen's height"
+awk -v w="$W" -v h="$H" 'BEGIN { r = w / h; exit !(r > 0.55 && r < 0.575) }' || fail "$W x $H is not the game's portrait shape"
+xprop -id "$WIN" WM_CLASS 2>/dev/null | grep -q '"swingcut"' || \
+  { command -v xprop >/dev/null && fail "the window class is not swingcut: $(xprop -id "$WIN" WM_CLASS)"; }
+xdotool windowfocus --sync "$WIN" 2>/dev/null
+sleep 0.3
+xdotool key --clearmodifiers space
+sleep 1.5
+stop
+python3 - "$WORK/fit.json" <<'PY' || fail "Space did not start the level"
+import json, sys
+events = json.load(open(sys.argv[1]))["events"]
+starts = [e for e in events if e.get("type") == "progression" and e.get("status") == "start"]
+sys.exit(0 if len(starts) == 1 else "start events: %s" % starts)
+PY
+grep -q "^$W $H windowed$" "$DATA/window.txt" || fail "window.txt holds \"$(cat "$DATA/window.txt")\", not $W $H windowed"
+
+# 2. Resized by hand.
+start resized
+wait_size "$W" "$H"
+xdotool windowsize --sync "$WIN" 480 800
+wait_size 480 800
+sleep 1
+stop
+grep -q "^480 800 windowed$" "$DATA/window.txt" || fail "after a resize window.txt holds \"$(cat "$DATA/window.txt")\""
+python3 - "$WORK/resized.png" <<'PY' || fail "the resized window's picture"
+import struct, sys
+head = open(sys.argv[1], "rb").read(24)
+w, h = struct.unpack(">II", head[16:24])
+sys.exit(0 if (w, h) == (480, 800) else "the last frame is %d x %d, not 480 x 800" % (w, h))
+PY
+
+# 3. Remembered, then fullscreen.
+start fullscreen
+wait_size 480 800
+if [ -z "$WM_PID" ]; then
+  stop
+  echo "note: no window manager (openbox) installed, so fullscreen is not checked"
+  exit 0
+fi
+xdotool windowfocus --sync "$WIN" 2>/dev/null
+sleep 0.3
+xdotool key --clearmodifiers F11
+wait_size 1920 1080
+sleep 1
+stop
+grep -q "^480 800 fullscreen$" "$DATA/window.txt" || fail "in fullscreen window.txt holds \"$(cat "$DATA/window.txt")\""
+grep -q "platform: fullscreen" "$WORK/run.log" || fail "no line about going fullscreen"
+python3 - "$WORK/fullscreen.png" <<'PY' || fail "the fullscreen picture"
+import struct, sys
+head = open(sys.argv[1], "rb").read(24)
+w, h = struct.unpack(">II", head[16:24])
+sys.exit(0 if (w, h) == (1920, 1080) else "the last frame is %d x %d, not 1920 x 1080" % (w, h))
+PY
+
+[ -n "${SC_KEEP_SHOTS:-}" ] && mkdir -p "$SC_KEEP_SHOTS" && for n in fit resized fullscreen; do cp "$WORK/$n.png" "$SC_KEEP_SHOTS/window_$n.png"; done
+echo "fitted $W x $H, resized 480 x 800 and kept, fullscreen 1920 x 1080 and kept"

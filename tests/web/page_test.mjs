@@ -1,0 +1,217 @@
+// The page as a player gets it, in headless Chromium, served by the project's own server
+// (scripts/serve_web.py) on a phone profile (390 x 844 CSS pixels, device pixel ratio 3):
+//   1. a first visit at 9 Mbit/s (Chromium's network emulation): the bytes fetched and the time
+//      to the game's first frame, served precompressed and, for comparison, plain (the files
+//      themselves, as a server without the copies sends them); the loading screen shows one bar
+//      over everything, part-way (a screenshot is kept);
+//   2. the web app's pieces: the manifest (name, portrait, standalone, theme colour, icons that
+//      exist) and the favicon;
+//   3. portrait and landscape screenshots; held sideways the game stays a portrait column;
+//   4. a lost and restored WebGL context: the idle play screen looks as before (no white boxes),
+//      and the browser warns of no object of a lost context;
+//   5. offline: with the server stopped, a reload still starts and plays (the service worker's
+//      copy);
+//   6. log levels: the platform's information line reaches console.log, not console.error.
+// Figures are printed on lines starting "figure:". Skips (77) as browser_smoke.mjs does.
+//
+//   node page_test.mjs --source REPO --out DIR
+import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { Browser, CHROMIUM } from './browser.mjs';
+import { serve } from './serve.mjs';
+import { decodePng, comparePictures } from './png.mjs';
+
+const SKIP = 77;
+const args = {};
+for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+const { source, out } = args;
+if (!source || !out) {
+  console.error('usage: page_test.mjs --source REPO --out DIR');
+  process.exit(2);
+}
+function skip(why) {
+  console.log(`SKIPPED: ${why}`);
+  process.exit(SKIP);
+}
+let failures = 0;
+function check(ok, what, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+const PHONE = { width: 390, height: 844, scale: 3 };
+const SIDEWAYS = { width: 844, height: 390, scale: 3 };
+const MBIT = 9;
+
+if (!existsSync(CHROMIUM)) skip(`Chromium is not installed at ${CHROMIUM} (bash scripts/setup.sh web installs it)`);
+if (spawnSync('em++', ['--version']).status !== 0) skip('emscripten is not installed (bash scripts/setup.sh web)');
+const web = join(source, 'build', 'web');
+const build = spawnSync('bash', [join(source, 'scripts', 'web.sh'), '--if-cached'], { encoding: 'utf8' });
+if (build.status === 3) skip('the browser build\'s libraries are not built yet: run `bash scripts/web.sh` once (a few minutes)');
+if (build.status !== 0) {
+  console.error(build.stderr.slice(-4000));
+  check(false, 'the browser build is brought up to date by scripts/web.sh');
+  process.exit(1);
+}
+mkdirSync(out, { recursive: true });
+
+// The project's server on a free port; resolves once it says where it listens.
+function servePrecompressed() {
+  const proc = spawn('python3', [join(source, 'scripts', 'serve_web.py'), '--port', '0', '--directory', web],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let text = '';
+    proc.stdout.on('data', (d) => {
+      text += d;
+      const m = /serving (http:\/\/\S+)/.exec(text);
+      if (m) resolve({ url: m[1], close: () => new Promise((r) => { proc.on('exit', r); proc.kill(); }) });
+    });
+    proc.on('exit', (code) => reject(new Error(`serve_web.py exited with ${code}`)));
+  });
+}
+
+// A fresh browser's first visit at MBIT Mbit/s: bytes on the wire, time to the first frame, and a
+// screenshot of the loading screen once a third of the way through.
+async function firstVisit(server, label) {
+  const browser = await Browser.launch();
+  try {
+    const page = await browser.newPage(PHONE);
+    await page.send('Network.enable');
+    // Counted on the page's own requests: the service worker's would go uncounted.
+    await page.send('Network.setBypassServiceWorker', { bypass: true });
+    await page.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 20, downloadThroughput: MBIT * 1e6 / 8, uploadThroughput: 2e6 / 8 });
+    let bytes = 0;
+    browser.listeners.push((m) => {
+      if (m.sessionId === page.sessionId && m.method === 'Network.loadingFinished') bytes += m.params.encodedDataLength;
+    });
+    const dom = browser.waitFor('Page.domContentEventFired', page.sessionId);
+    await page.send('Page.navigate', { url: server.url + '?quiet' });
+    await dom;
+    let loadingShot = null;
+    if (label === 'precompressed') {
+      // The bar, part-way: asked for in the page so no wall-clock wait is needed here.
+      const pct = await page.evaluate(`new Promise((resolve) => {
+        (function look() {
+          const bar = document.getElementById('bar');
+          const v = bar ? Number(bar.getAttribute('aria-valuenow')) : 0;
+          if (v >= 30) resolve(v); else requestAnimationFrame(look);
+        })();
+      })`);
+      loadingShot = join(out, 'page_loading.png');
+      await page.screenshot(loadingShot);
+      check(pct >= 30 && pct < 100, 'the loading screen shows one bar part-way through script, wasm and data', `${pct} %`);
+    }
+    await page.evaluate('window.swingcutStarted');
+    await page.evaluate('Module.swingcutAtFrame(1)');
+    const firstFrameMs = await page.evaluate('Module.swingcutFirstFrameMs');
+    const load = await page.evaluate('window.swingcutLoad');
+    return { bytes, firstFrameMs, loadingShot, load };
+  } finally {
+    await browser.close();
+  }
+}
+
+let server = await servePrecompressed();
+try {
+  // 1. First visits.
+  const plainServer = await serve(web);
+  let plain;
+  try {
+    plain = await firstVisit(plainServer, 'plain');
+  } finally {
+    await plainServer.close();
+  }
+  const fast = await firstVisit(server, 'precompressed');
+  const mb = (b) => (b / 1e6).toFixed(2);
+  console.log(`figure: first visit at ${MBIT} Mbit/s, plain files: ${mb(plain.bytes)} MB fetched, first frame at ${(plain.firstFrameMs / 1000).toFixed(2)} s`);
+  console.log(`figure: first visit at ${MBIT} Mbit/s, precompressed: ${mb(fast.bytes)} MB fetched, first frame at ${(fast.firstFrameMs / 1000).toFixed(2)} s`);
+  console.log(`figure: of which the service worker taking charge ${fast.load.workerMs.toFixed(0)} ms, all files in at ${fast.load.fetchedMs.toFixed(0)} ms`);
+  check(fast.bytes < plain.bytes * 0.6, 'the precompressed copies are what goes over the wire', `${mb(fast.bytes)} MB against ${mb(plain.bytes)} MB`);
+  check(fast.firstFrameMs < plain.firstFrameMs, 'the first frame comes sooner precompressed',
+    `${fast.firstFrameMs.toFixed(0)} ms against ${plain.firstFrameMs.toFixed(0)} ms`);
+  // A player's visits, at full speed.
+  const browser = await Browser.launch();
+  try {
+    const page = await browser.newPage(PHONE);
+    check(await page.goto(server.url + '?quiet'), 'the page starts the game');
+    // The first visit ran before the service worker took charge: the second is the one it serves.
+    check(await page.reload(), 'the second visit starts the game');
+    await page.evaluate('Module.swingcutAtFrame(1)');
+
+    // 2. The web app's pieces.
+    const manifest = await page.evaluate(`fetch('manifest.webmanifest').then((r) => r.json())`);
+    check(manifest.name === 'Swing Cut' && manifest.display === 'standalone' && manifest.orientation === 'portrait' &&
+      /^#[0-9a-f]{6}$/i.test(manifest.theme_color), 'the manifest names the game, standalone, portrait, a theme colour', JSON.stringify(manifest));
+    const icons = await page.evaluate(`Promise.all(${JSON.stringify(manifest.icons.map((i) => i.src).concat(['favicon.png']))}
+      .map((src) => fetch(src).then((r) => r.ok && r.headers.get('content-type') === 'image/png')))`);
+    check(icons.length >= 3 && icons.every(Boolean), 'every icon of the manifest and the favicon are served as PNGs', JSON.stringify(icons));
+
+    // 3 and 4. The idle play screen in portrait, before and after a lost context.
+    await page.evaluate('Module.swingcutAtFrame(Module.swingcutFrame + 90)');
+    const hidden = await page.evaluate("getComputedStyle(document.getElementById('loading')).display");
+    check(hidden === 'none', 'the loading screen is gone once the game draws', `display ${hidden}`);
+    const beforeShot = join(out, 'page_portrait.png');
+    await page.screenshot(beforeShot);
+    const lostBefore = page.console.length;
+    await page.evaluate(`new Promise((resolve) => {
+      const canvas = document.getElementById('canvas');
+      const lose = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+      canvas.addEventListener('webglcontextrestored', () => resolve(true), { once: true });
+      canvas.addEventListener('webglcontextlost', () => requestAnimationFrame(() => lose.restoreContext()), { once: true });
+      lose.loseContext();
+    })`);
+    await page.evaluate('Module.swingcutAtFrame(Module.swingcutFrame + 90)');
+    const afterShot = join(out, 'page_portrait_after_context_loss.png');
+    await page.screenshot(afterShot);
+    const cmp = comparePictures(decodePng(readFileSync(beforeShot)), decodePng(readFileSync(afterShot)));
+    console.log(`figure: after a lost context ${(cmp.differ * 100).toFixed(2)} % of the pixels differ, ${(cmp.whitened * 100).toFixed(2)} % turned white`);
+    check(cmp.whitened < 0.002 && cmp.differ < 0.03, 'the picture after a lost and restored context matches the one before',
+      `${(cmp.differ * 100).toFixed(2)} % differ, ${(cmp.whitened * 100).toFixed(2)} % white`);
+    const foreign = page.console.slice(lostBefore).filter((l) => /does not belong to this context|INVALID_OPERATION/i.test(l));
+    check(foreign.length === 0, 'no GL object of the lost context is used again', foreign.slice(0, 3).join('\n'));
+
+    // 6. Log levels.
+    const info = page.consoleLevels.find((l) => l.text.includes('platform: haptics through'));
+    check(info && info.type === 'log', 'an information line goes to console.log', info ? info.type : 'not logged');
+
+    // 5. Offline: the server goes away; the page reloads from the service worker's copy.
+    await server.close();
+    server = null;
+    const controlled = await page.evaluate('navigator.serviceWorker.controller !== null');
+    check(controlled, 'a service worker controls the page after the first visit');
+    const restarted = await page.reload();
+    check(restarted === true, 'with the server gone, the reloaded page starts the game');
+    if (restarted) {
+      const frame = await page.evaluate('Module.swingcutAtFrame(60)', 120);
+      check(frame >= 60, 'and plays offline', `frame ${frame}`);
+      await page.screenshot(join(out, 'page_offline.png'));
+    }
+  } finally {
+    await browser.close();
+  }
+
+  // 3. Landscape.
+  if (!server) server = await servePrecompressed();
+  const sideBrowser = await Browser.launch();
+  try {
+    const side = await sideBrowser.newPage(SIDEWAYS);
+    await side.goto(server.url + '?quiet');
+    await side.evaluate('Module.swingcutAtFrame(90)');
+    await side.screenshot(join(out, 'page_landscape.png'));
+    const box = await side.evaluate(`(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();
+      return { w: r.width, h: r.height, left: r.left }; })()`);
+    check(box.h > box.w * 1.5 && box.left > 0, 'held sideways the game is a portrait column in the middle', JSON.stringify(box));
+  } finally {
+    await sideBrowser.close();
+  }
+} catch (e) {
+  check(false, 'the browser run completes', e.stack);
+} finally {
+  if (server) await server.close();
+}
+writeFileSync(join(out, 'page_test.log'), `${failures} failures\n`);
+console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
+process.exit(failures ? 1 : 0);

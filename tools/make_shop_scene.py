@@ -297,7 +297,7 @@ def unlock_plane():
                 node("Label", [rect((0, 0), (1, 1), pos=(22, 0), size=(-60, 0)), text("NEXT ITEM", 30)]),
             ]),
             node("Unlocked", [rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -272), size=(0, 56))], [
-                node("Label", [stretch(), text("UNLOCKED!", 34, "#ffe066ff")]),
+                node("Label", [stretch(), text("READY IN SHOP!", 30, "#ffe066ff")]),
             ], active=False),
         ]),
     ], active=False)

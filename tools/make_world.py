@@ -197,12 +197,15 @@ def player_template():
             mesh_object("Blade", "Blade_1", "Blade", position=(0, 0, -make_models.SHOP_BLADE_LIFT / make_models.SHOP_BLADE_SCALE),
                         rotation=(90, 0, 0), scale=r(1 / make_models.SHOP_BLADE_SCALE, 5)),
             {"name": "Tip", "position": [0, 0, 1.0]},
-            # The blade's body as a cutter of finale fruit (layer 12 meets only theirs): as long and
-            # broad as the steel, about as thick as it is broad, growing with the holder.
+            # The blade's body as a cutter of finale fruit (layer 12 meets only theirs): as long as
+            # the steel, a little broader, and thicker than it is broad (a falling fruit crosses the
+            # blade's height in a few hundredths of a second: the thicker the body, the longer a
+            # pass has to meet it), growing with the holder, and swept about the arm's pivot at
+            # every physics step (its trigger is the hull of that sweep).
             {"name": "Reach", "layer": 12, "components": [
-                {"type": "BoxCollider", "isTrigger": True, "center": [0, 0, 0.55], "size": [0.14, 0.14, 0.9]},
+                {"type": "MeshCollider", "isTrigger": True, "convex": True},
                 {"type": "DemolitionBlade", "planeNormal": [0, 1, 0]},
-                {"type": "BladeReach"},
+                {"type": "BladeReach", "center": [0, 0, 0.55], "size": [0.2, 0.3, 0.9], "pivot": "ArmParent/Arm"},
             ]},
         ],
     }
@@ -424,19 +427,20 @@ EFFECTS = {
         system("Glints", "Spark", (10, 14), [0.3, 0.6], [3, 6], [0.12, 0.22], ["#fff2a0ff", "#ffc21aff"],
                gravity=0.8, fade_keys=[(0, "#ffffffff"), (1, "#ffc21a00")], order=1, seed=42),
     ],
-    # A cut bomb goes off, on top of its knife sparks: a blinding flash, a fireball, embers and a
-    # dark smoke cloud that rolls up and thins out.
+    # A cut bomb goes off, on top of its knife sparks: a blinding flash, a fireball that swells
+    # well past the bomb's size (at 720 x 1280 a crate's halves with smoke was what the small one
+    # read as), embers and a dark smoke cloud that rolls up and thins out.
     "BombBurst": [
-        system("Flash", "Glow", (1, 1), 0.22, 0, 5.5, "#fff6d8ff",
+        system("Flash", "Glow", (1, 1), 0.3, 0, 9.0, "#fff6d8ff",
                fade_keys=[(0, "#ffffffff"), (1, "#ffffff00")], size_curve=[[0, 0.5], [0.3, 1.0], [1, 1.3]],
                order=0, seed=61),
-        system("Fire", "Glow", (6, 8), [0.25, 0.4], [1.5, 3.5], [1.2, 2.0], ["#ffd040ff", "#ff6a1fff"],
-               fade_keys=[(0, "#ffffffff"), (0.5, "#ff8a2eff"), (1, "#ff3a1000")], size_curve=[[0, 0.6], [1, 1.4]],
+        system("Fire", "Glow", (16, 20), [0.35, 0.6], [3.0, 6.0], [2.0, 3.4], ["#ffd040ff", "#ff6a1fff"],
+               fade_keys=[(0, "#ffffffff"), (0.5, "#ff8a2eff"), (1, "#ff3a1000")], size_curve=[[0, 0.6], [1, 1.5]],
                order=1, seed=62),
-        system("Smoke", "Puff", (12, 16), [1.0, 1.6], [1.0, 2.6], [1.4, 2.2], ["#3a3a44e0", "#5a5a64e0"],
+        system("Smoke", "Puff", (18, 24), [1.0, 1.6], [1.5, 3.2], [2.0, 3.2], ["#3a3a44e0", "#5a5a64e0"],
                gravity=-0.25, rotation=[0, 360], fade_keys=[(0, "#ffffff00"), (0.12, "#ffffffe0"), (1, "#ffffff00")],
                size_curve=[[0, 0.5], [1, 1.8]], order=2, seed=63, duration=0.2),
-        system("Embers", "Spark", (30, 40), [0.4, 0.8], [7, 13], [0.12, 0.24], ["#ffffffff", "#ffb02eff"],
+        system("Embers", "Spark", (50, 70), [0.4, 0.8], [9, 16], [0.14, 0.28], ["#ffffffff", "#ffb02eff"],
                gravity=1.4, fade_keys=[(0, "#ffffffff"), (0.5, "#ffb02eff"), (1, "#ff4a1000")],
                size_curve=[[0, 1], [1, 0.3]], order=3, seed=64),
     ],
@@ -871,9 +875,11 @@ def level_template(level, plan):
                         "fruits": ["Prefab/Fruit/" + n for n in FRUIT_NAMES]}],
         "children": [
             {"name": "CutPoint", "position": [0, 0, 0]},
-            # Slightly askew across the road, so a wave leaves in a slanted line at several depths.
-            {"name": "CreatePoint1", "position": [-5, 2.2, 3.9]},
-            {"name": "CreatePoint2", "position": [5, 2.2, 5.1]},
+            # Slightly askew across the road, so a wave leaves in a slanted line at several depths;
+            # near enough that the blade as it starts (3.3 units from the pivot) reaches most of the
+            # fruit coming down, and narrow enough that a plain sweep's arc covers the wave.
+            {"name": "CreatePoint1", "position": [-3.5, 2.2, 2.6]},
+            {"name": "CreatePoint2", "position": [3.5, 2.2, 3.4]},
             # Solid, so fruit landing beside the road rests on it: an exact cylinder over the outer
             # ring, top at the ring's top, the cheapest shape for the pile of fruit pieces there.
             mesh_object("Stage", "Stage", "Vertex", position=(0, make_models.STAGE_TOP, 3.0),

@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "game/common/constants.h"
 #include "game/common/data_center.h"
+#include "game/common/level_tally.h"
 #include "game/common/lin.h"
 #include "game/common/play_events.h"
 #include "game/common/run_record.h"
@@ -102,6 +103,7 @@ void GameManager::InitGameData() {
   // The report's entry exists as soon as the level is known, so a run that never presses start
   // still names its level and map; the level scene then fills in what it built.
   RunRecord::BeginLevel(curLevel, curLevelData.mapId);
+  BeginTally();
   if (GameSceneManager* scene = GameSceneManager::TryInstance())
     scene->InitSceneModel(curLevelData, curLevel);
   else

@@ -8,6 +8,7 @@
 #include "engine/core/registry.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/common/game_data.h"
+#include "game/common/level_tally.h"
 #include "game/common/play_session.h"
 #include "game/common/run_record.h"
 #include "game/world/end.h"
@@ -47,6 +48,7 @@ void GameSceneManager::InitSceneModel(const LevelData& levelData, int curLevel) 
   path = level;
   Session().builtLevel = path.get();
   FillObstacles(curLevel);
+  Tally().obstaclesTotal = static_cast<int>(placed_.size());
   if (RunRecord::HasCurrent()) RunRecord::Current().obstaclesTotal = static_cast<int>(placed_.size());
 
   engine::Transform* endObject = level->transform().Find("End");

@@ -1,5 +1,6 @@
 #include "game/flow/play_ui.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -23,6 +24,7 @@
 #include "game/interface/haptics.h"
 #include "game/interface/toast.h"
 #include "game/shop/settlement_panel.h"
+#include "game/shop/shop_news.h"
 
 namespace game {
 
@@ -62,10 +64,13 @@ void PlayUI::Start() {
 void PlayUI::UpdateUI(int curLevel) {
   SetLabel(coinText.get(), G::FormatNum(G::dc().GetMoney()));
   SetLabel(levelText.get(), "Level " + std::to_string(curLevel));
+  // A payment stores the next level, which may put a new item on offer.
+  if (engine::GameObject* shop = ObjectOf(shopButton); shop && shop->activeSelf()) ShowShopButton(true);
 }
 
 void PlayUI::GameStartUI() {
   SetStartButton(true);
+  ShowShopButton(true);
   // The bar names this level and the next from the first frame: the template's own text would
   // otherwise show until start is pressed.
   ShowLevelLabels();
@@ -80,6 +85,7 @@ void PlayUI::GameStartUI() {
 
 void PlayUI::GameStartClick() {
   SetStartButton(false);
+  ShowShopButton(false);
   ShowLevelLabels();
   if (GameManager::Instance().curLevel <= 1 && tapAnimator) tapAnimator->gameObject().SetActive(true);
 }
@@ -127,6 +133,14 @@ void PlayUI::ResultLayout() {
   if (GM* testing = engine::FindObjectOfType<GM>()) testing->Withdraw();
   if (RockerPanel* r = rockerPanel.get()) r->HideRocker();
   HideProgressUI();
+  // The result views are a stop: the shop may be visited from them (the level is paid by then,
+  // and a new item the win put on offer shows on the badge).
+  ShowShopButton(true);
+}
+
+void PlayUI::ShowShopButton(bool shown) {
+  SetActive(ObjectOf(shopButton), shown);
+  if (shown) SetActive(shopBadge.get(), ShopNews::HasNews(std::max(1, engine::Prefs::GetInt(G::LEVEL, 1))));
 }
 
 void PlayUI::ShowSettlementPanel(bool isVictory) {
@@ -181,6 +195,8 @@ void PlayUI::Describe() {
       .Field("nextButton", &PlayUI::nextButton)
       .Field("startButton", &PlayUI::startButton)
       .Field("settingButton", &PlayUI::settingButton)
+      .Field("shopButton", &PlayUI::shopButton)
+      .Field("shopBadge", &PlayUI::shopBadge)
       .Field("coinTextAnim", &PlayUI::coinTextAnim)
       .Field("tapAnimator", &PlayUI::tapAnimator)
       .Field("moneyUISpace", &PlayUI::moneyUISpace)

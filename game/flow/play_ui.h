@@ -38,6 +38,10 @@ class PlayUI : public engine::Component {
   engine::Ref<engine::Button> nextButton;
   engine::Ref<engine::Button> startButton;
   engine::Ref<engine::Button> settingButton;
+  // Shown on the idle screen and over the result views, hidden while a run is on (leaving for the
+  // shop would drop the run). Its badge shows while the shop has news (ShopNews).
+  engine::Ref<engine::Button> shopButton;
+  engine::Ref<engine::GameObject> shopBadge;
   engine::Ref<engine::Animator> coinTextAnim;  // trigger "Blow"
   engine::Ref<engine::Animator> tapAnimator;   // the first-level tap hint
   engine::Ref<engine::GameObject> moneyUISpace;
@@ -63,6 +67,8 @@ class PlayUI : public engine::Component {
   // Clears the play layer for a result view over it: the tap hint, the stick, the progress group
   // and the testers' button would otherwise show through, beside or over the panel.
   void ResultLayout();
+  // The shop button shown or hidden; shown, its badge follows the shop's news at the stored level.
+  void ShowShopButton(bool shown);
 
   // For the scene's bindings.
   void ShowTip(std::optional<std::string> v = std::nullopt);

@@ -94,7 +94,9 @@ void GM::LossLevel() {
 void GM::GotoLevel() {
   engine::Prefs::SetInt(G::LEVEL, aimLevel);
   engine::Prefs::Save();
-  Reload();
+  // A plain load, not the level's retry: a retry after a win (between the level's end and the
+  // victory view, say) writes the won level back, which would undo the jump.
+  engine::LoadScene(engine::ActiveSceneName());
 }
 
 void GM::TopUI() {

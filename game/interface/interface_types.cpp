@@ -6,6 +6,8 @@
 #include "game/interface/button_sound.h"
 #include "game/interface/button_switch.h"
 #include "game/interface/component_call.h"
+#include "game/interface/cut_counter.h"
+#include "game/interface/gain_pop.h"
 #include "game/interface/gm_panel.h"
 #include "game/interface/safe_area.h"
 #include "game/interface/settings_ui.h"
@@ -29,6 +31,8 @@ void RegisterInterfaceTypes() {
   ComponentCall::Describe();
   ButtonSound::Describe();
   AudioManager::Describe();
+  CutCounter::Describe();
+  GainPop::Describe();
 }
 
 }  // namespace game

@@ -34,6 +34,14 @@ using engine::Vec3;
 
 constexpr int kFinger = 7;           // a finger of its own, so a test's finger 0 is never disturbed
 constexpr float kReachAhead = 9.0f;  // how far down the road, beyond the blade, it looks
+// Everything it does is paced in game time, not in frames, so that a run at 20 frames a second
+// plays the same as one at 120: the finger's top speed in screen widths per second, and the pauses
+// before a tap.
+constexpr float kFingerSpeed = 15.0f;
+constexpr double kLayoutWait = 1.0 / 6;   // after a phase begins, before looking for its button
+constexpr double kTapRetry = 0.5;         // between two taps on a button that did not react
+constexpr double kRewardLook = 1.5;       // the victory view on screen before its button is tapped
+constexpr double kRewardRetry = 2.0 / 3;  // between two taps of the triple button
 
 std::optional<Vec2> CentreOf(const engine::GameObject* o) {
   if (!o || !o->activeInHierarchy()) return std::nullopt;
@@ -47,10 +55,9 @@ class Autopilot final : public engine::System {
   int Priority() const override { return 1000; }
 
   void OnSceneLoaded(engine::Scene&) override {
-    framesInScene_ = 0;
-    framesInPhase_ = 0;
+    phaseSince_ = engine::Time::Now();
     lastPhase_ = -1;
-    lastTapFrame_ = -1000;
+    lastTapAt_ = -1000;
     gains_.clear();
     gainsFound_ = false;
     // A tap still pressed goes on to its release: a finger left down would block the next taps.
@@ -58,7 +65,6 @@ class Autopilot final : public engine::System {
 
   // Decides after the frame is over; what it injects applies at the start of the next frame.
   void OnFrameEnd() override {
-    ++framesInScene_;
     if (tapRelease_) {  // the second half of a tap
       Input().TouchUp(kFinger, tapAt_);
       tapRelease_ = false;
@@ -67,7 +73,7 @@ class Autopilot final : public engine::System {
     GameManager* gm = GameManager::TryInstance();
     if (!gm) return;
     const int phase = static_cast<int>(gm->gp);
-    framesInPhase_ = phase == lastPhase_ ? framesInPhase_ + 1 : 0;
+    if (phase != lastPhase_) phaseSince_ = engine::Time::Now();
     lastPhase_ = phase;
     switch (gm->gp) {
       case GamePhase::Prepare: PressStart(*gm); break;
@@ -77,6 +83,8 @@ class Autopilot final : public engine::System {
   }
 
  private:
+  double InPhase() const { return engine::Time::Now() - phaseSince_; }
+  double SinceTap() const { return engine::Time::Now() - lastTapAt_; }
   static engine::InputState& Input() { return engine::App::Current().input(); }
   static float Width() { return static_cast<float>(std::max(1, engine::Screen::width())); }
   static float Height() { return static_cast<float>(std::max(1, engine::Screen::height())); }
@@ -86,7 +94,7 @@ class Autopilot final : public engine::System {
     tapAt_ = at;
     Input().TouchDown(kFinger, at);
     tapRelease_ = true;
-    lastTapFrame_ = framesInScene_;
+    lastTapAt_ = engine::Time::Now();
   }
   void Lift() {
     Input().TouchUp(kFinger, finger_);
@@ -95,7 +103,7 @@ class Autopilot final : public engine::System {
 
   void PressStart(GameManager& gm) {
     // Let the screen lay itself out before looking for the button; retry a missed tap later.
-    if (framesInPhase_ < 10 || framesInScene_ - lastTapFrame_ < 30) return;
+    if (InPhase() < kLayoutWait || SinceTap() < kTapRetry) return;
     PlayUI* ui = gm.playUI.get();
     if (std::optional<Vec2> at = CentreOf(ui && ui->startButton ? &ui->startButton->gameObject() : nullptr)) Tap(*at);
   }
@@ -108,7 +116,7 @@ class Autopilot final : public engine::System {
     auto* panel = engine::FindObjectOfType<SettlementPanel>();
     if (!panel || !panel->victoryPanel || !panel->victoryPanel->activeInHierarchy()) return;
     // A moment to see the reward, as a player would; then the triple button, again if it missed.
-    if (framesInScene_ - lastTapFrame_ < 40 || framesInPhase_ < 90) return;
+    if (SinceTap() < kRewardRetry || InPhase() < kRewardLook) return;
     engine::Button* b = panel->tripleMoneyButton.get();
     if (std::optional<Vec2> at = CentreOf(b ? &b->gameObject() : nullptr)) Tap(*at);
   }
@@ -135,8 +143,8 @@ class Autopilot final : public engine::System {
     const float want = WantedAngle(*player);
     if (player->darwSpeed == 0) return;
     float dx = (want - player->armAngle) / player->darwSpeed * Width();
-    // A finger covers at most a quarter of the screen per frame.
-    dx = std::clamp(dx, -0.25f * Width(), 0.25f * Width());
+    const float most = kFingerSpeed * engine::Time::DeltaTime() * Width();
+    dx = std::clamp(dx, -most, most);
     const float x = finger_.x + dx;
     if (x < 0.05f * Width() || x > 0.95f * Width()) {
       // Out of room at the edge: lift and put the finger down again in the middle. Steering is
@@ -204,10 +212,9 @@ class Autopilot final : public engine::System {
   Vec2 finger_{0};
   bool tapRelease_ = false;
   Vec2 tapAt_{0};
-  int framesInScene_ = 0;
-  int framesInPhase_ = 0;
+  double phaseSince_ = 0;
   int lastPhase_ = -1;
-  int lastTapFrame_ = -1000;
+  double lastTapAt_ = -1000;
   std::vector<engine::Ref<engine::GameObject>> gains_;
   bool gainsFound_ = false;
 };

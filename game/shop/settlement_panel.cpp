@@ -14,10 +14,12 @@
 #include "engine/ui/text.h"
 #include "game/common/constants.h"
 #include "game/common/data_center.h"
+#include "game/common/level_tally.h"
 #include "game/common/play_events.h"
 #include "game/common/play_session.h"
 #include "game/common/run_record.h"
 #include "game/common/wallet.h"
+#include "game/shop/level_grade.h"
 #include "game/shop/unlock_plane.h"
 
 namespace game {
@@ -75,6 +77,7 @@ void SettlementPanel::ShowVictoryPanel() {
   money = DrawReward();
   if (RunRecord::HasCurrent()) RunRecord::Current().reward = money;
   SetSettlementMoney(money);
+  if (LevelGrade* grade = levelGrade.get()) grade->Show(Tally());
   // The plane starts filling before the coins set off; both then run side by side.
   if (UnlockPlane* plane = unlockPlane.get()) plane->ShowForLevel(Session().CurrentLevel());
   CreateMoneyImage(10);
@@ -175,6 +178,7 @@ void SettlementPanel::Describe() {
       .Field("money", &SettlementPanel::money)
       .Field("multiple", &SettlementPanel::multiple)
       .Field("unlockPlane", &SettlementPanel::unlockPlane)
+      .Field("levelGrade", &SettlementPanel::levelGrade)
       .Method("TripleMoneyButton", &SettlementPanel::TripleMoneyButton)
       .Method("NextLevel", &SettlementPanel::NextLevel)
       .Method("ReloadLevel", &SettlementPanel::ReloadLevel)

@@ -16,6 +16,7 @@ class Text;
 
 namespace game {
 
+class LevelGrade;
 class UnlockPlane;
 
 class SettlementPanel : public engine::Component {
@@ -31,6 +32,9 @@ class SettlementPanel : public engine::Component {
   int multiple = 3;
   // The progress towards the next item, on the victory view; optional.
   engine::Ref<UnlockPlane> unlockPlane;
+  // How the level went (numbers and stars), on the victory view; optional. Shown only: the reward
+  // is the draw above whatever it says.
+  engine::Ref<LevelGrade> levelGrade;
 
   // Binds the triple button; runs when the panel is first activated.
   void Awake() override;

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "game/shop/chosen_items.h"
 #include "game/shop/exhibition_manager.h"
+#include "game/shop/ui_box.h"
 #include "game/shop/unlock_manager.h"
 
 namespace game {
@@ -67,8 +68,12 @@ void Item::CancelSelected() {
 bool Item::Check(const std::string& /*name*/) { return false; }
 
 void Item::Tap() {
-  Selected();
-  if (isUnlock) Wear();
+  if (!isUnlock) return;
+  Wear();
+  if (UIBox* box = GetComponentInParent<UIBox>())
+    box->SelectOnly(*this);
+  else
+    Selected();
 }
 
 void Item::Wear() {

@@ -50,7 +50,8 @@ class Item : public engine::Component {
   virtual bool Check(const std::string& name);
   virtual void Ad() {}
 
-  // The button's handler: Selected, then Wear for an owned item.
+  // The button's handler: an owned item is worn and becomes the one selected cell of its box (the
+  // selected look marks the worn item only); a tap on an item not owned changes nothing.
   void Tap();
   // Makes the item the runner's (stored) and puts its model on the turntable. Owned items only.
   void Wear();

@@ -1,12 +1,16 @@
 #include "game/shop/shop_panel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
 #include "engine/core/prefs.h"
 #include "engine/core/registry.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/common/constants.h"
@@ -16,6 +20,7 @@
 #include "game/shop/chosen_items.h"
 #include "game/shop/exhibition_manager.h"
 #include "game/shop/shop_item.h"
+#include "game/shop/shop_news.h"
 #include "game/shop/ui_box.h"
 #include "game/shop/unlock_manager.h"
 
@@ -44,6 +49,52 @@ void ShopPanel::Start() {
   InitShowPanel();
   // No tab to click (a scene without tabs) still shows the first box.
   if (BoxMask* mask = boxMask.get(); mask && !mask->GetCurUIBox()) ShowBox(0);
+  // The first box has nothing to unlock but the second has: open on that tab, so the unlock the
+  // play screen's badge (or the victory view's plane) announced is one tap away.
+  if (!CurrentBoxHasUnlock()) OpenTab(1);
+  ShopNews::MarkSeen(std::max(1, engine::Prefs::GetInt(G::LEVEL, 1)));
+}
+
+void ShopPanel::OpenTab(int index) {
+  BoxMask* mask = boxMask.get();
+  if (!mask || index >= static_cast<int>(mask->boxs.size())) return;
+  if (!std::any_of(mask->boxs[static_cast<size_t>(index)]->items.begin(),
+                   mask->boxs[static_cast<size_t>(index)]->items.end(), [](const engine::Ref<Item>& ref) {
+                     const Item* item = ref.get();
+                     return item && item->isShow && !item->isUnlock;
+                   }))
+    return;
+  engine::GameObject* tabs = buttonSwitch.get();
+  std::vector<engine::Button*> buttons =
+      tabs ? tabs->GetComponentsInChildren<engine::Button>() : std::vector<engine::Button*>{};
+  if (index < static_cast<int>(buttons.size()))
+    buttons[static_cast<size_t>(index)]->Click();
+  else
+    ShowBox(index);
+}
+
+bool ShopPanel::CurrentBoxHasUnlock() const {
+  BoxMask* mask = boxMask.get();
+  UIBox* box = mask ? mask->GetCurUIBox() : nullptr;
+  return box && std::any_of(box->items.begin(), box->items.end(), [](const engine::Ref<Item>& ref) {
+           const Item* item = ref.get();
+           return item && item->isShow && !item->isUnlock;
+         });
+}
+
+void ShopPanel::Update() {
+  // While an unlock is on offer the button breathes, calling for a tap; otherwise it rests.
+  engine::Button* b = unlockButton.get();
+  // A held button shows its own pressed look.
+  if (!b || b->isPressed()) return;
+  float s = 1;
+  if (b->IsInteractable()) {
+    pulse_ += engine::Time::DeltaTime();
+    s = 1 + kPulse * 0.5f * (1 - std::cos(6.2831853f * pulse_ / kPulseSeconds));
+  } else {
+    pulse_ = 0;
+  }
+  b->transform().SetLocalScale(engine::Vec3(s, s, 1));
 }
 
 void ShopPanel::FillBoxes() {
@@ -95,13 +146,8 @@ void ShopPanel::RandomUnlockSkin() {
 void ShopPanel::RefreshUnlockButton() {
   engine::Button* b = unlockButton.get();
   BoxMask* mask = boxMask.get();
-  UIBox* box = mask ? mask->GetCurUIBox() : nullptr;
-  if (!b || !box) return;
-  const bool any = std::any_of(box->items.begin(), box->items.end(), [](const engine::Ref<Item>& ref) {
-    const Item* item = ref.get();
-    return item && item->isShow && !item->isUnlock;
-  });
-  b->SetInteractable(any);
+  if (!b || !mask || !mask->GetCurUIBox()) return;
+  b->SetInteractable(CurrentBoxHasUnlock());
 }
 
 void ShopPanel::RetruenButtonClick() { engine::LoadScene(Scenes::PLAY_SCENE); }

@@ -1,5 +1,6 @@
 #include "game/shop/shop_types.h"
 #include "game/shop/exhibition_manager.h"
+#include "game/shop/level_grade.h"
 #include "game/shop/page.h"
 #include "game/shop/settlement_panel.h"
 #include "game/shop/shop_item.h"
@@ -22,6 +23,7 @@ void RegisterShopTypes() {
   ExhibitionManager::Describe();
   UnlockPlane::Describe();
   Wardrobe::Describe();
+  LevelGrade::Describe();
 }
 
 }  // namespace game

@@ -90,7 +90,10 @@ engine::GameObject* UIBox::AddPage() {
     pageRect->SetAnchoredPosition({at.x + static_cast<float>(n - 1) * (w + kPageSpacing), at.y});
   }
   if (engine::RectTransform* r = Rect()) {
-    r->SetOffsetMax({w * static_cast<float>(n - 1), 0});
+    // One page step per page, spacing included, as the slide to a page reckons: a box only one
+    // page width wider per page would end short of its last page, so a drag to it stopped 10
+    // units per page early and cut off the page's right column.
+    r->SetOffsetMax({(w + kPageSpacing) * static_cast<float>(n - 1), 0});
     r->SetOffsetMin({0, 0});
   }
   if (n >= 2) {
@@ -165,8 +168,8 @@ void UIBox::RandomUnlockItem() {
     Item* item = items[static_cast<size_t>(engine::Random::Range(0, n))].get();
     if (item && item->isShow && !item->isUnlock) {
       item->Unlock();
-      item->Selected();
       item->Wear();
+      SelectOnly(*item);
       return;
     }
   }
@@ -188,6 +191,12 @@ void UIBox::ChoiceRecord(const std::string& name) {
       item->Selected();
       return;
     }
+}
+
+void UIBox::SelectOnly(Item& chosen) {
+  for (const engine::Ref<Item>& ref : items)
+    if (Item* item = ref.get(); item && item != &chosen) item->CancelSelected();
+  chosen.Selected();
 }
 
 void UIBox::CancelAllItem() {

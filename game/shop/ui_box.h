@@ -3,9 +3,9 @@
 //
 // UIBox: one box (one tab). Its rectangle is the scroll view's content; it holds the inactive
 // page template `zeroPage` and the copies made from it ("Page_" + the item count when the page was
-// added), laid side by side one page width + 10 apart. The box widens by one page width per page
-// and its row of page signs follows what is in view. A tap on a sign slides the box to that page
-// in 0.2 s; at most one slide runs per box.
+// added), laid side by side one page width + 10 apart. The box widens by that page step per page
+// (so a drag to the last page ends on it) and its row of page signs follows what is in view. A tap on a sign slides the
+// box to that page in 0.2 s; at most one slide runs per box.
 //
 // BoxMask: the scroll view holding the boxes as its direct children; shows one at a time and
 // makes it the scroll view's content.
@@ -56,12 +56,15 @@ class UIBox : public engine::Component {
   void PageSignUpdate();
   void TransferPage(int index);
   void InitPageSignOnClick();
-  // Unlocks and selects one random cell that is on offer and not owned, and wears it; with none
+  // Unlocks one random cell that is on offer and not owned, wears it and makes it the box's only
+  // selected cell; with none
   // after 1000 draws (or no cell at all) logs "没有可以解锁的" and changes nothing.
   void RandomUnlockItem();
   void ChoiceFirst();
   void ChoiceRecord(const std::string& name);
   void CancelAllItem();
+  // `item` selected, every other cell of the box not: one selected cell, the worn one.
+  void SelectOnly(Item& item);
   Item* GetItem(const std::string& name);
   bool Unlocked() const;
 

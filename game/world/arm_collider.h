@@ -9,7 +9,8 @@
 //
 // Physics tests the wedge only at fixed steps, and some frames run none (60 frames a second over
 // 50 steps). A wedge rebuilt before any step saw the previous one keeps that one's starting tip, so
-// the sweep of a frame without a step is still covered instead of being lost.
+// the sweep of a frame without a step is still covered instead of being lost. A wide turn in one
+// frame gets an outer side that follows the tip's arc (points every 10°), not the chord.
 #include <array>
 #include <cstdint>
 
@@ -49,6 +50,7 @@ class ArmCollider : public engine::Component {
 
  private:
   engine::Vec3 ShiftedTip() const;
+  void AddArc();
   engine::Vec3 wedgeStart_{0};  // the previous tip the last wedge was built from
   double builtAtStep_ = -1;     // fixed-step time when the last wedge was built
 };

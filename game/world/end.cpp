@@ -12,6 +12,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "game/common/constants.h"
+#include "game/common/level_tally.h"
 #include "game/common/play_events.h"
 #include "game/common/play_session.h"
 #include "game/common/run_record.h"
@@ -37,6 +38,7 @@ void End::StartCreateFruits() {
   // each other's slices) they would scatter before the blade comes and cost most of a frame.
   engine::Physics::IgnoreLayerCollision(Layer::CUT_OBJECT, Layer::CUT_OBJECT);
   TrimRoadBelowStage();
+  Tally().finale = true;
   if (RunRecord::HasCurrent()) RunRecord::Current().finale = true;
   StartRoutine(CreateFruits2());
   StartRoutine(Down());
@@ -105,6 +107,7 @@ void End::LaunchOne() {
   engine::Destroy(fruit, 10.0f);
 
   ++launched_;
+  Tally().fruitsLaunched += 1;
   if (RunRecord::HasCurrent()) RunRecord::Current().fruitsLaunched += 1;
 }
 

@@ -3,9 +3,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/objects.h"
 #include "engine/core/run_state.h"
+#include "engine/core/time.h"
 #include "engine/demolition/demolishable.h"
 #include "engine/particles/particle_system.h"
 #include "game/common/constants.h"
+#include "game/common/level_tally.h"
 #include "game/common/run_record.h"
 #include "game/world/effect_manager.h"
 
@@ -17,6 +19,7 @@ void OnFruitCut(const engine::DemolitionEvent& e) {
   engine::GameObject* source = e.source.get();
   // Only whole finale fruit: their pieces breaking again, or other breakables, are not new fruit.
   if (!source || source->layer != Layer::CUT_OBJECT || e.depth != 0) return;
+  CountFruitCut(engine::Time::Now());
   if (RunRecord::HasCurrent()) RunRecord::Current().fruitsCut += 1;
   EffectManager* effects = EffectManager::TryInstance();
   if (!effects || !effects->cucumber) return;

@@ -19,8 +19,12 @@ class FruitTumble : public engine::Component {
 
   float minSpin = 3;  // radians per second
   float maxSpin = 8;
-  float minDrag = 0.25f;  // the body's linear drag
-  float maxDrag = 0.75f;
+  // The body's linear drag. It lowers a fruit's peak below the finale's push alone (16.5 units):
+  // 0.25 gives 12.6, the top of what the finale's camera frames, and 0.5 about 10.5; less would
+  // throw the wave out of the picture, and a wider range is not needed to fan it out (see
+  // game/README.md, "Departures").
+  float minDrag = 0.25f;
+  float maxDrag = 0.5f;
 
   void Start() override;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
+#include "game/common/level_tally.h"
 #include "game/common/play_session.h"
 #include "game/common/run_record.h"
 #include "game/world/effect_manager.h"
@@ -49,7 +50,10 @@ void Obstacle::Effect() {
   }
   engine::Transform& p = player->transform();
   engine::Destroy(&gameObject(), gameObject().layer != 0 ? 5.0f : 3.0f);
-  if (!counted_ && RunRecord::HasCurrent()) RunRecord::Current().obstaclesCut += 1;
+  if (!counted_) {
+    Tally().obstaclesCut += 1;
+    if (RunRecord::HasCurrent()) RunRecord::Current().obstaclesCut += 1;
+  }
   counted_ = true;
 
   if (transform().childCount() < 2) {
@@ -108,6 +112,24 @@ void Obstacle::CutHalves(engine::Transform& body, engine::Transform& p) {
   // into the body and lose the half, so the pull back is left out.
   if (glm::length(back) > 1e-5f) a->AddForce(glm::normalize(back) * float(h) * k);
   b->AddForce(p.forward() * (float(e) * 0.5f));
+  PushAside(*a, *b, p, k);
+}
+
+void Obstacle::PushAside(engine::Rigidbody& a, engine::Rigidbody& b, const engine::Transform& p, float k) {
+  // The halves fly forward, slower than the runner runs, and one of them is pulled back towards
+  // it: without more they come back into the runner's corridor and cover it (and the camera's view
+  // of it) for a moment. Each also goes off to its own side of the runner's line, so they pass
+  // beside the runner instead; the cut's own pushes stay as they are.
+  const Vec3 right = p.right();
+  auto sideOf = [&](const engine::Rigidbody& half, float otherwise) {
+    const float d = glm::dot(half.transform().position() - p.position(), right);
+    return std::fabs(d) > 0.05f ? (d > 0 ? 1.0f : -1.0f) : otherwise;
+  };
+  const float sideA =
+      sideOf(a, glm::dot(a.transform().position() - b.transform().position(), right) >= 0 ? 1.0f : -1.0f);
+  const float sideB = sideOf(b, -sideA);
+  a.AddForce(right * (sideA * kAsidePush) * k);
+  b.AddForce(right * (sideB * kAsidePush) * k);
 }
 
 engine::GameObject* Obstacle::GetExp() const { return EffectManager::Instance().GetExp(KindOf(obstacleType).effect); }

@@ -9,8 +9,9 @@
 #include "game/world/obstacle_type.h"
 
 namespace engine {
+class Rigidbody;
 class GameObject;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -31,6 +32,9 @@ class Obstacle : public engine::Component {
  private:
   void CutCash(engine::Transform& body, engine::Transform& player);
   void CutHalves(engine::Transform& body, engine::Transform& player);
+  // The push that takes the halves off the runner's corridor, each to its own side.
+  static void PushAside(engine::Rigidbody& a, engine::Rigidbody& b, const engine::Transform& player, float k);
+  static constexpr float kAsidePush = 220;
   bool counted_ = false;  // reported once as cut, however often Cash is pushed
 };
 

@@ -16,6 +16,7 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "game/common/constants.h"
+#include "game/common/level_tally.h"
 #include "game/common/play_events.h"
 #include "game/common/play_session.h"
 #include "game/common/run_record.h"
@@ -139,6 +140,8 @@ void Player::HitGain(engine::Collider& other) {
   }
   GainBenefits(gain->amount);
   gain->DestroyGain();
+  Tally().gains += 1;
+  Tally().lastGain = gain->amount;
   if (RunRecord::HasCurrent()) {
     RunRecord::Current().gainsCollected += 1;
     RunRecord::Current().exp = exp;

@@ -172,4 +172,59 @@ TEST_F(PlayUITest, SceneButtonsCallTipSettlementAndEmojiWithTheirArgument) {
   EXPECT_TRUE(ui().bulletCharPanel->emoji) << "an emoji is on screen";
 }
 
+// Leaving for the shop would drop the run: the button is there on the idle screen and over the
+// result views, and gone while the run (the finale included) is on.
+TEST_F(PlayUITest, TheShopButtonIsHiddenWhileTheRunIsOn) {
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "victory" : "failure");
+    StartLevel(2);
+    engine::Button* shop = ui().shopButton.get();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->gameObject().activeInHierarchy()) << "on the idle screen";
+    const engine::Vec2 at = CentreOf(*shop);
+    PressStart();
+    EXPECT_FALSE(shop->gameObject().activeInHierarchy()) << "as soon as the run starts";
+    StepSeconds(1.0f);
+    Tap(at);  // where the button was
+    Step(2);
+    EXPECT_EQ(engine::ActiveSceneName(), "PlayScene") << "a tap there does not leave the run";
+    EXPECT_EQ(gm()->gp, game::GamePhase::Play);
+    EXPECT_FALSE(shop->gameObject().activeInHierarchy());
+    gm()->GameEnd(won);
+    Step();
+    EXPECT_FALSE(shop->gameObject().activeInHierarchy()) << "not before the result view";
+    StepSeconds(1.1f);
+    EXPECT_TRUE(shop->gameObject().activeInHierarchy()) << "over the result view";
+    Relaunch();
+  }
+}
+
+// The badge on the shop button: shown while an item is on offer that the player does not own and
+// has not seen in the shop; opening the shop clears it until the next item comes on offer.
+TEST_F(PlayUITest, TheShopBadgeShowsANewUnlockUntilTheShopIsOpened) {
+  auto badge = [&] { return ui().shopBadge && ui().shopBadge->activeInHierarchy(); };
+  StartLevel(2);
+  EXPECT_FALSE(badge()) << "below level 3: only the items owned from the start";
+  StartLevel(3);
+  EXPECT_TRUE(badge()) << "level 3 puts the second blade on offer";
+  prefs().SetString("unlock_3", "true");
+  Relaunch();
+  StartLevel(3);
+  EXPECT_FALSE(badge()) << "nothing to unlock once it is owned";
+  prefs().DeleteKey("unlock_3");
+  Relaunch();
+  StartLevel(3);
+  ASSERT_TRUE(badge());
+  ASSERT_TRUE(LoadScene("ShopScene"));
+  Step(2);
+  StartLevel(3);
+  EXPECT_FALSE(badge()) << "gone once the shop was opened";
+  StartLevel(4);
+  EXPECT_FALSE(badge()) << "the same offer, already seen";
+  gm()->GameEnd(true);
+  StepSeconds(1.1f);
+  ASSERT_EQ(prefs().GetInt("Level"), 5) << "the win is paid and stored";
+  EXPECT_TRUE(badge()) << "the win put the second outfit on offer: the victory view's shop button says so";
+}
+
 }  // namespace

@@ -80,6 +80,21 @@ TEST_F(PlayScreens, GoingToALevelStoresItAndReloadsWithIt) {
   EXPECT_EQ(gm->levelText->text, "Level:8");
 }
 
+// In the second between a won level's end and its victory view the level is already won; the
+// jump still goes where it was aimed, not back to the won level.
+TEST_F(PlayScreens, AJumpRightAfterAWinGoesToTheChosenLevel) {
+  prefs().SetInt("Level", 5);
+  Load();
+  game::GameManager::Instance().GameStartClick();
+  game::GameManager::Instance().GameEnd(true);
+  Step();
+  for (int i = 0; i < 4; ++i) gm->addlevel->Click();
+  gm->determineLevel->Click();
+  AfterReload();
+  EXPECT_EQ(prefs().GetInt("Level", 0), 9);
+  EXPECT_EQ(game::GameManager::Instance().curLevel, 9);
+}
+
 TEST_F(PlayScreens, TheTopBarSwitchTakesEffectAcrossReloads) {
   Load();
   ASSERT_FALSE(prefs().HasKey("topUi"));

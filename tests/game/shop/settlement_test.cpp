@@ -5,6 +5,8 @@
 #include "engine/ui/text.h"
 #include "game/common/constants.h"
 #include "game/common/data_center.h"
+#include "game/common/level_tally.h"
+#include "game/shop/level_grade.h"
 #include "game/shop/settlement_panel.h"
 #include "tests/game/world_fixture.h"
 
@@ -124,6 +126,41 @@ TEST_F(Settlement, ALostLevelShowsOnlyTheFailureViewAndPaysNothing) {
   EXPECT_EQ(game::G::dc().GetMoney(), 0);
   EXPECT_EQ(Coins(), 0);
   EXPECT_EQ(prefs().GetString("data_center"), "");
+}
+
+// The victory view shows how the level went from the level's counts; what it pays stays the draw.
+TEST_F(Settlement, TheVictoryViewShowsTheCountsAndTheGradeAndPaysTheDrawWhateverTheGrade) {
+  struct Case {
+    int fruit, obstacles, stars;
+  } cases[] = {{0, 0, 1}, {100, 18, 2}, {180, 18, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fruit);
+    LoadLevel(1);
+    SetRange({7, 7});
+    game::LevelTally& t = game::Tally();
+    t.fruitsLaunched = 195;
+    t.fruitsCut = c.fruit;
+    t.obstaclesTotal = 18;
+    t.obstaclesCut = c.obstacles;
+    const int64_t before = game::G::dc().GetMoney();
+    game::SettlementPanel& p = Panel();
+    p.ShowVictoryPanel();
+    StepSeconds(1.0f);
+    game::LevelGrade* grade = p.levelGrade.get();
+    ASSERT_NE(grade, nullptr) << "the victory view carries the grade";
+    EXPECT_TRUE(grade->gameObject().activeInHierarchy());
+    EXPECT_EQ(grade->stars(), c.stars);
+    EXPECT_EQ(grade->fruitText->text, std::to_string(c.fruit) + "/195");
+    EXPECT_EQ(grade->obstacleText->text, std::to_string(c.obstacles) + "/18");
+    const engine::Image* stars[] = {grade->star1.get(), grade->star2.get(), grade->star3.get()};
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_NE(stars[i], nullptr);
+      EXPECT_EQ(stars[i]->color, i < c.stars ? grade->onColor : grade->offColor) << "star " << i + 1;
+      EXPECT_NEAR(stars[i]->transform().localScale().x, 1, 1e-3f) << "settled after its pop: star " << i + 1;
+    }
+    EXPECT_EQ(p.money, 7);
+    EXPECT_EQ(game::G::dc().GetMoney(), before + 7) << "the grade never changes what is paid";
+  }
 }
 
 }  // namespace

@@ -94,6 +94,9 @@ TEST_F(ShopScene, ThirteenRecordsMakeThreePagesNamedByTheirFirstItemAndTwoAddedS
   EXPECT_EQ(box.pageSign->buttons.size(), 3u);
   EXPECT_EQ(box.pages[2]->count, 1);
   EXPECT_EQ(box.items.size(), 13u);
+  // Wide enough that its end (where a drag stops) is the last page's: 2 × (page + 10) beyond the view.
+  const float page = box.PageWidth();
+  EXPECT_FLOAT_EQ(box.rectTransform->offsetMax().x - box.rectTransform->offsetMin().x, 2 * (page + 10));
 }
 
 TEST_F(ShopScene, ShowBoxPastTheLastShowsTheLastAndMakesItTheScrolledContent) {
@@ -249,20 +252,45 @@ TEST_F(ShopScene, CellsReadLockedOfferedOwnedAndSelected) {
   }
 }
 
-TEST_F(ShopScene, TappingCellsSelectsOwnedOnesAndLeavesOthersAlone) {
+// The selected look marks the worn item only: one selected cell per tab, whatever was tapped,
+// unlocked or switched before.
+TEST_F(ShopScene, EachTabShowsOneSelectedCellTheWornOne) {
   prefs().SetString("unlock_3", "true");
   Open(9);
   StepSeconds(0.5f);  // the cells have popped in
+  auto selected = [&](int box) {
+    std::vector<int> ids;
+    for (const auto& ref : Box(box).items)
+      if (Background(*ref) == ref->selectedBgSprite) ids.push_back(ref->unlockData.id);
+    return ids;
+  };
+  ASSERT_EQ(selected(0), (std::vector<int>{1})) << "the blade worn from the start";
   Item& offered = Cell(0, 2);
   Tap(Centre(*offered.goodsImage));
   EXPECT_EQ(Background(offered), offered.unlockBgSprite) << "not owned: the tap changes nothing";
   EXPECT_FALSE(prefs().HasKey("unlock_5"));
-  Tap(Centre(*Cell(0, 0).goodsImage));
+  EXPECT_EQ(selected(0), (std::vector<int>{1}));
   Tap(Centre(*Cell(0, 1).goodsImage));
-  EXPECT_EQ(Background(Cell(0, 0)), Cell(0, 0).selectedBgSprite) << "a tap does not clear the others";
-  EXPECT_EQ(Background(Cell(0, 1)), Cell(0, 1).selectedBgSprite);
-  EXPECT_EQ(prefs().GetInt("chosen_blade"), 3) << "the last owned cell tapped is worn";
+  EXPECT_EQ(selected(0), (std::vector<int>{3})) << "the tapped blade is worn and the only one selected";
+  EXPECT_EQ(prefs().GetInt("chosen_blade"), 3);
   EXPECT_EQ(Find<game::ExhibitionManager>()->shownPath(), "Model/Blade_2");
+
+  Panel().RandomUnlockSkin();  // blade 3 (id 5), the one left on offer
+  ASSERT_EQ(prefs().GetString("unlock_5"), "true");
+  EXPECT_EQ(selected(0), (std::vector<int>{5})) << "after an unlock only the new blade shows selected";
+  EXPECT_EQ(prefs().GetInt("chosen_blade"), 5);
+
+  const int outfit = prefs().GetInt("chosen_outfit", 0);
+  Panel().ShowBox(1);
+  Step();
+  const std::vector<int> outfits = selected(1);
+  ASSERT_EQ(outfits.size(), 1u) << "the outfit tab too has one selected cell";
+  if (outfit != 0) {
+    EXPECT_EQ(outfits[0], outfit);
+  }
+  Panel().ShowBox(0);
+  Step();
+  EXPECT_EQ(selected(0), (std::vector<int>{5})) << "and the blades' stays the worn one";
 }
 
 TEST_F(ShopScene, TheTurntableStandsAtNinetyDegreesAfterThreeSeconds) {

@@ -10,11 +10,30 @@
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/common/play_events.h"
+#include "game/interface/toast.h"
 #include "game/register_types.h"
 
 // One include and one call per engine module; each module's developer keeps its own lines.
 
 namespace game {
+
+namespace {
+
+// Listeners that belong to the whole run rather than to a scene: a toast asked for in the shop
+// scene shows there as in the play scene.
+struct GameListeners {
+  Subscription toast;
+};
+
+void ListenForTheRun(engine::App& app) {
+  GameListeners& listeners = app.RunState<GameListeners>();
+  if (listeners.toast) return;
+  listeners.toast = app.RunState<EventChannel<ToastRequested>>().Subscribe(
+      [](const ToastRequested& e) { ToastManager::Show(e.text, e.duration); });
+}
+
+}  // namespace
 
 void InstallAll(engine::App& app) {
   engine::InstallPhysics(app);
@@ -27,6 +46,7 @@ void InstallAll(engine::App& app) {
   engine::InstallUI(app);
   engine::InstallAudio(app);
   RegisterGameTypes();
+  ListenForTheRun(app);
 }
 
 }  // namespace game

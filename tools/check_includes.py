@@ -3,6 +3,12 @@
 
     python3 tools/check_includes.py [--root DIR] [--graph]
 
+The build enforces these rules for every file it compiles in its own library (each engine and game
+folder is a library that sees only the headers of what it links). What it cannot see is a header
+that only a higher floor compiles: game/world/x.h including game/flow/y.h builds as long as only
+game/flow's sources include x.h, because they compile it with flow's include path. This check
+reads every file, compiled or not, so that slip fails here before a lower floor includes x.h.
+
 The rules (game/README.md explains them):
   - engine/ never includes game/;
   - game/common includes only the engine and game/common;
@@ -55,7 +61,7 @@ def fault(source, target):
         if target == "game/common":
             return None
         if target == "game/flow":
-            return "a subsystem reaches the running level through game/common/play_session.h, not game/flow"
+            return "a subsystem reads the running level from game/common/play_session.h and raises events for game/flow"
         return "subsystems never include each other (share through game/common)"
     return None  # game/flow, game/run and the files directly in game/
 

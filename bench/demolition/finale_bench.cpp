@@ -36,7 +36,7 @@ void BM_Finale(benchmark::State& state) {
     InstallPhysics(*app);
     InstallDemolition(*app);
     app->NewScene("Finale");
-    Demolishable::OnAnyDemolished() = [&cuts](const DemolitionEvent&) { ++cuts; };
+    Subscription counting = Demolishable::OnAnyDemolished().Subscribe([&cuts](const DemolitionEvent&) { ++cuts; });
     CreateObject("Road")->AddComponent<MeshCollider>()->SetMesh(primitives::Plane(Vec2(12, 60), 24));
     GameObject* player = CreateObject("Player");
     player->transform().SetPosition(Vec3(0, 1.5f, -3));
@@ -76,7 +76,7 @@ void BM_Finale(benchmark::State& state) {
       app->Step();
     }
     state.PauseTiming();
-    Demolishable::OnAnyDemolished() = nullptr;
+    counting.Reset();
     app.reset();
     state.ResumeTiming();
   }

@@ -13,7 +13,7 @@ void InstallAnim(App& app) {
   // Registration replaces an earlier listing, so running it per app keeps every test fixture
   // self-sufficient.
   RegisterCurveRecords();
-  RegisterAnimatorTypes();
+  Animator::Describe();
   ComponentRegistry::Get().RegisterEnum<Ease>("Ease",
                                               {"Linear",     "InQuad",      "OutQuad",   "InOutQuad",   "InCubic",
                                                "OutCubic",   "InOutCubic",  "InSine",    "OutSine",     "InOutSine",

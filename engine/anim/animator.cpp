@@ -312,7 +312,8 @@ void Animator::Dispatch(const AnimationEvent& event) {
 
 // ---- registration ---------------------------------------------------------------------------------
 
-void RegisterAnimatorTypes() {
+// With the records of its state machine and clips, which only it holds.
+void Animator::Describe() {
   auto& reg = ComponentRegistry::Get();
   reg.RegisterEnum<AnimatedProperty>("AnimatedProperty",
                                      {"localPosition.x", "localPosition.y", "localPosition.z", "localScale.x",

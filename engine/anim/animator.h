@@ -100,6 +100,7 @@ struct AnimatorTransition {
 
 class Animator : public Component {
  public:
+  static void Describe();  // its listing in the component registry
   std::string entryState;  // empty: the first state
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> transitions;
@@ -149,8 +150,5 @@ class Animator : public Component {
   std::vector<Binding> bindings_;
   std::vector<Vec3> eulers_;
 };
-
-// Registers Animator and its records (InstallAnim does).
-void RegisterAnimatorTypes();
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/app.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -128,5 +129,21 @@ void AudioSource::Update() {
   }
   Prune();
 }
+
+void AudioSource::Describe() {
+  ComponentRegistry::Get()
+      .Register<AudioSource>("AudioSource")
+      .Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("mute", &AudioSource::mute)
+      .Method("Play", &AudioSource::Play)
+      .Method("Stop", &AudioSource::Stop)
+      .Method("Pause", &AudioSource::Pause)
+      .Method("UnPause", &AudioSource::UnPause);
+}
+
+void AudioListener::Describe() { ComponentRegistry::Get().Register<AudioListener>("AudioListener"); }
 
 }  // namespace engine

@@ -30,6 +30,7 @@ using AudioClipPtr = std::shared_ptr<AudioClip>;
 
 class AudioSource final : public Component {
  public:
+  static void Describe();  // its listing in the component registry
   AudioClipPtr clip;
   float volume = 1;
   bool loop = false;
@@ -75,6 +76,9 @@ class AudioSource final : public Component {
   float appliedVolume_ = -1;
 };
 
-class AudioListener final : public Component {};
+class AudioListener final : public Component {
+ public:
+  static void Describe();  // its listing in the component registry
+};
 
 }  // namespace engine

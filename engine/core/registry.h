@@ -1,7 +1,8 @@
 #pragma once
 // The component registry. Each component type registers its name, execution order, fields and
-// callable methods once (one registration function per engine folder and per game folder, called at
-// start-up; no static initialisers, which phone linkers may drop). That one listing serves:
+// callable methods once, in its class's own `static void Describe()` beside its code; each engine
+// module and each game folder has one list that calls them at start-up (no static initialisers,
+// which phone linkers may drop). That one listing serves:
 //   - loading scene and template JSON (fields by their code names; unknown names are errors),
 //   - copying templates (every listed field is copied, references into the copied tree re-pointed),
 //   - calls by method name: delayed calls (Invoke), buttons' authored calls, animation events,

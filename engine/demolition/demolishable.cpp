@@ -7,6 +7,8 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
+#include "engine/core/registry.h"
+#include "engine/core/run_state.h"
 #include "engine/core/time.h"
 #include "engine/demolition/slicer.h"
 #include "engine/physics/collider.h"
@@ -67,10 +69,35 @@ Vec3 Recentre(Mesh& m) {
 
 }  // namespace
 
-std::function<void(const DemolitionEvent&)>& Demolishable::OnAnyDemolished() {
-  static std::function<void(const DemolitionEvent&)> hook;
-  return hook;
+void DemolitionBlade::Describe() {
+  ComponentRegistry::Get()
+      .Register<DemolitionBlade>("DemolitionBlade")
+      .Field("planeNormal", &DemolitionBlade::planeNormal);
 }
+
+void Demolishable::Describe() {
+  ComponentRegistry::Get()
+      .Register<Demolishable>("Demolishable")
+      .Field("cutMaterial", &Demolishable::cutMaterial)
+      .Field("cutLighten", &Demolishable::cutLighten)
+      .Field("cutColor", &Demolishable::cutColor)
+      .Field("maxDepth", &Demolishable::maxDepth)
+      .Field("pieceLifetime", &Demolishable::pieceLifetime)
+      .Field("pieceSleepDelay", &Demolishable::pieceSleepDelay)
+      .Field("separation", &Demolishable::separation)
+      .Field("breakSpeed", &Demolishable::breakSpeed)
+      .Field("immunity", &Demolishable::immunity)
+      .Field("depth", &Demolishable::depth);
+}
+
+namespace {
+// The running app's (run_state.h): a second app hears none of the first one's cuts.
+struct DemolitionListeners {
+  Event<const DemolitionEvent&> any;
+};
+}  // namespace
+
+Event<const DemolitionEvent&>& Demolishable::OnAnyDemolished() { return RunState<DemolitionListeners>().any; }
 
 void Demolishable::Awake() { bornAt_ = Time::Now(); }
 
@@ -225,7 +252,7 @@ std::vector<GameObject*> Demolishable::Demolish(const Vec3& planePoint, const Ve
   gameObject().SetActive(false);
   Destroy(&gameObject());
   if (onDemolished) onDemolished(event);
-  if (OnAnyDemolished()) OnAnyDemolished()(event);
+  OnAnyDemolished().Raise(event);
   return pieces;
 }
 

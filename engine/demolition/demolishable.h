@@ -12,13 +12,14 @@
 // their depth is below `maxDepth`, but not within `immunity` seconds of their making, so one
 // sweep of a blade cuts once.
 //
-// Callbacks: `onDemolished` of the broken component, then the process-wide OnAnyDemolished(),
-// both inside Demolish (so inside the physics callback that caused it). The pieces exist and
-// are active by then; the original is inactive.
+// Callbacks: `onDemolished` of the broken component, then every listener of the running app's
+// OnAnyDemolished() in the order they subscribed, all inside Demolish (so inside the physics
+// callback that caused it). The pieces exist and are active by then; the original is inactive.
 #include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/render/material.h"
@@ -40,11 +41,13 @@ struct DemolitionEvent {
 // Marks what cuts: the colliders of this object, and those of a rigid body whose object has it.
 class DemolitionBlade : public Component {
  public:
+  static void Describe();     // its listing in the component registry
   Vec3 planeNormal{0, 1, 0};  // local axis; the cut plane's normal (a blade's flat side)
 };
 
 class Demolishable : public Component {
  public:
+  static void Describe();    // its listing in the component registry
   MaterialPtr cutMaterial;   // cut faces; null: a lightened copy of the object's first material
   float cutLighten = 0.45f;  // without cutMaterial: how far that copy's colour goes towards white
   Color cutColor{1};         // cut faces' vertex colour, multiplied with their material
@@ -59,8 +62,9 @@ class Demolishable : public Component {
   int depth = 0;            // cuts that made this object (set on pieces)
 
   std::function<void(const DemolitionEvent&)> onDemolished;
-  // Process-wide; survives scene loads. Set once by the game (counting cut fruit, juice).
-  static std::function<void(const DemolitionEvent&)>& OnAnyDemolished();
+  // Every demolition of the running app (one list per app, kept through scene loads). Listen with
+  // OnAnyDemolished().Subscribe(f) and keep the Subscription for as long as f should hear of cuts.
+  static Event<const DemolitionEvent&>& OnAnyDemolished();
 
   // Cuts by the plane (world space) and returns the two pieces. Empty, with nothing changed, when
   // the plane misses the mesh, the object is already broken, or it has no MeshFilter with a mesh

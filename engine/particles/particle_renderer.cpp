@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/run_state.h"
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
+#include "engine/core/run_state.h"
 #include "engine/core/transform.h"
 #include "engine/particles/detail/particle_updater.h"
 #include "engine/particles/particle_system.h"
@@ -68,6 +69,13 @@ void ParticleSystemRenderer::BuildMesh(const Quat& cameraRotation) {
 
 void ParticleSystemRenderer::Awake() {
   if (ParticleUpdater* updater = FindParticleUpdater("ParticleSystemRenderer")) updater->Track(*this);
+}
+
+void ParticleSystemRenderer::Describe() {
+  ComponentRegistry::Get()
+      .Register<ParticleSystemRenderer>("ParticleSystemRenderer")
+      .Field("material", &ParticleSystemRenderer::material)
+      .Field("sortingOrder", &ParticleSystemRenderer::sortingOrder);
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@ namespace engine {
 
 class ParticleSystemRenderer : public Component {
  public:
+  static void Describe();  // its listing in the component registry
   MaterialPtr material;
   int sortingOrder = 0;
 

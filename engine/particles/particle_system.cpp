@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/run_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/core/run_state.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/particles/detail/particle_updater.h"
@@ -265,5 +266,30 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() { Stop(false, ParticleStopBehavior::StopEmittingAndClear); }
+
+void ParticleSystem::Describe() {
+  ComponentRegistry::Get()
+      .Register<ParticleSystem>("ParticleSystem")
+      .Field("duration", &ParticleSystem::duration)
+      .Field("looping", &ParticleSystem::looping)
+      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("startLifetime", &ParticleSystem::startLifetime)
+      .Field("startSpeed", &ParticleSystem::startSpeed)
+      .Field("startSize", &ParticleSystem::startSize)
+      .Field("startRotation", &ParticleSystem::startRotation)
+      .Field("startColor", &ParticleSystem::startColor)
+      .Field("gravityModifier", &ParticleSystem::gravityModifier)
+      .Field("simulationSpace", &ParticleSystem::simulationSpace)
+      .Field("simulationSpeed", &ParticleSystem::simulationSpeed)
+      .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
+      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("useAutoRandomSeed", &ParticleSystem::useAutoRandomSeed)
+      .Field("randomSeed", &ParticleSystem::randomSeed)
+      .Field("rateOverTime", &ParticleSystem::rateOverTime)
+      .Field("bursts", &ParticleSystem::bursts)
+      .Field("shape", &ParticleSystem::shape)
+      .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
+      .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
+}
 
 }  // namespace engine

@@ -60,6 +60,7 @@ struct Particle {
 
 class ParticleSystem : public Component {
  public:
+  static void Describe();  // its listing in the component registry
   // However the fields are authored, a system holds at most this many particles and emits at most
   // this many in one step (a burst or rate of millions would otherwise allocate without bound);
   // above it the extra emissions are dropped, with one log line per system.

@@ -118,31 +118,8 @@ ParticleUpdater* FindParticleUpdater(const char* caller) {
 
 void InstallParticles(App& app) {
   RegisterParticleRecords();
-  auto& reg = ComponentRegistry::Get();
-  reg.Register<ParticleSystem>("ParticleSystem")
-      .Field("duration", &ParticleSystem::duration)
-      .Field("looping", &ParticleSystem::looping)
-      .Field("playOnAwake", &ParticleSystem::playOnAwake)
-      .Field("startLifetime", &ParticleSystem::startLifetime)
-      .Field("startSpeed", &ParticleSystem::startSpeed)
-      .Field("startSize", &ParticleSystem::startSize)
-      .Field("startRotation", &ParticleSystem::startRotation)
-      .Field("startColor", &ParticleSystem::startColor)
-      .Field("gravityModifier", &ParticleSystem::gravityModifier)
-      .Field("simulationSpace", &ParticleSystem::simulationSpace)
-      .Field("simulationSpeed", &ParticleSystem::simulationSpeed)
-      .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
-      .Field("maxParticles", &ParticleSystem::maxParticles)
-      .Field("useAutoRandomSeed", &ParticleSystem::useAutoRandomSeed)
-      .Field("randomSeed", &ParticleSystem::randomSeed)
-      .Field("rateOverTime", &ParticleSystem::rateOverTime)
-      .Field("bursts", &ParticleSystem::bursts)
-      .Field("shape", &ParticleSystem::shape)
-      .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
-      .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
-  reg.Register<ParticleSystemRenderer>("ParticleSystemRenderer")
-      .Field("material", &ParticleSystemRenderer::material)
-      .Field("sortingOrder", &ParticleSystemRenderer::sortingOrder);
+  ParticleSystem::Describe();  // each listing sits beside its class
+  ParticleSystemRenderer::Describe();
   if (!app.GetSystem<ParticleUpdater>()) app.AddSystem<ParticleUpdater>();
 }
 

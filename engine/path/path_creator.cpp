@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -43,6 +44,14 @@ Quat PathCreator::GetRotationAtDistance(float distance, EndOfPathInstruction end
 
 float PathCreator::GetClosestDistanceAlongPath(const Vec3& worldPoint) const {
   return path().ClosestDistance(transform().InverseTransformPoint(worldPoint));
+}
+
+void PathCreator::Describe() {
+  ComponentRegistry::Get()
+      .Register<PathCreator>("PathCreator")
+      .Field("points", &PathCreator::points)
+      .Field("closed", &PathCreator::closed)
+      .Field("spacing", &PathCreator::spacing);
 }
 
 }  // namespace engine

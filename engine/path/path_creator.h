@@ -21,6 +21,7 @@ namespace engine {
 
 class PathCreator : public Component {
  public:
+  static void Describe();    // its listing in the component registry
   std::vector<Vec3> points;  // local space
   bool closed = false;
   float spacing = VertexPath::kDefaultSpacing;  // distance between samples, local units

@@ -1,5 +1,6 @@
 #include "engine/path/path_follower.h"
 
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/path/path_creator.h"
@@ -22,6 +23,16 @@ void PathFollower::Update() {
   distanceTravelled += speed * Time::DeltaTime();
   transform().SetPositionAndRotation(p->GetPointAtDistance(distanceTravelled, endOfPathInstruction),
                                      p->GetRotationAtDistance(distanceTravelled, endOfPathInstruction));
+}
+
+void PathFollower::Describe() {
+  auto& reg = ComponentRegistry::Get();
+  reg.RegisterEnum<EndOfPathInstruction>("EndOfPathInstruction", {"Loop", "Reverse", "Stop"});
+  reg.Register<PathFollower>("PathFollower")
+      .Field("pathCreator", &PathFollower::pathCreator)
+      .Field("speed", &PathFollower::speed)
+      .Field("distanceTravelled", &PathFollower::distanceTravelled)
+      .Field("endOfPathInstruction", &PathFollower::endOfPathInstruction);
 }
 
 }  // namespace engine

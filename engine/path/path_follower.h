@@ -21,6 +21,7 @@ class PathCreator;
 
 class PathFollower : public Component {
  public:
+  static void Describe();  // its listing in the component registry
   Ref<PathCreator> pathCreator;
   float speed = 5;  // path units per second
   float distanceTravelled = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/path/path_creator.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_filter.h"
@@ -130,6 +131,18 @@ void RoadMeshCreator::AddMeshCollider() {
   MeshCollider* collider = GetComponent<MeshCollider>();
   if (!collider) collider = gameObject().AddComponent<MeshCollider>();
   collider->SetMesh(mesh_);
+}
+
+void RoadMeshCreator::Describe() {
+  ComponentRegistry::Get()
+      .Register<RoadMeshCreator>("RoadMeshCreator")
+      .Field("roadWidth", &RoadMeshCreator::roadWidth)
+      .Field("thickness", &RoadMeshCreator::thickness)
+      .Field("textureTiling", &RoadMeshCreator::textureTiling)
+      .Field("segmentLength", &RoadMeshCreator::segmentLength)
+      .Field("material", &RoadMeshCreator::material)
+      .Method("BuildMesh", &RoadMeshCreator::BuildMesh)
+      .Method("AddMeshCollider", &RoadMeshCreator::AddMeshCollider);
 }
 
 }  // namespace engine

@@ -25,7 +25,8 @@ namespace engine {
 
 class RoadMeshCreator : public Component {
  public:
-  float roadWidth = 4;  // whole width, local units
+  static void Describe();  // its listing in the component registry
+  float roadWidth = 4;     // whole width, local units
   float thickness = 0.15f;
   float textureTiling = 1;
   // Distance between the road's cross-sections, local units: the road uses every path sample

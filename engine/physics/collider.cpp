@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/registry.h"
 #include "engine/core/transform.h"
 #include "engine/physics/detail/closest.h"
 #include "engine/physics/detail/world.h"
@@ -21,6 +22,13 @@ Vec3 ClosestOnBall(const Vec3& p, const Vec3& centre, float radius) {
   if (len <= radius) return p;
   return centre + d * (radius / len);
 }
+
+// Checks of authored shape values: a shape with no extent or an axis that does not exist is a data
+// mistake to name at load, not to clamp silently.
+const char* PositiveLength(const float& v) {
+  return v > 0 && std::isfinite(v) ? nullptr : "must be a positive, finite length";
+}
+const char* AxisIndex(const int& v) { return v >= 0 && v <= 2 ? nullptr : "must be 0 (X), 1 (Y) or 2 (Z)"; }
 
 }  // namespace
 
@@ -112,6 +120,52 @@ Vec3 MeshCollider::ClosestPoint(const Vec3& p) const {
   const Rigidbody* rb = attachedRigidbody();
   const bool solid = convex || isTrigger || (rb && !rb->isKinematic);
   return physics_detail::ClosestOnMesh(*mesh, transform().localToWorldMatrix(), p, solid);
+}
+
+// ---- registry listings ----------------------------------------------------------------------------
+
+void BoxCollider::Describe() {
+  ComponentRegistry::Get()
+      .Register<BoxCollider>("BoxCollider")
+      .Field("isTrigger", &Collider::isTrigger)
+      .Field("center", &BoxCollider::center)
+      .Field("size", &BoxCollider::size);
+}
+
+void SphereCollider::Describe() {
+  ComponentRegistry::Get()
+      .Register<SphereCollider>("SphereCollider")
+      .Field("isTrigger", &Collider::isTrigger)
+      .Field("center", &SphereCollider::center)
+      .Field("radius", &SphereCollider::radius);
+}
+
+void CapsuleCollider::Describe() {
+  ComponentRegistry::Get()
+      .Register<CapsuleCollider>("CapsuleCollider")
+      .Field("isTrigger", &Collider::isTrigger)
+      .Field("center", &CapsuleCollider::center)
+      .Field("radius", &CapsuleCollider::radius)
+      .Field("height", &CapsuleCollider::height)
+      .Field("direction", &CapsuleCollider::direction);
+}
+
+void CylinderCollider::Describe() {
+  ComponentRegistry::Get()
+      .Register<CylinderCollider>("CylinderCollider")
+      .Field("isTrigger", &Collider::isTrigger)
+      .Field("center", &CylinderCollider::center)
+      .Field("radius", &CylinderCollider::radius, &PositiveLength)
+      .Field("height", &CylinderCollider::height, &PositiveLength)
+      .Field("direction", &CylinderCollider::direction, &AxisIndex);
+}
+
+void MeshCollider::Describe() {
+  ComponentRegistry::Get()
+      .Register<MeshCollider>("MeshCollider")
+      .Field("isTrigger", &Collider::isTrigger)
+      .Field("mesh", &MeshCollider::mesh)
+      .Field("convex", &MeshCollider::convex);
 }
 
 }  // namespace engine

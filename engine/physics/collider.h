@@ -66,6 +66,7 @@ class Collider : public Component {
 // A box of `size` (local units, scaled by the object) centred on `center`.
 class BoxCollider final : public Collider {
  public:
+  static void Describe();  // its listing in the component registry
   Vec3 center{0};
   Vec3 size{1};
   Vec3 ClosestPoint(const Vec3& worldPoint) const override;
@@ -74,6 +75,7 @@ class BoxCollider final : public Collider {
 // A sphere; the radius scales with the largest axis of the object's scale.
 class SphereCollider final : public Collider {
  public:
+  static void Describe();  // its listing in the component registry
   Vec3 center{0};
   float radius = 0.5f;
   Vec3 ClosestPoint(const Vec3& worldPoint) const override;
@@ -83,6 +85,7 @@ class SphereCollider final : public Collider {
 // included (never less than 2 × radius).
 class CapsuleCollider final : public Collider {
  public:
+  static void Describe();  // its listing in the component registry
   Vec3 center{0};
   float radius = 0.5f;
   float height = 2;
@@ -96,6 +99,7 @@ class CapsuleCollider final : public Collider {
 // with. Scene files must give a positive radius and height and a direction of 0, 1 or 2.
 class CylinderCollider final : public Collider {
  public:
+  static void Describe();  // its listing in the component registry
   Vec3 center{0};
   float radius = 0.5f;
   float height = 1;
@@ -116,6 +120,7 @@ class CylinderCollider final : public Collider {
 // still counts. Assigning `mesh` directly is picked up at the next step.
 class MeshCollider final : public Collider {
  public:
+  static void Describe();  // its listing in the component registry
   MeshPtr mesh;
   bool convex = false;
 

@@ -1,10 +1,9 @@
-// Registration of the physics component types and the system that steps every scene's world.
+// The physics module's type list and the system that steps every scene's world.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 
 #include "engine/core/app.h"
-#include "engine/core/registry.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/detail/world.h"
 #include "engine/physics/physics.h"
@@ -59,13 +58,6 @@ void CastAll(const physics_detail::RayQuery& q, std::vector<RaycastHit>& hits) {
     if (const World* w = s->FindExtension<World>()) w->Raycast(q, hits);
 }
 
-// Checks of authored shape values: a shape with no extent or an axis that does not exist is a data
-// mistake to name at load, not to clamp silently.
-const char* PositiveLength(const float& v) {
-  return v > 0 && std::isfinite(v) ? nullptr : "must be a positive, finite length";
-}
-const char* AxisIndex(const int& v) { return v >= 0 && v <= 2 ? nullptr : "must be 0 (X), 1 (Y) or 2 (Z)"; }
-
 }  // namespace
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask, RaycastHit& hit,
@@ -91,39 +83,14 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dire
   return hits;
 }
 
+// The module's component types; each listing sits beside its class.
 void RegisterPhysicsTypes() {
-  auto& reg = ComponentRegistry::Get();
-  reg.Register<Rigidbody>("Rigidbody")
-      .Field("mass", &Rigidbody::mass)
-      .Field("drag", &Rigidbody::drag)
-      .Field("angularDrag", &Rigidbody::angularDrag)
-      .Field("useGravity", &Rigidbody::useGravity)
-      .Field("isKinematic", &Rigidbody::isKinematic)
-      .Field("sleepDelay", &Rigidbody::sleepDelay);
-  reg.Register<BoxCollider>("BoxCollider")
-      .Field("isTrigger", &Collider::isTrigger)
-      .Field("center", &BoxCollider::center)
-      .Field("size", &BoxCollider::size);
-  reg.Register<SphereCollider>("SphereCollider")
-      .Field("isTrigger", &Collider::isTrigger)
-      .Field("center", &SphereCollider::center)
-      .Field("radius", &SphereCollider::radius);
-  reg.Register<CapsuleCollider>("CapsuleCollider")
-      .Field("isTrigger", &Collider::isTrigger)
-      .Field("center", &CapsuleCollider::center)
-      .Field("radius", &CapsuleCollider::radius)
-      .Field("height", &CapsuleCollider::height)
-      .Field("direction", &CapsuleCollider::direction);
-  reg.Register<CylinderCollider>("CylinderCollider")
-      .Field("isTrigger", &Collider::isTrigger)
-      .Field("center", &CylinderCollider::center)
-      .Field("radius", &CylinderCollider::radius, &PositiveLength)
-      .Field("height", &CylinderCollider::height, &PositiveLength)
-      .Field("direction", &CylinderCollider::direction, &AxisIndex);
-  reg.Register<MeshCollider>("MeshCollider")
-      .Field("isTrigger", &Collider::isTrigger)
-      .Field("mesh", &MeshCollider::mesh)
-      .Field("convex", &MeshCollider::convex);
+  Rigidbody::Describe();
+  BoxCollider::Describe();
+  SphereCollider::Describe();
+  CapsuleCollider::Describe();
+  CylinderCollider::Describe();
+  MeshCollider::Describe();
 }
 
 void InstallPhysics(App& app) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/core/transform.h"
 #include "engine/physics/detail/world.h"
 
@@ -30,6 +31,17 @@ bool CheckFinite(const Vec3& v, const char* what) {
 }
 
 }  // namespace
+
+void Rigidbody::Describe() {
+  ComponentRegistry::Get()
+      .Register<Rigidbody>("Rigidbody")
+      .Field("mass", &Rigidbody::mass)
+      .Field("drag", &Rigidbody::drag)
+      .Field("angularDrag", &Rigidbody::angularDrag)
+      .Field("useGravity", &Rigidbody::useGravity)
+      .Field("isKinematic", &Rigidbody::isKinematic)
+      .Field("sleepDelay", &Rigidbody::sleepDelay);
+}
 
 Rigidbody::Rigidbody() = default;
 

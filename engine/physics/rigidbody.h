@@ -27,6 +27,7 @@ class World;
 
 class Rigidbody final : public Component {
  public:
+  static void Describe();     // its listing in the component registry
   float mass = 1;             // kilograms; values ≤ 0 are taken as 1e-4
   float drag = 0;             // linear: v ← v / (1 + drag × dt) per step
   float angularDrag = 0.05f;  // the same on the angular velocity

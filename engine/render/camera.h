@@ -25,6 +25,7 @@ struct Ray {
 
 class Camera : public Component {
  public:
+  static void Describe();  // its listing in the component registry
   float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;

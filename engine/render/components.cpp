@@ -1,12 +1,14 @@
 #include <algorithm>
 
-#include "engine/core/run_state.h"
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
+#include "engine/core/run_state.h"
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/detail/active_list.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 
@@ -24,7 +26,20 @@ render_detail::ActiveList<Light>& Lights() { return RunState<render_detail::Acti
 render_detail::ActiveList<RenderSettings>& Settings() { return RunState<render_detail::ActiveList<RenderSettings>>(); }
 }  // namespace
 
+// ---- MeshFilter ---------------------------------------------------------------------------------
+
+void MeshFilter::Describe() {
+  ComponentRegistry::Get().Register<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::mesh);
+}
+
 // ---- MeshRenderer -------------------------------------------------------------------------------
+
+void MeshRenderer::Describe() {
+  ComponentRegistry::Get()
+      .Register<MeshRenderer>("MeshRenderer")
+      .Field("materials", &MeshRenderer::materials)
+      .Field("sortingOrder", &MeshRenderer::sortingOrder);
+}
 
 MeshRenderer::~MeshRenderer() { render_detail::ActiveMeshRenderers().Remove(this); }
 void MeshRenderer::OnEnable() { render_detail::ActiveMeshRenderers().Add(this); }
@@ -60,6 +75,15 @@ void MeshRenderer::SetMaterial(MaterialPtr m) {
 
 // ---- Light --------------------------------------------------------------------------------------
 
+void Light::Describe() {
+  auto& reg = ComponentRegistry::Get();
+  reg.RegisterEnum<LightType>("LightType", {"Directional", "Point", "Spot"});
+  reg.Register<Light>("Light")
+      .Field("lightType", &Light::type)  // "type" names the component itself in data files
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity);
+}
+
 Light::~Light() { Lights().Remove(this); }
 void Light::OnEnable() { Lights().Add(this); }
 void Light::OnDisable() { Lights().Remove(this); }
@@ -71,6 +95,17 @@ Light* Light::Main() {
 }
 
 // ---- RenderSettings -----------------------------------------------------------------------------
+
+void RenderSettings::Describe() {
+  ComponentRegistry::Get()
+      .Register<RenderSettings>("RenderSettings")
+      .Field("ambientLight", &RenderSettings::ambientLight)
+      .Field("fog", &RenderSettings::fog)
+      .Field("fogColor", &RenderSettings::fogColor)
+      .Field("fogStartDistance", &RenderSettings::fogStartDistance)
+      .Field("fogEndDistance", &RenderSettings::fogEndDistance)
+      .Field("skybox", &RenderSettings::skybox);
+}
 
 RenderSettings::~RenderSettings() { Settings().Remove(this); }
 void RenderSettings::OnEnable() { Settings().Add(this); }
@@ -90,6 +125,22 @@ RenderEnvironment RenderSettings::Current() {
 }
 
 // ---- Camera -------------------------------------------------------------------------------------
+
+void Camera::Describe() {
+  auto& reg = ComponentRegistry::Get();
+  reg.RegisterEnum<CameraClearFlags>("CameraClearFlags", {"Skybox", "SolidColor", "Depth", "Nothing"});
+  reg.RegisterEnum<DepthTextureMode>("DepthTextureMode", {"None", "Depth"});
+  reg.Register<Camera>("Camera")
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("clearFlags", &Camera::clearFlags)
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("depth", &Camera::depth)
+      .Field("cullingMask", &Camera::cullingMask)
+      .Field("depthTextureMode", &Camera::depthTextureMode)
+      .Field("rect", &Camera::rect);
+}
 
 Camera::~Camera() { Cameras().Remove(this); }
 void Camera::OnEnable() { Cameras().Add(this); }

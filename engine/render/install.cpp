@@ -1,6 +1,5 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
-#include "engine/core/registry.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
 #include "engine/render/camera.h"
@@ -19,44 +18,14 @@ namespace engine {
 
 namespace {
 
+// The module's component types; each listing sits beside its class.
 void RegisterTypes() {
-  auto& reg = ComponentRegistry::Get();
-  reg.RegisterEnum<CameraClearFlags>("CameraClearFlags", {"Skybox", "SolidColor", "Depth", "Nothing"});
-  reg.RegisterEnum<DepthTextureMode>("DepthTextureMode", {"None", "Depth"});
-  reg.RegisterEnum<LightType>("LightType", {"Directional", "Point", "Spot"});
-
-  reg.Register<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::mesh);
-  reg.Register<MeshRenderer>("MeshRenderer")
-      .Field("materials", &MeshRenderer::materials)
-      .Field("sortingOrder", &MeshRenderer::sortingOrder);
-  reg.Register<Camera>("Camera")
-      .Field("fieldOfView", &Camera::fieldOfView)
-      .Field("nearClipPlane", &Camera::nearClipPlane)
-      .Field("farClipPlane", &Camera::farClipPlane)
-      .Field("clearFlags", &Camera::clearFlags)
-      .Field("backgroundColor", &Camera::backgroundColor)
-      .Field("depth", &Camera::depth)
-      .Field("cullingMask", &Camera::cullingMask)
-      .Field("depthTextureMode", &Camera::depthTextureMode)
-      .Field("rect", &Camera::rect);
-  reg.Register<Light>("Light")
-      .Field("lightType", &Light::type)  // "type" names the component itself in data files
-      .Field("color", &Light::color)
-      .Field("intensity", &Light::intensity);
-  reg.Register<PlanarReflection>("PlanarReflection")
-      .Field("textureScale", &PlanarReflection::textureScale)
-      .Field("blur", &PlanarReflection::blur)
-      .Field("blurStrength", &PlanarReflection::blurStrength)
-      .Field("cullingMask", &PlanarReflection::cullingMask)
-      .Field("strength", &PlanarReflection::strength)
-      .Field("clipOffset", &PlanarReflection::clipOffset);
-  reg.Register<RenderSettings>("RenderSettings")
-      .Field("ambientLight", &RenderSettings::ambientLight)
-      .Field("fog", &RenderSettings::fog)
-      .Field("fogColor", &RenderSettings::fogColor)
-      .Field("fogStartDistance", &RenderSettings::fogStartDistance)
-      .Field("fogEndDistance", &RenderSettings::fogEndDistance)
-      .Field("skybox", &RenderSettings::skybox);
+  MeshFilter::Describe();
+  MeshRenderer::Describe();
+  Camera::Describe();
+  Light::Describe();
+  PlanarReflection::Describe();
+  RenderSettings::Describe();
 }
 
 bool ReadWhole(const std::string& file, std::string& out) {

@@ -12,6 +12,7 @@ enum class LightType { Directional, Point, Spot };
 
 class Light : public Component {
  public:
+  static void Describe();  // its listing in the component registry
   LightType type = LightType::Directional;
   Color color{1, 0.956f, 0.839f, 1};
   float intensity = 1;

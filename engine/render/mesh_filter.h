@@ -10,7 +10,8 @@ namespace engine {
 
 class MeshFilter : public Component {
  public:
-  MeshPtr mesh;  // may be null: nothing is drawn
+  static void Describe();  // its listing in the component registry
+  MeshPtr mesh;            // may be null: nothing is drawn
 };
 
 }  // namespace engine

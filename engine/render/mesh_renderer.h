@@ -16,6 +16,7 @@ namespace engine {
 
 class MeshRenderer : public Component {
  public:
+  static void Describe();  // its listing in the component registry
   std::vector<MaterialPtr> materials;
   // Among transparent draws: a higher order draws later (on top), whatever the distance.
   int sortingOrder = 0;

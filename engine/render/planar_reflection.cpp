@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/run_state.h"
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
+#include "engine/core/run_state.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/detail/active_list.h"
@@ -23,6 +24,17 @@ float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 Vec4 Row(const Mat4& m, int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); }
 
 }  // namespace
+
+void PlanarReflection::Describe() {
+  ComponentRegistry::Get()
+      .Register<PlanarReflection>("PlanarReflection")
+      .Field("textureScale", &PlanarReflection::textureScale)
+      .Field("blur", &PlanarReflection::blur)
+      .Field("blurStrength", &PlanarReflection::blurStrength)
+      .Field("cullingMask", &PlanarReflection::cullingMask)
+      .Field("strength", &PlanarReflection::strength)
+      .Field("clipOffset", &PlanarReflection::clipOffset);
+}
 
 PlanarReflection::PlanarReflection() : texture_(std::make_shared<Texture>()) { texture_->name = "reflection"; }
 

@@ -40,6 +40,7 @@ class MeshRenderer;
 
 class PlanarReflection : public Component {
  public:
+  static void Describe();  // its listing in the component registry
   // Size of the reflection texture as a fraction of the camera's viewport (0.05 … 1).
   float textureScale = 0.5f;
   // A separable blur over the reflection; `blurStrength` is its reach in texels of the texture

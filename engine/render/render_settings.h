@@ -19,6 +19,7 @@ struct RenderEnvironment {
 
 class RenderSettings : public Component {
  public:
+  static void Describe();  // its listing in the component registry
   Color ambientLight{0.212f, 0.227f, 0.259f, 1};
   bool fog = false;
   Color fogColor{0.5f, 0.5f, 0.5f, 1};

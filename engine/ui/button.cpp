@@ -1,6 +1,7 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -70,6 +71,37 @@ void Button::ApplyLook() {
     transform().SetLocalScale(restScale_);
     scaled_ = false;
   }
+}
+
+// An event loads as its list of authored calls; code listeners are run-time state and never copy.
+template <> struct Codec<UiEvent> {
+  static void Load(UiEvent& value, const DataNode& node, LoadContext& ctx) {
+    Codec<std::vector<UiEventCall>>::Load(value.calls, node, ctx);
+  }
+  static void Copy(const UiEvent& s, UiEvent& d, const CloneMap& map) {
+    Codec<std::vector<UiEventCall>>::Copy(s.calls, d.calls, map);
+  }
+  static std::string Kind() { return "event"; }
+};
+
+void Button::Describe() {
+  auto& reg = ComponentRegistry::Get();
+  reg.RegisterRecord<UiEventCall>("UiEventCall")
+      .Field("target", &UiEventCall::target)
+      .Field("component", &UiEventCall::component)
+      .Field("method", &UiEventCall::method)
+      .Field("intArg", &UiEventCall::intArg)
+      .Field("floatArg", &UiEventCall::floatArg)
+      .Field("stringArg", &UiEventCall::stringArg);
+  reg.Register<Button>("Button")
+      .Field("interactable", &Button::interactable)
+      .Field("targetGraphic", &Button::targetGraphic)
+      .Field("normalColor", &Button::normalColor)
+      .Field("pressedColor", &Button::pressedColor)
+      .Field("disabledColor", &Button::disabledColor)
+      .Field("pressedScale", &Button::pressedScale)
+      .Field("onClick", &Button::onClick)
+      .Method("Click", &Button::Click);
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@ class Graphic;
 
 class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
  public:
+  static void Describe();  // its listing in the component registry
   bool interactable = true;
   Ref<Graphic> targetGraphic;
   Color normalColor{1, 1, 1, 1};

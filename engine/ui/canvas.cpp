@@ -5,6 +5,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
@@ -126,6 +127,25 @@ void Canvas::Awake() {
 void Canvas::OnEnable() {
   if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);
   Refresh();
+}
+
+void Canvas::Describe() {
+  auto& reg = ComponentRegistry::Get();
+  reg.RegisterEnum<Canvas::RenderMode>("RenderMode", {"ScreenSpaceOverlay"});
+  reg.Register<Canvas>("Canvas")
+      .Order(-999)
+      .Field("renderMode", &Canvas::renderMode)
+      .Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+void CanvasScaler::Describe() {
+  auto& reg = ComponentRegistry::Get();
+  reg.RegisterEnum<CanvasScaler::ScaleMode>("ScaleMode", {"ConstantPixelSize", "ScaleWithScreenSize"});
+  reg.Register<CanvasScaler>("CanvasScaler")
+      .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+      .Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+      .Field("scaleFactor", &CanvasScaler::scaleFactor);
 }
 
 }  // namespace engine

@@ -30,6 +30,7 @@ class RectTransform;
 
 class Canvas final : public Component {
  public:
+  static void Describe();  // its listing in the component registry
   enum class RenderMode { ScreenSpaceOverlay };
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -60,6 +61,7 @@ class Canvas final : public Component {
 
 class CanvasScaler final : public Component {
  public:
+  static void Describe();  // its listing in the component registry
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;

@@ -13,6 +13,7 @@ class GameObject;
 
 class CanvasGroup final : public Component {
  public:
+  static void Describe();  // its listing in the component registry
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;

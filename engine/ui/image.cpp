@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/registry.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -199,6 +200,24 @@ void Image::BuildMesh(std::vector<UiMesh>& out) {
     case Type::Simple: AddSimpleQuad(preserveAspect ? Fit(r, spriteSize) : r, uvRect, c, mesh.quads); break;
   }
   if (!mesh.quads.empty()) out.push_back(std::move(mesh));
+}
+
+void Image::Describe() {
+  auto& reg = ComponentRegistry::Get();
+  reg.RegisterEnum<Image::Type>("ImageType", {"Simple", "Sliced", "Filled"});
+  reg.RegisterEnum<Image::FillMethod>("FillMethod", {"Horizontal", "Vertical", "Radial360"});
+  reg.Register<Image>("Image")
+      .Field("sprite", &Image::sprite)
+      .Field("color", &Image::color)
+      .Field("raycastTarget", &Image::raycastTarget)
+      .Field("imageType", &Image::type)
+      .Field("fillMethod", &Image::fillMethod)
+      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("fillAmount", &Image::fillAmount)
+      .Field("fillClockwise", &Image::fillClockwise)
+      .Field("fillCenter", &Image::fillCenter)
+      .Field("preserveAspect", &Image::preserveAspect)
+      .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
 }
 
 }  // namespace engine

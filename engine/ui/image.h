@@ -27,6 +27,7 @@ namespace engine {
 
 class Image : public Graphic {
  public:
+  static void Describe();  // its listing in the component registry
   enum class Type { Simple, Sliced, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
 

@@ -11,6 +11,7 @@ namespace engine {
 
 class Mask final : public Component {
  public:
+  static void Describe();  // its listing in the component registry
   bool showMaskGraphic = true;
 };
 

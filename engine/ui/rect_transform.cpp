@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
+#include "engine/core/registry.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -241,6 +242,29 @@ GameObject* CreateUiObject(std::string_view name, Transform* parent) {
   GameObject* o = CreateObject(name, parent);
   if (!o->GetComponent<RectTransform>()) o->AddComponent<RectTransform>();
   return o;
+}
+
+// Engine state that copies carry but files never hold.
+template <> struct Codec<WrittenPosition> : PlainCopy<WrittenPosition> {
+  static void Load(WrittenPosition&, const DataNode&, LoadContext& ctx) {
+    ctx.Fail("is kept by the engine and cannot be authored; leave it out (use \"anchoredPosition\")");
+  }
+  static std::string Kind() { return "engine state"; }
+};
+
+// Layout first: a rectangle is placed before the widgets on it read it at their Awake.
+void RectTransform::Describe() {
+  ComponentRegistry::Get()
+      .Register<RectTransform>("RectTransform")
+      .Order(-1000)
+      .Field("anchorMin", &RectTransform::anchorMin_)
+      .Field("anchorMax", &RectTransform::anchorMax_)
+      .Field("pivot", &RectTransform::pivot_)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition_)
+      .Field("sizeDelta", &RectTransform::sizeDelta_)
+      .Field("offsetMin", &RectTransform::authoredOffsetMin_)
+      .Field("offsetMax", &RectTransform::authoredOffsetMax_)
+      .Field("_placedAt", &RectTransform::written_);
 }
 
 }  // namespace engine

@@ -32,6 +32,7 @@ struct WrittenPosition {
 
 class RectTransform final : public Component {
  public:
+  static void Describe();  // its listing in the component registry
   enum class Axis { Horizontal, Vertical };
 
   Vec2 anchorMin() const { return anchorMin_; }
@@ -81,7 +82,6 @@ class RectTransform final : public Component {
   void OnEnable() override;
 
  private:
-  friend void RegisterUiTypes();
   friend class Canvas;
   friend struct UiLayout;
 

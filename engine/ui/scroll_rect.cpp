@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
 
@@ -201,6 +202,20 @@ void ScrollRect::LateUpdate() {
     velocity_ = glm::mix(velocity_, now, std::min(1.0f, dt * 10));
   }
   prevContentPos_ = c->anchoredPosition();
+}
+
+void ScrollRect::Describe() {
+  auto& reg = ComponentRegistry::Get();
+  reg.RegisterEnum<ScrollRect::MovementType>("MovementType", {"Unrestricted", "Elastic", "Clamped"});
+  reg.Register<ScrollRect>("ScrollRect")
+      .Field("content", &ScrollRect::content)
+      .Field("viewport", &ScrollRect::viewport)
+      .Field("horizontal", &ScrollRect::horizontal)
+      .Field("vertical", &ScrollRect::vertical)
+      .Field("movementType", &ScrollRect::movementType)
+      .Field("elasticity", &ScrollRect::elasticity)
+      .Field("inertia", &ScrollRect::inertia)
+      .Field("decelerationRate", &ScrollRect::decelerationRate);
 }
 
 }  // namespace engine

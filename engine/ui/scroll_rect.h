@@ -26,6 +26,7 @@ class RectTransform;
 
 class ScrollRect final : public Component, public IDragHandler {
  public:
+  static void Describe();  // its listing in the component registry
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
   Ref<RectTransform> content;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/app.h"
+#include "engine/core/registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
 #include "engine/ui/rect_transform.h"
@@ -245,6 +246,33 @@ void Text::BuildMesh(std::vector<UiMesh>& out) {
   }
   addCopy(Vec2(0), main);
   if (!mesh.quads.empty()) out.push_back(std::move(mesh));
+}
+
+void Text::Describe() {
+  auto& reg = ComponentRegistry::Get();
+  reg.RegisterEnum<TextAnchor>("TextAnchor", {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                              "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"});
+  reg.RegisterEnum<FontStyle>("FontStyle", {"Normal", "Bold"});
+  reg.RegisterEnum<HorizontalWrapMode>("HorizontalWrapMode", {"Wrap", "Overflow"});
+  reg.RegisterEnum<VerticalWrapMode>("VerticalWrapMode", {"Truncate", "Overflow"});
+  reg.Register<Text>("Text")
+      .Field("text", &Text::text)
+      .Field("font", &Text::font)
+      .Field("fontSize", &Text::fontSize)
+      .Field("fontStyle", &Text::fontStyle)
+      .Field("color", &Text::color)
+      .Field("raycastTarget", &Text::raycastTarget)
+      .Field("alignment", &Text::alignment)
+      .Field("horizontalOverflow", &Text::horizontalOverflow)
+      .Field("verticalOverflow", &Text::verticalOverflow)
+      .Field("lineSpacing", &Text::lineSpacing)
+      .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
+      .Field("resizeTextMinSize", &Text::resizeTextMinSize)
+      .Field("resizeTextMaxSize", &Text::resizeTextMaxSize)
+      .Field("outlineColor", &Text::outlineColor)
+      .Field("outlineWidth", &Text::outlineWidth)
+      .Field("shadowColor", &Text::shadowColor)
+      .Field("shadowOffset", &Text::shadowOffset);
 }
 
 }  // namespace engine

@@ -80,6 +80,7 @@ float TextWidth(Font& font, std::string_view utf8, float fontSize);
 
 class Text : public Graphic {
  public:
+  static void Describe();  // its listing in the component registry
   Text() { raycastTarget = false; }
 
   std::string text;

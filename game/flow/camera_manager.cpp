@@ -1,5 +1,7 @@
 #include "game/flow/camera_manager.h"
 
+#include "game/common/play_events.h"
+
 #include <glm/geometric.hpp>
 
 #include "engine/anim/tween.h"
@@ -28,7 +30,17 @@ void CameraManager::Awake() {
     engine::LogErrorF("CameraManager on \"{}\": the camera needs a parent and a root above it (root → parent → camera)",
                       gameObject().name);
   BindCamera();
+  cues_ = Events<CameraCue>().Subscribe([this](const CameraCue& cue) {
+    if (cue.kind == CameraCue::Kind::Stretch) {
+      SetStretch(cue.exp);
+    } else {
+      isFollowTaget = false;
+      CutCamera();
+    }
+  });
 }
+
+void CameraManager::OnDestroy() { cues_.reset(); }
 
 void CameraManager::Start() {
   if (!target) {

@@ -6,6 +6,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "game/common/events.h"
 #include "game/common/single_instance.h"
 
 namespace engine {
@@ -33,9 +34,11 @@ class CameraManager : public SingleInstance<CameraManager> {
   engine::Vec3 curFollowSpeed{0};
   float stretch = 0;  // where the parent should sit on its local z; negative is backwards
 
+  // Creation also starts listening for the play world's camera cues (CameraCue), until destruction.
   void Awake() override;
   void Start() override;
   void LateUpdate() override;
+  void OnDestroy() override;
 
   // With the player's total gain: the parent heads for z = −0.05 × value.
   void SetStretch(float value);
@@ -48,6 +51,8 @@ class CameraManager : public SingleInstance<CameraManager> {
  private:
   void BindCamera();
   void SetFieldOfView(float degrees);
+
+  Subscription cues_;
 };
 
 }  // namespace game

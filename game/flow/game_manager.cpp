@@ -1,6 +1,5 @@
 #include "game/flow/game_manager.h"
 
-#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -11,10 +10,13 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/window_pacing.h"
+#include "engine/ui/image.h"
 #include "game/common/constants.h"
 #include "game/common/data_center.h"
 #include "game/common/lin.h"
+#include "game/common/play_events.h"
 #include "game/common/run_record.h"
+#include "game/common/wallet.h"
 #include "game/flow/fly_coin.h"
 #include "game/flow/level_scene.h"
 #include "game/flow/play_ui.h"
@@ -31,7 +33,38 @@ namespace game {
 
 // An unusable configuration is already reported by the load (naming game_data and the field); the
 // start-up below then builds nothing rather than indexing an empty table.
-void GameManager::Awake() { (void)G::dc().Load(); }
+void GameManager::Awake() {
+  (void)G::dc().Load();
+  PlaySession& session = Session();
+  session.manager = this;
+  session.won = false;
+  PublishSession();
+  listening_.clear();
+  listening_.push_back(Events<LevelEnded>().Subscribe([this](const LevelEnded& e) { GameEnd(e.victory); }));
+  listening_.push_back(Events<LevelChangeRequested>().Subscribe([this](const LevelChangeRequested& e) {
+    if (e.kind == LevelChangeRequested::Kind::Next)
+      NextLevel();
+    else
+      ReloadLevel();
+  }));
+  listening_.push_back(Events<MoneyChanged>().Subscribe([this](const MoneyChanged&) {
+    if (PlayUI* ui = playUI.get()) ui->UpdateUI(curLevel);
+  }));
+}
+
+void GameManager::SetPhase(GamePhase phase) {
+  gp = phase;
+  PublishSession();
+}
+
+void GameManager::PublishSession() {
+  PlaySession& session = Session();
+  if (session.manager.get() != this) return;  // another manager's scene took the session over
+  session.phase = gp;
+  session.level = curLevel;
+  session.player = player ? &player->gameObject() : nullptr;
+  session.moneyIcon = playUI && playUI->moneyIcon ? &playUI->moneyIcon->gameObject() : nullptr;
+}
 
 void GameManager::Start() {
   InitGameData();
@@ -43,7 +76,7 @@ void GameManager::Start() {
                                           [this](engine::Vec2 p) { ControlMove(p); },
                                           [this](engine::Vec2 p) { ControlStationary(p); },
                                           [this](engine::Vec2 p) { ControlEnd(p); });
-  gp = GamePhase::Prepare;
+  SetPhase(GamePhase::Prepare);
   // Gravity belongs to the running app and the finale lowers it; every level starts from the real value.
   engine::Physics::SetGravity(engine::Vec3(0, -9.81f, 0));
 }
@@ -53,6 +86,7 @@ void GameManager::InitGameData() {
   // would otherwise index before the table.
   curLevel = engine::Prefs::GetInt(G::LEVEL, 1);
   if (curLevel < 1) curLevel = 1;
+  PublishSession();
 
   const GameData& gd = G::dc().gd;
   if (gd.levels.empty()) {
@@ -92,6 +126,7 @@ void GameManager::Update() {
 // The time scale is the app's, not the scene's: a reload while held must not leave the next level
 // frozen.
 void GameManager::OnDestroy() {
+  listening_.clear();
   engine::SetWindowScreenStatic(false);
   ReleaseHold();
 }
@@ -131,14 +166,14 @@ void GameManager::ControlEnd(engine::Vec2 pos) {
 void GameManager::GameStartClick() {
   // No phase test: the start button is the guard (hidden here, shown only at start-up).
   if (PlayUI* ui = playUI.get()) ui->GameStartClick();
-  gp = GamePhase::Play;
+  SetPhase(GamePhase::Play);
   ProgressionClient::ProgressionEvent(ProgressionStatus::Start, std::to_string(curLevel));
 }
 
 void GameManager::GameEnd(bool isVictory) {
   if (gp == GamePhase::GameOver) return;
-  gp = GamePhase::GameOver;
-  levelWon_ = isVictory;
+  SetPhase(GamePhase::GameOver);
+  if (Session().manager.get() == this) Session().won = isVictory;
   Invoke(isVictory ? "VictoryGame" : "FailGame", 1.0f);
   ProgressionClient::ProgressionEvent(isVictory ? ProgressionStatus::Complete : ProgressionStatus::Fail,
                                       std::to_string(curLevel));
@@ -154,38 +189,21 @@ void GameManager::FailGame() {
   if (SettlementPanel* s = playUI ? playUI->settlementPanel.get() : nullptr) s->ShowFailPanel();
 }
 
-void GameManager::GameOver() { gp = GamePhase::GameOver; }
+void GameManager::GameOver() { SetPhase(GamePhase::GameOver); }
 
-void GameManager::AddMoney(int amount) {
-  G::dc().AddMoney(amount);
-  if (levelWon_) AddLevel();  // written by the Save below, with the money
-  G::dc().Save();
-  if (PlayUI* ui = playUI.get()) ui->UpdateUI(curLevel);
-}
+void GameManager::AddMoney(int amount) { Wallet::Pay(amount); }
 
 void GameManager::NextLevel() {
   TapSound();
-  AddLevel();
+  Wallet::StoreNextLevel();
   // Durable before the reload: a level advanced in memory only would be played again after a crash.
   engine::Prefs::Save();
-  levelWon_ = false;  // the advance is the one wanted: the reload must not take it back
+  Session().won = false;  // the advance is the one wanted: the reload must not take it back
   ReloadLevel();
 }
 
-void GameManager::AddLevel() {
-  // Always curLevel + 1, never the stored number + 1, so storing it with each payment of the same
-  // won level and again at NextLevel advances it once.
-  // The number has no upper bound but the stored integer has: the last level repeats instead of
-  // the next number wrapping to a negative one.
-  engine::Prefs::SetInt(G::LEVEL, curLevel < std::numeric_limits<int>::max() ? curLevel + 1 : curLevel);
-}
-
 void GameManager::ReloadLevel() {
-  // A retry after a win plays the won level again: the advance stored with its reward is undone.
-  if (levelWon_) {
-    engine::Prefs::SetInt(G::LEVEL, curLevel);
-    engine::Prefs::Save();
-  }
+  Wallet::TakeBackWonAdvance();
   engine::LoadScene(engine::ActiveSceneName());
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "game/common/events.h"
 #include "game/common/game_data.h"
 #include "game/common/play_session.h"
 #include "game/common/single_instance.h"
@@ -48,6 +49,8 @@ class GameManager : public SingleInstance<GameManager> {
   engine::Ref<Player> player;
 
   // Creation: G::dc().Load() — configuration and saved items are read again at every scene load.
+  // It also takes over the app's PlaySession for this scene and starts listening for what the
+  // floors below raise (LevelEnded, LevelChangeRequested, MoneyChanged), until destruction.
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
@@ -59,7 +62,7 @@ class GameManager : public SingleInstance<GameManager> {
   void VictoryGame();
   void FailGame();
   void GameOver();
-  // Adds to the saved money, saves at once, refreshes the play screen.
+  // Adds to the saved money, saves at once, refreshes the play screen (Wallet::Pay).
   void AddMoney(int amount);
   void NextLevel();
   void ReloadLevel();
@@ -78,7 +81,9 @@ class GameManager : public SingleInstance<GameManager> {
 
  private:
   void InitGameData();
-  void AddLevel();
+  // Every change of gp or curLevel goes through these, so the session always says what they say.
+  void SetPhase(GamePhase phase);
+  void PublishSession();
   void ControlStart(engine::Vec2 pos);
   void ControlMove(engine::Vec2 pos);
   void ControlStationary(engine::Vec2 pos);
@@ -89,10 +94,7 @@ class GameManager : public SingleInstance<GameManager> {
   bool heldBySettings_ = false;
   float heldTimeScale_ = 1;
 
-  // Set by a won GameEnd. From then on every payment also stores the next level number, in the
-  // same write as the money: a crash between the reward and the reload can leave the old level
-  // with the old money or the next level with the new money, never a paid level to win again.
-  bool levelWon_ = false;
+  std::vector<Subscription> listening_;
 };
 
 }  // namespace game

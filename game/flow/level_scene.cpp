@@ -8,6 +8,7 @@
 #include "engine/core/registry.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/common/game_data.h"
+#include "game/common/play_session.h"
 #include "game/common/run_record.h"
 #include "game/world/end.h"
 
@@ -20,6 +21,12 @@ int CycleIndex(int value, int n) {
 
 void GameSceneManager::Awake() {
   if (engine::GameObject* model = testSceneModel.get()) engine::Destroy(model);
+  PublishLevel();
+}
+
+void GameSceneManager::PublishLevel() {
+  Session().builtLevel = path.get();
+  Session().finale = end ? &end->gameObject() : nullptr;
 }
 
 void GameSceneManager::InitSceneModel(const LevelData& levelData, int curLevel) {
@@ -38,6 +45,7 @@ void GameSceneManager::InitSceneModel(const LevelData& levelData, int curLevel) 
   }
   engine::GameObject* level = engine::Instantiate(templ, &plane->transform());
   path = level;
+  Session().builtLevel = path.get();
   FillObstacles(curLevel);
   if (RunRecord::HasCurrent()) RunRecord::Current().obstaclesTotal = static_cast<int>(placed_.size());
 
@@ -47,6 +55,7 @@ void GameSceneManager::InitSceneModel(const LevelData& levelData, int curLevel) 
     engine::LogErrorF("GameSceneManager: {} has no child \"End\" with an End component; the level cannot finish",
                       resource);
   end = finale;
+  PublishLevel();
   ApplySky(curLevel);
 }
 

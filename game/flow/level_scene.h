@@ -41,6 +41,8 @@ class GameSceneManager : public SingleInstance<GameSceneManager> {
   const std::vector<engine::Ref<engine::GameObject>>& placed() const { return placed_; }
 
  private:
+  // The built level and its finale into the app's PlaySession.
+  void PublishLevel();
   void FillObstacles(int curLevel);
   void ApplySky(int curLevel);
   std::vector<engine::Ref<engine::GameObject>> placed_;

@@ -21,6 +21,7 @@
 #include "game/interface/bullet_char_panel.h"
 #include "game/interface/gm_panel.h"
 #include "game/interface/haptics.h"
+#include "game/interface/toast.h"
 #include "game/shop/settlement_panel.h"
 
 namespace game {
@@ -164,7 +165,7 @@ void PlayUI::TestFlyMoney() {
 
 void PlayUI::TestToast() {
   TapSound();
-  ShowToast("This is a test toast!", 1.0f);
+  ToastManager::Show("This is a test toast!", 1.0f);
 }
 
 void PlayUI::TestHapticsFeedback(float intensity) { Haptics::Feedback(intensity); }

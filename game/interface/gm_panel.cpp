@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/common/constants.h"
+#include "game/common/play_events.h"
 #include "game/common/play_session.h"
 #include "game/interface/game_settings.h"
 
@@ -28,7 +29,8 @@ void Bind(const engine::Ref<engine::Button>& button, GM* gm, void (GM::*handler)
 // Through the scene's game manager if it has one: a panel must not conjure one up in a scene
 // without it.
 void Reload() {
-  if (!ReloadRunningLevel()) engine::LoadScene(engine::ActiveSceneName());
+  if (!Events<LevelChangeRequested>().Raise({.kind = LevelChangeRequested::Kind::Reload}))
+    engine::LoadScene(engine::ActiveSceneName());
 }
 
 void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
@@ -55,7 +57,7 @@ void GM::InitGM() {
   Bind(lossLevel, this, &GM::LossLevel);
   Bind(determineLevel, this, &GM::GotoLevel);
   Bind(topUI, this, &GM::TopUI);
-  const std::optional<int> running = RunningLevel();
+  const std::optional<int> running = Session().RunningLevel();
   aimLevel = running ? *running : engine::Prefs::GetInt(G::LEVEL, 1);
   RefreshLevelText();
 }

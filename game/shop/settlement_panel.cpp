@@ -14,8 +14,10 @@
 #include "engine/ui/text.h"
 #include "game/common/constants.h"
 #include "game/common/data_center.h"
+#include "game/common/play_events.h"
 #include "game/common/play_session.h"
 #include "game/common/run_record.h"
+#include "game/common/wallet.h"
 #include "game/shop/unlock_plane.h"
 
 namespace game {
@@ -27,8 +29,14 @@ void RecordMoney() {
 }
 
 void Pay(int amount) {
-  PayMoney(amount, "SettlementPanel");
+  Wallet::Pay(amount);
   RecordMoney();
+}
+
+// The next level or the same again, through the scene's game manager.
+void ChangeLevel(LevelChangeRequested::Kind kind) {
+  if (!Events<LevelChangeRequested>().Raise({.kind = kind}))
+    engine::LogError("SettlementPanel: no game manager in the scene to change the level");
 }
 
 }  // namespace
@@ -68,7 +76,7 @@ void SettlementPanel::ShowVictoryPanel() {
   if (RunRecord::HasCurrent()) RunRecord::Current().reward = money;
   SetSettlementMoney(money);
   // The plane starts filling before the coins set off; both then run side by side.
-  if (UnlockPlane* plane = unlockPlane.get()) plane->ShowForLevel(CurrentLevel());
+  if (UnlockPlane* plane = unlockPlane.get()) plane->ShowForLevel(Session().CurrentLevel());
   CreateMoneyImage(10);
 }
 
@@ -86,7 +94,8 @@ void SettlementPanel::SetSettlementMoney(int amount) {
 
 void SettlementPanel::CreateMoneyImage(int count) {
   if (count <= 0) return;
-  engine::Transform* icon = MoneyIcon();
+  engine::GameObject* iconObject = Session().moneyIcon.get();
+  engine::Transform* icon = iconObject ? &iconObject->transform() : nullptr;
   if (!moneyImage || !moneyText || !icon) {
     engine::LogError("SettlementPanel: moneyImage, moneyText or the play screen's money icon is missing; no coins fly");
     return;
@@ -122,7 +131,8 @@ engine::Routine SettlementPanel::MoneyFly(engine::Ref<engine::GameObject> coin) 
   timeRation = 1 / duration;
   while (time > 0) {
     time -= engine::Time::DeltaTime();
-    engine::Transform* icon = MoneyIcon();
+    engine::GameObject* iconObject = Session().moneyIcon.get();
+    engine::Transform* icon = iconObject ? &iconObject->transform() : nullptr;
     if (!coin || !icon) co_return;
     // The icon is read every frame, so a moving counter is followed.
     coin->transform().SetPosition(glm::mix(nextStation, icon->position(), engine::Clamp01(1 - time * timeRation)));
@@ -141,17 +151,17 @@ void SettlementPanel::TripleMoneyButton() {
   tripled_ = true;
   Pay(2 * money);
   RunRecord::WinLevel();
-  GoToNextLevel();
+  ChangeLevel(LevelChangeRequested::Kind::Next);
 }
 
 void SettlementPanel::NextLevel() {
   if (tripled_) return;
   tripled_ = true;
   RunRecord::WinLevel();
-  GoToNextLevel();
+  ChangeLevel(LevelChangeRequested::Kind::Next);
 }
 
-void SettlementPanel::ReloadLevel() { ReloadRunningLevel(); }
+void SettlementPanel::ReloadLevel() { ChangeLevel(LevelChangeRequested::Kind::Reload); }
 
 void SettlementPanel::Describe() {
   engine::ComponentRegistry::Get()

@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/common/constants.h"
 #include "game/common/data_center.h"
+#include "game/common/play_events.h"
 #include "game/common/play_session.h"
 #include "game/shop/chosen_items.h"
 #include "game/shop/exhibition_manager.h"
@@ -121,7 +122,9 @@ void ShopPanel::InitShowPanel() {
   if (engine::Button* first = tabs ? tabs->GetComponentInChildren<engine::Button>() : nullptr) first->Click();
 }
 
-void ShopPanel::GetMoney() { ShowToast(std::string(Messages::NO_ADS), kToastSeconds); }
+void ShopPanel::GetMoney() {
+  Events<ToastRequested>().Raise({.text = std::string(Messages::NO_ADS), .duration = kToastSeconds});
+}
 
 void ShopPanel::Describe() {
   engine::ComponentRegistry::Get()

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "engine/core/prefs.h"
+#include "engine/core/run_state.h"
 #include "game/common/constants.h"
 #include "game/common/data_center.h"
 #include "game/common/play_session.h"
-#include "engine/core/run_state.h"
 
 namespace game {
 
@@ -123,7 +123,7 @@ std::string UnlockManager::GetReadyUnlockDataName(int id) {
 std::string UnlockManager::GetReadyUnlockDataIconName() {
   // Without a game manager (the shop scene) the stored level stands in: asking the singleton for
   // one would make a game manager there, which would start a level in the shop.
-  const std::optional<int> running = RunningLevel();
+  const std::optional<int> running = Session().RunningLevel();
   const int level = running ? *running : std::max(1, engine::Prefs::GetInt(G::LEVEL, 1));
   std::optional<UnlockData> next = GetUnlockDataFromLevel(level);
   if (!next) return {};  // past the last item: nothing left to show

@@ -46,7 +46,7 @@ void ArmCollider::Awake() {
 }
 
 void ArmCollider::Update() {
-  if (IsPlayPhase()) Rebuild();
+  if (Session().IsPlayPhase()) Rebuild();
 }
 
 void ArmCollider::Rebuild() {

@@ -8,7 +8,7 @@ namespace game {
 
 void BladeRest::Update() {
   if (!resting_) return;
-  if (!IsPlayPhase()) {
+  if (!Session().IsPlayPhase()) {
     transform().SetLocalEulerAngles(restEuler);
     return;
   }

@@ -12,6 +12,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "game/common/constants.h"
+#include "game/common/play_events.h"
 #include "game/common/play_session.h"
 #include "game/common/run_record.h"
 #include "game/world/road_under_stage.h"
@@ -54,7 +55,7 @@ engine::Routine End::CreateFruits2() {
     co_await engine::WaitSeconds(0.08f);
   }
   co_await engine::WaitSeconds(6.0f);
-  DeclareGameEnd(true);
+  if (!Events<LevelEnded>().Raise({.victory = true})) engine::LogError("GameEnd(true): no game manager in the scene");
 }
 
 engine::Routine End::Down() {

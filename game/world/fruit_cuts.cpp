@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/objects.h"
+#include "engine/core/run_state.h"
 #include "engine/demolition/demolishable.h"
 #include "engine/particles/particle_system.h"
 #include "game/common/constants.h"
@@ -27,8 +28,15 @@ void OnFruitCut(const engine::DemolitionEvent& e) {
   engine::Destroy(juice, 3.0f);
 }
 
+// The app's listening, kept as long as the app; installing again replaces it.
+struct FruitCutListening {
+  engine::Subscription subscription;
+};
+
 }  // namespace
 
-void InstallFruitCuts() { engine::Demolishable::OnAnyDemolished() = OnFruitCut; }
+void InstallFruitCuts() {
+  engine::RunState<FruitCutListening>().subscription = engine::Demolishable::OnAnyDemolished().Subscribe(OnFruitCut);
+}
 
 }  // namespace game

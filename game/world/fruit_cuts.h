@@ -1,6 +1,6 @@
 #pragma once
 // What a sliced finale fruit does beyond breaking: it counts towards the report's "fruitsCut" and
-// sprays juice of its own colour. Installed once per process (the demolition hook is class-wide).
+// sprays juice of its own colour. Installed with each app: it listens to that app's demolitions.
 namespace game {
 void InstallFruitCuts();
 }

@@ -11,12 +11,21 @@
 #include "game/common/play_session.h"
 #include "game/common/run_record.h"
 #include "game/world/effect_manager.h"
+#include "game/world/player.h"
 
 namespace game {
 
 namespace {
 
 using engine::Vec3;
+
+// The running level's player, or the scene's Player when there is no running level (a test of one
+// template).
+engine::GameObject* ScenePlayer() {
+  if (engine::GameObject* p = Session().player.get()) return p;
+  Player* p = engine::FindObjectOfType<Player>();
+  return p ? &p->gameObject() : nullptr;
+}
 
 // Draws from a range whose two printed ends are both possible.
 int Inclusive(int lo, int hi) { return engine::Random::Range(lo, hi + 1); }
@@ -33,7 +42,7 @@ engine::Rigidbody* BodyOf(engine::Transform& piece, const Obstacle& owner, const
 
 void Obstacle::Effect() {
   if (!enbled) return;
-  engine::GameObject* player = PlayerObject();
+  engine::GameObject* player = ScenePlayer();
   if (!player) {
     engine::LogErrorF("Obstacle \"{}\": cut without a player in the scene; nothing flies", gameObject().name);
     return;

@@ -16,6 +16,7 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "game/common/constants.h"
+#include "game/common/play_events.h"
 #include "game/common/play_session.h"
 #include "game/common/run_record.h"
 #include "game/world/blade_material.h"
@@ -65,7 +66,7 @@ engine::Transform* Player::BladeHolder() const {
 engine::Color Player::BladeColor() const { return blade_ ? blade_->Get() : engine::Color(0); }
 
 void Player::Update() {
-  if (IsPlayPhase()) ForwardStep();
+  if (Session().IsPlayPhase()) ForwardStep();
 }
 
 void Player::ControlStart(engine::Vec2 pos) {
@@ -146,8 +147,8 @@ void Player::HitGain(engine::Collider& other) {
 
 void Player::HitSettlement(engine::Collider& other) {
   if (auto* first = other.gameObject().GetComponent<engine::Collider>()) first->SetEnabled(false);
-  CutCameraToFinale();
-  engine::GameObject* finale = LevelFinaleObject();
+  Events<CameraCue>().Raise({.kind = CameraCue::Kind::FinaleCut});
+  engine::GameObject* finale = Session().finale.get();
   End* end = finale ? finale->GetComponent<End>() : nullptr;
   engine::Transform* cutPoint = end ? end->transform().Find("CutPoint") : nullptr;
   // Forward steps stop whatever happens next, so the player never runs past the road's end.
@@ -180,7 +181,7 @@ void Player::GainBenefits(int count) {
             engine::DOScale(h->transform(), 3 + addScale, 0.05f).SetEase(engine::Ease::Linear);
         });
   }
-  StretchCamera(static_cast<float>(exp));
+  Events<CameraCue>().Raise({.kind = CameraCue::Kind::Stretch, .exp = static_cast<float>(exp)});
   if (!armTwinkle) {
     StopRoutine(twinkle_);
     // Runs its first step inside this call, so it sees the count as it was before this gain.
@@ -232,7 +233,7 @@ void Player::CacheRoad() {
 void Player::InitPlayer() {
   if (!pathFollower) CacheRoad();
   engine::PathFollower* follower = pathFollower.get();
-  engine::GameObject* level = LevelObject();
+  engine::GameObject* level = Session().builtLevel.get();
   engine::Transform* road = level ? level->transform().Find("plane/PathCreate") : nullptr;
   auto* creator = road ? road->gameObject().GetComponent<engine::PathCreator>() : nullptr;
   if (!follower || !creator) {

@@ -30,11 +30,12 @@ int main() {
   InstallDemolition(app);
   app.NewScene("Sample");
   int cuts = 0;
-  Demolishable::OnAnyDemolished() = [&cuts](const DemolitionEvent& e) {
+  // Every cut of this app, for as long as `listening` lives.
+  Subscription listening = Demolishable::OnAnyDemolished().Subscribe([&cuts](const DemolitionEvent& e) {
     ++cuts;
     LogInfoF("{} cut at depth {}, juice ({:.1f}, {:.1f}, {:.1f})", e.source->name, e.depth, e.color.r, e.color.g,
              e.color.b);
-  };
+  });
 
   GameObject* fruit = CreateObject("Melon");
   fruit->AddComponent<MeshFilter>()->mesh = primitives::Sphere(0.5f, 20, 14);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
@@ -29,12 +31,11 @@ class DemolishableTest : public ::testing::Test {
     app.NewScene("Demolition");
     events.clear();
     sources.clear();
-    Demolishable::OnAnyDemolished() = [this](const DemolitionEvent& e) {
+    listening = Demolishable::OnAnyDemolished().Subscribe([this](const DemolitionEvent& e) {
       events.push_back(e);
       sources.push_back(e.source.get());  // the event's reference empties at the end of the frame
-    };
+    });
   }
-  void TearDown() override { Demolishable::OnAnyDemolished() = nullptr; }
 
   // A fruit as the finale makes it: mesh, collider, material, rigid body, Demolishable added last.
   GameObject* Fruit(Vec3 at, bool gravity = false) {
@@ -55,6 +56,7 @@ class DemolishableTest : public ::testing::Test {
   App app{AppConfig{.fixedFrameTime = 0.02f}};
   std::vector<DemolitionEvent> events;
   std::vector<GameObject*> sources;
+  Subscription listening;
   MaterialPtr material;
 };
 
@@ -102,6 +104,59 @@ TEST_F(DemolishableTest, DemolishReplacesTheObjectByTwoSimulatedPiecesThatPartWa
   // Both kept the fruit's forward velocity.
   EXPECT_NEAR(pieces[0]->GetComponent<Rigidbody>()->velocity.z, 3, 0.05f);
   EXPECT_NEAR(pieces[1]->GetComponent<Rigidbody>()->velocity.z, 3, 0.05f);
+}
+
+TEST_F(DemolishableTest, EveryListenerHearsEachCutInTheOrderItJoinedUntilItLeaves) {
+  std::vector<std::string> heard;
+  Subscription first = Demolishable::OnAnyDemolished().Subscribe(
+      [&](const DemolitionEvent& e) { heard.push_back("first " + e.source->name); });
+  Subscription second = Demolishable::OnAnyDemolished().Subscribe(
+      [&](const DemolitionEvent& e) { heard.push_back("second " + e.source->name); });
+  GameObject* a = Fruit(Vec3(0));
+  a->name = "A";
+  ASSERT_EQ(a->GetComponent<Demolishable>()->Demolish(Vec3(0), Vec3(0, 1, 0)).size(), 2u);
+  first.Reset();
+  GameObject* b = Fruit(Vec3(3, 0, 0));
+  b->name = "B";
+  ASSERT_EQ(b->GetComponent<Demolishable>()->Demolish(Vec3(3, 0, 0), Vec3(0, 1, 0)).size(), 2u);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first A", "second A", "second B"}));
+  EXPECT_EQ(events.size(), 2u);  // the fixture's own listener heard both as well
+}
+
+// A breakable ball in the running app; Demolish cuts it.
+Demolishable* Ball(Vec3 at) {
+  GameObject* o = CreateObject("Ball");
+  o->transform().SetPosition(at);
+  o->AddComponent<MeshFilter>()->mesh = primitives::Sphere(0.5f, 12, 8);
+  o->AddComponent<SphereCollider>();
+  o->AddComponent<Rigidbody>()->useGravity = false;
+  return o->AddComponent<Demolishable>();
+}
+
+TEST(DemolitionEvents, EachAppHasItsOwnListeners) {
+  int heardInFirst = 0;
+  Subscription fromFirst;
+  {
+    App first(AppConfig{.fixedFrameTime = 0.02f});
+    InstallPhysics(first);
+    InstallDemolition(first);
+    first.NewScene("First");
+    fromFirst = Demolishable::OnAnyDemolished().Subscribe([&](const DemolitionEvent&) { ++heardInFirst; });
+    ASSERT_EQ(Ball(Vec3(0))->Demolish(Vec3(0), Vec3(0, 1, 0)).size(), 2u);
+    EXPECT_EQ(heardInFirst, 1);
+  }
+  EXPECT_FALSE(fromFirst.active());  // its app, and with it the list, is gone
+  App second(AppConfig{.fixedFrameTime = 0.02f});
+  InstallPhysics(second);
+  InstallDemolition(second);
+  second.NewScene("Second");
+  EXPECT_EQ(Demolishable::OnAnyDemolished().listenerCount(), 0u);
+  int heardInSecond = 0;
+  Subscription fromSecond = Demolishable::OnAnyDemolished().Subscribe([&](const DemolitionEvent&) { ++heardInSecond; });
+  ASSERT_EQ(Ball(Vec3(0))->Demolish(Vec3(0), Vec3(0, 1, 0)).size(), 2u);
+  EXPECT_EQ(heardInFirst, 1);
+  EXPECT_EQ(heardInSecond, 1);
+  fromFirst.Reset();  // a handle of a gone app leaves nothing behind
 }
 
 TEST_F(DemolishableTest, GivenCutMaterialGoesOnTheCutFacesOnly) {

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "game/common/play_events.h"
 #include "game/common/play_session.h"
 #include "game/interface/toast.h"
 #include "tests/game/game_fixture.h"
@@ -158,8 +159,9 @@ TEST_F(ToastTest, TheNextShowAfterAReloadFindsTheNewScenesToast) {
   EXPECT_EQ(text->text, "new scene");
 }
 
-TEST_F(ToastTest, TheFlowEntryPointReachesTheToast) {
-  game::ShowToast("through the link", 1);
+TEST_F(ToastTest, ARaisedToastRequestReachesTheToast) {
+  EXPECT_TRUE(game::Events<game::ToastRequested>().Raise({.text = "through the link", .duration = 1}))
+      << "the game's install listens for toasts";
   EXPECT_TRUE(Visible());
   EXPECT_EQ(text->text, "through the link");
 }

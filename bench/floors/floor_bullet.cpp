@@ -1,11 +1,17 @@
 // The floor of the finale's simulation: plain Bullet with the finale's bodies and nothing else.
 // Waves of spheres (the fruit, radius 0.34 m, 1 kg) leave a segment 0.08 s apart with an upward
 // impulse of 18 N·s, colliding with nothing (in the game they carry only a trigger); seven in ten
-// are later split into two half-sphere hulls (the cut pieces), which land on a static box, the
-// stage; pieces never collide with each other, as in the game. Steps of
-// 0.02 s for the finale's 12.5 s; every body lives 10 s. Prints one JSON object:
-//   {"fruits": N, "stepMs": {"median": …, "p99": …}, "steps": S}
-// Usage: floor_bullet [WAVES] [PER_WAVE]   (15 × 13 by default)
+// are later split into two half-sphere hulls (the cut pieces), which land on the stage; pieces
+// never collide with each other, as in the game. The stage is a static plane (`plane`, the
+// cheapest that gives the same rest), Bullet's own upright cylinder of the game's stage size
+// (`cylinder`), or a 12 × 1 × 60 m box (`box`). Frames of 1/60 s for the finale's 12.5 s, each
+// running the fixed steps of 0.02 s that its time asks for, as the game's loop does; every body
+// lives 10 s. Prints one JSON object:
+//   {"fruits": N, "stepMs": {"median": …, "p99": …}, "frameMs": {"median": …, "p99": …},
+//    "steps": S, "frames": F}
+// where a frame's time is that of its steps and the bodies added and removed before them (a frame
+// without a step costs nothing here), the same kind of figure as the game's per-frame simulation.
+// Usage: floor_bullet [WAVES] [PER_WAVE] [plane|cylinder|box]   (15 × 13, plane by default)
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -13,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -27,6 +34,12 @@ struct Body {
 
 constexpr short kStage = 1, kCut = 2;
 
+double Percentile(std::vector<double> v, double q) {
+  std::sort(v.begin(), v.end());
+  const size_t i = static_cast<size_t>(std::ceil(q * static_cast<double>(v.size()))) - 1;
+  return v[std::min(i, v.size() - 1)];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,10 +52,25 @@ int main(int argc, char** argv) {
   btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
   world.setGravity(btVector3(0, -9.81f, 0));
 
-  btBoxShape stageShape(btVector3(6, 0.5f, 30));
+  const char* stageKind = argc > 3 ? argv[3] : "plane";
+  // Every stage's top face is at y = 0.
+  std::unique_ptr<btCollisionShape> stageShape;
+  float stageY = 0;
+  if (std::strcmp(stageKind, "box") == 0) {
+    stageShape = std::make_unique<btBoxShape>(btVector3(6, 0.5f, 30));
+    stageY = -0.5f;
+  } else if (std::strcmp(stageKind, "cylinder") == 0) {
+    stageShape = std::make_unique<btCylinderShape>(btVector3(6.2f, 0.2f, 6.2f));
+    stageY = -0.2f;
+  } else if (std::strcmp(stageKind, "plane") == 0) {
+    stageShape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
+  } else {
+    std::fprintf(stderr, "floor_bullet: the stage is plane, cylinder or box, not %s\n", stageKind);
+    return 2;
+  }
   btCollisionObject stage;
-  stage.setCollisionShape(&stageShape);
-  stage.getWorldTransform().setOrigin(btVector3(0, -0.5f, 0));
+  stage.setCollisionShape(stageShape.get());
+  stage.getWorldTransform().setOrigin(btVector3(0, stageY, 0));
   world.addCollisionObject(&stage, kStage, kCut);
 
   btSphereShape fruitShape(0.34f);
@@ -72,66 +100,74 @@ int main(int argc, char** argv) {
   };
 
   using Clock = std::chrono::steady_clock;
-  std::vector<double> ms;
-  const double dt = 0.02, end = 12.5;
+  std::vector<double> ms, frameMs;
+  const double dt = 0.02, end = 12.5, frameDt = 1.0 / 60.0;
   unsigned seed = 1;
   auto rnd = [&seed] {
     seed = seed * 1103515245u + 12345u;
     return static_cast<float>((seed >> 8) & 0xffff) / 65535.0f;
   };
   int launched = 0;
-  for (double now = 0; now < end; now += dt) {
-    const int wave = static_cast<int>(now / 0.08);
-    if (now >= 0.5 && wave - 6 < waves && launched < (wave - 6 + 1) * perWave) {
-      for (int k = 0; k < perWave && launched < waves * perWave; ++k, ++launched) {
-        Body& b = add(&fruitShape, btVector3(-3 + 6 * rnd(), 0.5f, 2), btVector3(0, 18, 0), now);
-        if (rnd() < 0.7f) b.splitAt = now + 0.6 + 0.4 * rnd();
-      }
-    }
-    if (now >= 5.0 && now < 5.0 + dt) world.setGravity(btVector3(0, -9.81f * 0.7f, 0));
-    const auto start = Clock::now();
-    std::vector<Body> born;
-    for (Body& b : bodies) {
-      if (b.splitAt >= 0 && now >= b.splitAt) {
-        b.splitAt = -1;
-        const btVector3 at = b.body->getWorldTransform().getOrigin();
-        const btVector3 v = b.body->getLinearVelocity();
-        world.removeRigidBody(b.body.get());
-        b.born = -1e9;  // removed below
-        for (float side : {-1.0f, 1.0f}) {
-          Body piece;
-          btTransform t = btTransform::getIdentity();
-          t.setOrigin(at + btVector3(side * 0.05f, 0, 0));
-          piece.motion = std::make_unique<btDefaultMotionState>(t);
-          btVector3 inertia;
-          halfShape.calculateLocalInertia(0.5f, inertia);
-          piece.body = std::make_unique<btRigidBody>(
-              btRigidBody::btRigidBodyConstructionInfo(0.5f, piece.motion.get(), &halfShape, inertia));
-          piece.body->setLinearVelocity(v + btVector3(side * 2, 0, 0));
-          piece.born = now;
-          born.push_back(std::move(piece));
+  double now = 0, clock = 0;
+  for (int frame = 0; clock < end; ++frame) {
+    clock = (frame + 1) * frameDt;
+    double thisFrame = 0;
+    for (; now + dt <= clock + 1e-9 && now < end; now += dt) {
+      const int wave = static_cast<int>(now / 0.08);
+      if (now >= 0.5 && wave - 6 < waves && launched < (wave - 6 + 1) * perWave) {
+        for (int k = 0; k < perWave && launched < waves * perWave; ++k, ++launched) {
+          Body& b = add(&fruitShape, btVector3(-3 + 6 * rnd(), 0.5f, 2), btVector3(0, 18, 0), now);
+          if (rnd() < 0.7f) b.splitAt = now + 0.6 + 0.4 * rnd();
         }
       }
+      if (now >= 5.0 && now < 5.0 + dt) world.setGravity(btVector3(0, -9.81f * 0.7f, 0));
+      const auto start = Clock::now();
+      std::vector<Body> born;
+      for (Body& b : bodies) {
+        if (b.splitAt >= 0 && now >= b.splitAt) {
+          b.splitAt = -1;
+          const btVector3 at = b.body->getWorldTransform().getOrigin();
+          const btVector3 v = b.body->getLinearVelocity();
+          world.removeRigidBody(b.body.get());
+          b.born = -1e9;  // removed below
+          for (float side : {-1.0f, 1.0f}) {
+            Body piece;
+            btTransform t = btTransform::getIdentity();
+            t.setOrigin(at + btVector3(side * 0.05f, 0, 0));
+            piece.motion = std::make_unique<btDefaultMotionState>(t);
+            btVector3 inertia;
+            halfShape.calculateLocalInertia(0.5f, inertia);
+            piece.body = std::make_unique<btRigidBody>(
+                btRigidBody::btRigidBodyConstructionInfo(0.5f, piece.motion.get(), &halfShape, inertia));
+            piece.body->setLinearVelocity(v + btVector3(side * 2, 0, 0));
+            piece.born = now;
+            born.push_back(std::move(piece));
+          }
+        }
+      }
+      for (Body& b : born) {
+        world.addRigidBody(b.body.get(), kCut, kStage);
+        bodies.push_back(std::move(b));
+      }
+      bodies.erase(std::remove_if(bodies.begin(), bodies.end(),
+                                  [&](Body& b) {
+                                    if (now - b.born < 10.0) return false;
+                                    if (b.born > -1e8) world.removeRigidBody(b.body.get());
+                                    return true;
+                                  }),
+                   bodies.end());
+      world.stepSimulation(static_cast<btScalar>(dt), 0);
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      thisFrame += ms.back();
     }
-    for (Body& b : born) {
-      world.addRigidBody(b.body.get(), kCut, kStage);
-      bodies.push_back(std::move(b));
-    }
-    bodies.erase(std::remove_if(bodies.begin(), bodies.end(),
-                                [&](Body& b) {
-                                  if (now - b.born < 10.0) return false;
-                                  if (b.born > -1e8) world.removeRigidBody(b.body.get());
-                                  return true;
-                                }),
-                 bodies.end());
-    world.stepSimulation(static_cast<btScalar>(dt), 0);
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    frameMs.push_back(thisFrame);
   }
   for (Body& b : bodies) world.removeRigidBody(b.body.get());
   world.removeCollisionObject(&stage);
-  std::sort(ms.begin(), ms.end());
-  const size_t i99 = static_cast<size_t>(std::ceil(0.99 * static_cast<double>(ms.size()))) - 1;
-  std::printf("{\"fruits\": %d, \"stepMs\": {\"median\": %.4f, \"p99\": %.4f}, \"steps\": %zu}\n", launched,
-              ms[ms.size() / 2], ms[std::min(i99, ms.size() - 1)], ms.size());
+  std::printf(
+      "{\"fruits\": %d, \"stage\": \"%s\", \"stepMs\": {\"median\": %.4f, \"p99\": %.4f}, \"frameMs\": "
+      "{\"median\": %.4f, \"p99\": %.4f}, \"steps\": %zu, \"frames\": %zu}\n",
+      launched, stageKind, Percentile(ms, 0.5), Percentile(ms, 0.99), Percentile(frameMs, 0.5),
+      Percentile(frameMs, 0.99), ms.size(), frameMs.size());
   return 0;
 }

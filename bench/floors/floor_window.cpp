@@ -1,6 +1,7 @@
 // The floor of a window frame and of start-up: a bare SDL2 + OpenGL ES 3 window that either only
-// clears and presents (`bare`) or draws one full-screen pass with the game's textured, lit and
-// fogged shading (`lit`). Prints one JSON object:
+// clears and presents (`bare`: no shader, no buffer, no texture is ever made, so its start-up and
+// memory are the window and the driver alone) or draws one full-screen pass with the game's
+// textured, lit and fogged shading (`lit`). Prints one JSON object:
 //   {"firstFrameUnixMs": …, "frameMs": {"median": …, "p99": …}, "frames": N, "peakRssKB": …}
 // where the first frame is the moment the first present returned (the caller subtracts its exec
 // time). Usage: floor_window [bare|lit] [FRAMES] [WxH] [offscreen]
@@ -109,27 +110,30 @@ int main(int argc, char** argv) {
   }
   SDL_GL_SetSwapInterval(0);
 
-  GLuint program = glCreateProgram();
-  glAttachShader(program, Compile(GL_VERTEX_SHADER, kVertex));
-  glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kFragment));
-  glLinkProgram(program);
-  const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-  GLuint vao = 0, vbo = 0, tex = 0;
-  glGenVertexArrays(1, &vao);
-  glBindVertexArray(vao);
-  glGenBuffers(1, &vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  std::vector<unsigned char> texels(64 * 64 * 4);
-  for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<unsigned char>((i * 37) ^ (i >> 5));
-  glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glEnable(GL_DEPTH_TEST);
+  GLuint program = 0;
+  if (lit) {
+    program = glCreateProgram();
+    glAttachShader(program, Compile(GL_VERTEX_SHADER, kVertex));
+    glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kFragment));
+    glLinkProgram(program);
+    const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    GLuint vao = 0, vbo = 0, tex = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    std::vector<unsigned char> texels(64 * 64 * 4);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<unsigned char>((i * 37) ^ (i >> 5));
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glEnable(GL_DEPTH_TEST);
+  }
 
   using Clock = std::chrono::steady_clock;
   std::vector<double> ms;

@@ -82,7 +82,12 @@ World::World() {
   drift_ = std::make_unique<btDiscreteDynamicsWorld>(driftDispatcher_.get(), driftBroadphase_.get(), driftSolver_.get(),
                                                      config_.get());
   drift_->setGravity(btVector3(0, 0, 0));
-  queryConfig_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Trigger tests hold one algorithm and at most one manifold at a time: Bullet's default pools (4096
+  // of each, some 4 MB) would be memory that is never touched.
+  btDefaultCollisionConstructionInfo queryPools;
+  queryPools.m_defaultMaxPersistentManifoldPoolSize = 16;
+  queryPools.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+  queryConfig_ = std::make_unique<btDefaultCollisionConfiguration>(queryPools);
   queryDispatcher_ = std::make_unique<btCollisionDispatcher>(queryConfig_.get());
   queryBroadphase_ = std::make_unique<btDbvtBroadphase>();
   queryWorld_ = std::make_unique<btCollisionWorld>(queryDispatcher_.get(), queryBroadphase_.get(), queryConfig_.get());
@@ -110,7 +115,19 @@ const ColliderProxy* World::Find(uint32_t id) const { return const_cast<World*>(
 
 ColliderProxy* World::FindMutable(uint32_t id) {
   auto it = LowerById(colliders_, id);
-  return it != colliders_.end() && (*it)->id == id ? it->get() : nullptr;
+  return it != colliders_.end() && (*it)->id == id && (*it)->component ? it->get() : nullptr;
+}
+
+void World::Compact() {
+  assert(dirtyCompounds_.empty() && "compounds are flushed before tombstones go");
+  if (removedColliders_ > 0) {
+    std::erase_if(colliders_, [](const std::unique_ptr<ColliderProxy>& p) { return !p->component; });
+    removedColliders_ = 0;
+  }
+  if (removedBodies_ > 0) {
+    std::erase_if(bodies_, [](const std::unique_ptr<BodyProxy>& b) { return !b->component; });
+    removedBodies_ = 0;
+  }
 }
 
 // ---- registration -------------------------------------------------------------------------------
@@ -126,7 +143,7 @@ void World::Add(Collider& c) {
   c.proxy_ = p.get();
   ColliderProxy& ref = *p;
   colliders_.push_back(std::move(p));
-  Reconcile(ref, true);
+  Reconcile(ref, true, true);
   FlushCompounds();
 }
 
@@ -134,10 +151,19 @@ void World::Remove(Collider& c) {
   ColliderProxy* p = c.proxy_;
   if (!p || p->world != this) return;
   Unplace(*p);
+  SetBody(*p, nullptr);
   c.proxy_ = nullptr;
-  auto it = LowerById(colliders_, p->id);
-  if (it != colliders_.end() && it->get() == p) colliders_.erase(it);
+  // A tombstone until the next step's compaction: nothing can reach it, every pass skips it.
+  p->component = nullptr;
+  p->object.setCollisionShape(nullptr);
+  p->shape = ShapeData{};
+  p->builtFrom.reset();
+  p->key = ShapeKey{};
+  p->layerBits = 0;
+  ++removedColliders_;
   FlushCompounds();  // before anything reads a compound that pointed at the freed shape
+  // Without steps (time stopped) the tombstones would pile up: compact once they are most of the list.
+  if (removedColliders_ > 64 && removedColliders_ * 2 > colliders_.size()) Compact();
 }
 
 void World::Add(Rigidbody& rb) {
@@ -147,8 +173,7 @@ void World::Add(Rigidbody& rb) {
   b->id = nextId_++;
   b->world = this;
   b->component = &rb;
-  b->compound = std::make_unique<btCompoundShape>();
-  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b->compound.get());
+  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &noShape_);
   b->body = std::make_unique<btRigidBody>(info);
   b->body->setUserPointer(b.get());
   b->body->setFlags(b->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -160,7 +185,7 @@ void World::Add(Rigidbody& rb) {
   // Colliders already registered below the body start moving with it now, so queries and
   // attachedRigidbody agree with the body before the next step.
   for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true))
-    if (c->proxy_ && c->proxy_->world == this) Reconcile(*c->proxy_);
+    if (c->proxy_ && c->proxy_->world == this) Reconcile(*c->proxy_, false, true);
   FlushCompounds();
 }
 
@@ -169,12 +194,15 @@ void World::Remove(Rigidbody& rb) {
   if (!b || b->world != this) return;
   b->removing = true;
   rb.proxy_ = nullptr;  // FindBody now passes over it
-  for (auto& p : colliders_)
-    if (p->body == b) Reconcile(*p);
+  // Each carried collider moves to the next body up, or becomes static; that takes it off the list.
+  const std::vector<ColliderProxy*> carried = b->carried;
+  for (ColliderProxy* p : carried) Reconcile(*p, false, true);
+  assert(b->carried.empty());
   RemoveFromWorld(*b);
-  auto it = LowerById(bodies_, b->id);
-  if (it != bodies_.end() && it->get() == b) bodies_.erase(it);
+  b->component = nullptr;  // a tombstone until the next step's compaction
+  ++removedBodies_;
   FlushCompounds();
+  if (removedBodies_ > 64 && removedBodies_ * 2 > bodies_.size()) Compact();
 }
 
 void World::Refresh(Collider& c) {
@@ -187,9 +215,9 @@ void World::MigrateStrays() {
   std::vector<Ref<Rigidbody>> bodies;
   std::vector<Ref<Collider>> colliders;
   for (auto& b : bodies_)
-    if (b->component->gameObject().scene() != scene_) bodies.emplace_back(b->component);
+    if (b->component && b->component->gameObject().scene() != scene_) bodies.emplace_back(b->component);
   for (auto& p : colliders_)
-    if (p->component->gameObject().scene() != scene_) colliders.emplace_back(p->component);
+    if (p->component && p->component->gameObject().scene() != scene_) colliders.emplace_back(p->component);
   if (bodies.empty() && colliders.empty()) return;
   for (auto& c : colliders) Remove(*c);
   for (auto& rb : bodies) Remove(*rb);
@@ -217,13 +245,20 @@ BodyProxy* World::FindBody(const Collider& c) const {
   return nullptr;
 }
 
-void World::Reconcile(ColliderProxy& p, bool forceShape) {
+void World::Reconcile(ColliderProxy& p, bool forceShape, bool lookUp) {
   Collider& c = *p.component;
-  BodyProxy* body = FindBody(c);
+  const Transform& t = c.transform();
+  const uint64_t stamp = t.ChangeStamp();
+  BodyProxy* body = p.body;
+  if (lookUp || stamp != p.foundAt) {
+    body = FindBody(c);
+    p.scale = t.lossyScale();
+    p.foundAt = stamp;
+  }
   const Role role = c.isTrigger ? Role::Trigger : (body ? Role::BodyChild : Role::Static);
   // Bullet cannot simulate a moving triangle soup, and triggers are tested as convex shapes.
   const bool hull = c.isTrigger || (body && !body->component->isKinematic);
-  const ShapeKey key = MakeShapeKey(c, hull, c.transform().lossyScale());
+  const ShapeKey key = MakeShapeKey(c, hull, p.scale);
   const int layer = c.gameObject().layer;
   const bool moved = role != p.role || body != p.body;
   const bool reshaped = forceShape || !(key == p.key);
@@ -241,7 +276,7 @@ void World::Reconcile(ColliderProxy& p, bool forceShape) {
   }
   Unplace(p);
   p.role = role;
-  p.body = body;
+  SetBody(p, body);
   p.layer = layer;
   p.layerBits = LayerBit(layer);
   p.dynamic = false;
@@ -282,11 +317,10 @@ void World::Unplace(ColliderProxy& p) {
       if (p.body) {
         auto& v = p.body->children;
         v.erase(std::remove(v.begin(), v.end(), &p), v.end());
-        p.body->compoundDirty = true;
+        MarkCompoundDirty(*p.body);
         // The body may be using this collider's shape itself, which is about to change or go:
-        // point it at the compound until the rebuild settles which shape it uses.
-        if (p.body->body->getCollisionShape() != p.body->compound.get())
-          p.body->body->setCollisionShape(p.body->compound.get());
+        // point it at no shape until the rebuild settles which shape it uses.
+        if (p.body->body->getCollisionShape() == p.shape.shape.get()) p.body->body->setCollisionShape(&noShape_);
       }
       break;
     case Role::Trigger: break;
@@ -308,10 +342,25 @@ void World::Place(ColliderProxy& p) {
       v.insert(std::upper_bound(v.begin(), v.end(), &p,
                                 [](const ColliderProxy* a, const ColliderProxy* b) { return a->id < b->id; }),
                &p);
-      p.body->compoundDirty = true;
+      MarkCompoundDirty(*p.body);
       break;
     }
     case Role::Trigger: PoseFromTransform(p); break;
+  }
+}
+
+void World::SetBody(ColliderProxy& p, BodyProxy* body) {
+  if (p.body == body) return;
+  auto byId = [](const ColliderProxy* a, const ColliderProxy* b) { return a->id < b->id; };
+  if (p.body) {
+    auto& v = p.body->carried;
+    auto it = std::lower_bound(v.begin(), v.end(), &p, byId);
+    if (it != v.end() && *it == &p) v.erase(it);
+  }
+  p.body = body;
+  if (body) {
+    auto& v = body->carried;
+    v.insert(std::upper_bound(v.begin(), v.end(), &p, byId), &p);
   }
 }
 
@@ -343,22 +392,28 @@ btTransform World::LocalInBody(const ColliderProxy& p) const {
 
 void World::RebuildCompound(BodyProxy& b) {
   b.compoundDirty = false;
-  btCompoundShape& cs = *b.compound;
-  // Removing children never touches the shapes they point to, some of which may be gone already.
-  while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
   b.shapes.clear();
   for (ColliderProxy* c : b.children) {
     c->local = LocalInBody(*c);
-    if (!c->shape.shape) continue;
-    cs.addChildShape(c->local, c->shape.shape.get());
-    b.shapes.push_back(c);
+    if (c->shape.shape) b.shapes.push_back(c);
   }
-  cs.recalculateLocalAabb();
   // A body of one convex collider (a ball, a fruit, a demolition piece) uses that shape itself,
   // its Bullet frame moved to the collider's centre: Bullet's continuous collision only sweeps
-  // convex bodies, it is cheaper, and the body turns about the shape's own centre.
-  const bool direct = cs.getNumChildShapes() == 1 && b.shapes[0]->shape.shape->isConvex();
-  btCollisionShape* use = direct ? b.shapes[0]->shape.shape.get() : b.compound.get();
+  // convex bodies, it is cheaper, and the body turns about the shape's own centre. A body without
+  // a shape uses the world's empty one. Only the rest get a compound, made when first needed.
+  const bool direct = b.shapes.size() == 1 && b.shapes[0]->shape.shape->isConvex();
+  btCollisionShape* use = &noShape_;
+  if (direct) {
+    use = b.shapes[0]->shape.shape.get();
+  } else if (!b.shapes.empty() || b.compound) {
+    if (!b.compound) b.compound = std::make_unique<btCompoundShape>();
+    btCompoundShape& cs = *b.compound;
+    // Removing children never touches the shapes they point to, some of which may be gone already.
+    while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
+    for (ColliderProxy* c : b.shapes) cs.addChildShape(c->local, c->shape.shape.get());
+    cs.recalculateLocalAabb();
+    if (!b.shapes.empty()) use = &cs;
+  }
   const btTransform offset = direct ? b.shapes[0]->local : btTransform::getIdentity();
   const btTransform objectPose = b.ObjectPose();
   const btTransform objectBefore = b.body->getInterpolationWorldTransform() * b.offset.inverse();
@@ -371,12 +426,27 @@ void World::RebuildCompound(BodyProxy& b) {
   RemoveFromWorld(b);
   b.body->setCollisionShape(use);
   UpdateMass(b);
+  // A body asleep on a collider it has just lost (or in a place its new one overlaps) must move:
+  // only a sleeping one is woken, an awake one keeps its rest timer.
+  if (!b.kinematic && !b.body->isActive()) b.body->activate(true);
   for (ColliderProxy* c : b.children) PoseFromBody(*c);
   if (wasIn) AddToWorld(b);
 }
 
+void World::MarkCompoundDirty(BodyProxy& b) {
+  if (b.compoundDirty) return;
+  b.compoundDirty = true;
+  dirtyCompounds_.push_back(&b);
+}
+
 void World::FlushCompounds() {
-  for (auto& b : bodies_)
+  if (dirtyCompounds_.empty()) return;
+  // In id order, as every pass that adds bodies to Bullet's world: its insertion order is the
+  // simulation's order.
+  std::vector<BodyProxy*> dirty;
+  dirty.swap(dirtyCompounds_);
+  std::sort(dirty.begin(), dirty.end(), [](const BodyProxy* a, const BodyProxy* b) { return a->id < b->id; });
+  for (BodyProxy* b : dirty)
     if (b->compoundDirty && !b->removing) RebuildCompound(*b);
 }
 
@@ -387,7 +457,7 @@ void World::UpdateMass(BodyProxy& b) {
   } else {
     const float m = b.component->mass > 0 ? b.component->mass : 1e-4f;
     btVector3 inertia(0, 0, 0);
-    if (b.compound->getNumChildShapes() > 0)
+    if (!b.shapes.empty())
       body.getCollisionShape()->calculateLocalInertia(m, inertia);
     else
       inertia.setValue(0.1f * m, 0.1f * m, 0.1f * m);  // a solid ball of radius 0.5
@@ -396,7 +466,7 @@ void World::UpdateMass(BodyProxy& b) {
   body.updateInertiaTensor();
   // Continuous collision for anything that can move more than its own half thickness in a step:
   // falling pieces would otherwise pass through the road, whose mesh has no thickness at all.
-  if (b.compound->getNumChildShapes() > 0) {
+  if (!b.shapes.empty()) {
     btVector3 lo, hi;
     body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 half = (hi - lo) * 0.5f;

@@ -31,6 +31,7 @@ constexpr float kTouchDistance = 0.005f;
 void World::Step(float dt) {
   if (dt <= 0) return;
   MigrateStrays();
+  Compact();
   const bool refilter = matrixVersion_ != LayerMatrixVersion();
   matrixVersion_ = LayerMatrixVersion();
 
@@ -59,10 +60,12 @@ void World::Step(float dt) {
 
   WriteBack();
   for (auto& p : colliders_) {
-    if (p->role == Role::BodyChild)
-      PoseFromBody(*p);
-    else if (p->role == Role::Trigger)
+    if (p->role == Role::BodyChild) {
+      // A body asleep before and after the step has not moved (a teleport wakes it).
+      if (p->body->activeBeforeStep || p->body->body->isActive()) PoseFromBody(*p);
+    } else if (p->role == Role::Trigger) {
       PoseFromTransform(*p);
+    }
   }
   CollectCollisions();
   CollectTriggers();
@@ -75,7 +78,7 @@ void World::SyncChildPlacement(BodyProxy& b) {
     if (&c->component->transform() == &b.component->transform()) continue;
     const btTransform local = LocalInBody(*c);
     if (local.getOrigin() == c->local.getOrigin() && local.getRotation() == c->local.getRotation()) continue;
-    b.compoundDirty = true;
+    MarkCompoundDirty(b);
     return;
   }
 }

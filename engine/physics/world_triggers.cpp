@@ -28,8 +28,9 @@ bool Live(const Collider* c) { return c && c->isActiveAndEnabled() && !c->gameOb
 
 // Every enabled component of the collider's object and, when the collider sits below its rigid
 // body, of the body's object. Taken as references first: a callback may add or remove components.
-void Deliver(Collider& self, Collider& other, const PhysicsEvent& e) {
-  std::vector<Ref<Component>> receivers;
+// `receivers` is the caller's scratch, so a step's thousands of events do not allocate one each.
+void Deliver(Collider& self, Collider& other, const PhysicsEvent& e, std::vector<Ref<Component>>& receivers) {
+  receivers.clear();
   auto gather = [&](const GameObject& o) {
     for (const auto& c : o.components()) receivers.emplace_back(c.get());
   };
@@ -146,13 +147,14 @@ void World::Dispatch() {
   if (events_.empty()) return;
   std::vector<PhysicsEvent> events;
   events.swap(events_);
+  std::vector<Ref<Component>> receivers;
   for (const PhysicsEvent& e : events) {
     Collider* a = e.a.get();
     Collider* b = e.b.get();
     if (!Live(a) || !Live(b)) continue;
-    Deliver(*a, *b, e);
+    Deliver(*a, *b, e, receivers);
     if (!Live(a) || !Live(b)) continue;
-    Deliver(*b, *a, e);
+    Deliver(*b, *a, e, receivers);
   }
 }
 

@@ -4,9 +4,9 @@
 //
 // Roles of a registered collider:
 //   Static    its own btCollisionObject in the dynamics world.
-//   BodyChild a child shape of its rigid body's compound shape (a body of one convex collider at
-//             its origin uses that shape itself); its `object` is a query copy kept outside every
-//             world, placed after each step.
+//   BodyChild a child shape of its rigid body's compound shape (a body of one convex collider
+//             uses that shape itself, with no compound at all); its `object` is a query copy kept
+//             outside every world, placed after each step.
 //   Trigger   its `object` outside every world, tested after the step through a separate query
 //             world (own dispatcher and pools), so the dynamics world never sees a trigger and a
 //             run is bit-identical with or without them.
@@ -18,6 +18,10 @@
 //
 // Ids come from one counter per world in registration order; every list that decides an order
 // (compound children, world insertion, events) follows them, so runs are reproducible.
+//
+// Removal costs O(1) plus the proxy's own few links: a removed proxy stays in its list as a
+// tombstone (no component, no shape) and the lists are compacted once at the start of the next
+// step, so a frame that removes hundreds of pieces pays one pass, not one per piece.
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -62,6 +66,11 @@ struct ColliderProxy : ProxyBase {
   ShapeKey key;
   ShapeData shape;
   MeshPtr builtFrom;  // keeps the mesh a shape was built from alive, so its address stays unique
+  // The transform stamp at which `body` was looked up and `scale` read: while the transform (and
+  // so every ancestor) is unchanged, neither can have changed, except by a rigid body arriving or
+  // leaving, which reconciles the colliders it concerns itself.
+  uint64_t foundAt = 0;
+  Vec3 scale{1};
   // Declared after `shape`: destroyed first, while the shape it points to still exists.
   btCollisionObject object;
   bool inWorld = false;
@@ -77,10 +86,11 @@ struct ColliderProxy : ProxyBase {
 struct BodyProxy : ProxyBase {
   BodyProxy() : ProxyBase(Kind::Body) {}
   Rigidbody* component = nullptr;
-  std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btRigidBody> body;     // after `compound`: destroyed first
-  std::vector<ColliderProxy*> children;  // solid colliders, by id
-  std::vector<ColliderProxy*> shapes;    // compound child index → collider (children with a shape)
+  std::unique_ptr<btCompoundShape> compound;  // only for several shapes, or one that is not convex
+  std::unique_ptr<btRigidBody> body;          // after `compound`: destroyed first
+  std::vector<ColliderProxy*> children;       // solid colliders, by id
+  std::vector<ColliderProxy*> shapes;         // compound child index → collider (children with a shape)
+  std::vector<ColliderProxy*> carried;        // every collider whose `body` is this one, by id
   // Object frame → Bullet body frame. Identity for a compound; for a body of one convex collider
   // the body sits at that collider's centre, which then is its centre of mass.
   btTransform offset = btTransform::getIdentity();
@@ -160,7 +170,12 @@ class World : public SceneExtension {
 
  private:
   BodyProxy* FindBody(const Collider& c) const;
-  void Reconcile(ColliderProxy& p, bool forceShape = false);
+  // `lookUp` finds the collider's body and scale again even when its transform has not changed.
+  void Reconcile(ColliderProxy& p, bool forceShape = false, bool lookUp = false);
+  void SetBody(ColliderProxy& p, BodyProxy* body);
+  void MarkCompoundDirty(BodyProxy& b);
+  // Drops the tombstones of removed colliders and bodies (see the top of this file).
+  void Compact();
   void Unplace(ColliderProxy& p);
   void Place(ColliderProxy& p);
   void PoseFromTransform(ColliderProxy& p);
@@ -184,6 +199,9 @@ class World : public SceneExtension {
 
   Scene* scene_ = nullptr;
   uint32_t nextId_ = 1;
+  // The shape of every body that has none of its own (triggers only: a launched fruit). Never
+  // given a child; declared before the lists, so it outlives every body pointing at it.
+  btCompoundShape noShape_;
   uint64_t matrixVersion_ = 0;
   LayerFilter filter_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -203,8 +221,10 @@ class World : public SceneExtension {
   std::unique_ptr<btBroadphaseInterface> queryBroadphase_;
   std::unique_ptr<btCollisionWorld> queryWorld_;
 
-  std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // sorted by id
-  std::vector<std::unique_ptr<BodyProxy>> bodies_;         // sorted by id
+  std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // sorted by id; removed ones have no component
+  std::vector<std::unique_ptr<BodyProxy>> bodies_;         // sorted by id; removed ones have no component
+  size_t removedColliders_ = 0, removedBodies_ = 0;        // tombstones in the two lists
+  std::vector<BodyProxy*> dirtyCompounds_;                 // bodies with compoundDirty set
 
   std::vector<PairKey> triggerPairs_;  // overlapping after the last step, sorted
   std::vector<PairKey> contactPairs_;  // touching after the last step, sorted

@@ -158,13 +158,16 @@ TEST_F(DeliveryTest, EventsLeaveTheOutboxOnlyOnceTheirBatchIsAcknowledged) {
 TEST_F(DeliveryTest, AnAcknowledgementThatCannotBeSavedForgetsNothing) {
   app().NewScene("Empty");
   Level(1);
-  // The store's temporary file cannot be made: its save fails.
-  std::filesystem::create_directories(data().path() + "/prefs.json.tmp");
+  // A folder stands where the store's file goes, so the store cannot rename its new file over it:
+  // its save fails (temporary names are unique, so blocking one of them no longer would).
+  const std::string store = data().path() + "/prefs.json";
+  std::filesystem::remove(store);
+  std::filesystem::create_directories(store + "/in-the-way");
   Step(2);  // sent and acknowledged
   ASSERT_EQ(net.batches.size(), 1u);
   EXPECT_EQ(Seqs(Progression()), std::vector<int64_t>{1}) << "kept: its number is not saved anywhere else";
   EXPECT_GT(AnalyticsDelivery::RetryDelay(), 0);
-  std::filesystem::remove(data().path() + "/prefs.json.tmp");
+  std::filesystem::remove_all(store);
   StepSeconds(1.1f);
   ASSERT_EQ(net.batches.size(), 2u);
   EXPECT_EQ(Seqs(net.batches[1]), std::vector<int64_t>{1}) << "sent again; the collector drops the repeat";

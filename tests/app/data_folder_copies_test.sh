@@ -27,14 +27,15 @@ fail() {
   failed=1
 }
 
-# start NAME ARGS...: runs swingcut in the background with standard error on a pipe, and reads
-# that pipe until the line saying the data folder is locked (the copy then holds the folder).
-# Sets PID; the rest of standard error goes to $WORK/NAME.err.
+# start NAME ARGS...: runs swingcut in the background with its log (information on standard
+# output, warnings and errors on standard error) on a pipe, and reads that pipe until the line
+# saying the data folder is locked (the copy then holds the folder). Sets PID; the rest of the log
+# goes to $WORK/NAME.err.
 start() {
   local name=$1
   shift
   mkfifo "$WORK/$name.pipe"
-  "$SWINGCUT" --headless --seed 1 --assets "$ASSETS" "$@" >"$WORK/$name.out" 2>"$WORK/$name.pipe" &
+  "$SWINGCUT" --headless --seed 1 --assets "$ASSETS" "$@" >"$WORK/$name.pipe" 2>&1 &
   PID=$!
   pids+=("$PID")
   exec {fd}<"$WORK/$name.pipe"
@@ -55,7 +56,7 @@ start first --autoplay --levels 2 --data-dir "$data" --report "$WORK/first.json"
 first=$PID
 kill -STOP "$first"
 before=$(snapshot "$data")
-"$SWINGCUT" --headless --seed 1 --assets "$ASSETS" --autoplay --levels 1 --data-dir "$data" >/dev/null 2>"$WORK/second.err"
+"$SWINGCUT" --headless --seed 1 --assets "$ASSETS" --autoplay --levels 1 --data-dir "$data" >"$WORK/second.err" 2>&1
 status=$?
 after=$(snapshot "$data")
 kill -CONT "$first"
@@ -101,9 +102,9 @@ else
   frames=$(sed -n '/^backtrace:/,/^last log lines:/p' "$report" | grep -c '\[0x')
   [ "$frames" -ge 3 ] || fail "the report's backtrace has $frames frames"
 fi
-"$SWINGCUT" --headless --seed 1 --assets "$ASSETS" --frames 3 --data-dir "$data" >/dev/null 2>"$WORK/next.err"
+"$SWINGCUT" --headless --seed 1 --assets "$ASSETS" --frames 3 --data-dir "$data" >"$WORK/next.err" 2>&1
 [ "$(grep -c "the last run crashed; its report is $data/crash-report-seen.txt" "$WORK/next.err")" -eq 1 ] ||
   fail "the next start did not mention the report once: $(grep crash "$WORK/next.err")"
-"$SWINGCUT" --headless --seed 1 --assets "$ASSETS" --frames 3 --data-dir "$data" >/dev/null 2>"$WORK/third.err"
+"$SWINGCUT" --headless --seed 1 --assets "$ASSETS" --frames 3 --data-dir "$data" >"$WORK/third.err" 2>&1
 ! grep -q "crashed" "$WORK/third.err" || fail "the start after that mentioned the crash again"
 exit $failed

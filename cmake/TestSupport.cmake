@@ -4,6 +4,7 @@
 # A scratch assets folder copied from the repository's (header only, standard library).
 add_library(test_temp_assets INTERFACE)
 sc_headers(test_temp_assets tests/engine/core/temp_assets.h)
+sc_headers(test_temp_assets tests/engine/core/log_match.h)
 
 # The game's test fixtures: an app with the game installed, and a play scene on top of it.
 add_library(test_game_fixture INTERFACE)

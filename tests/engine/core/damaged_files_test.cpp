@@ -16,6 +16,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "temp_assets.h"
+#include "tests/engine/core/log_match.h"
 
 using namespace engine;
 
@@ -27,16 +28,6 @@ std::string Nested(int depth, const std::string& inner = "1") {
   return std::string(static_cast<size_t>(depth), '[') + inner + std::string(static_cast<size_t>(depth), ']');
 }
 
-bool AnyErrorHas(const LogCapture& log, std::initializer_list<std::string_view> parts) {
-  for (const LogLine& l : log.Lines()) {
-    if (l.level != LogLevel::Error) continue;
-    bool all = true;
-    for (std::string_view p : parts) all &= l.text.find(p) != std::string::npos;
-    if (all) return true;
-  }
-  return false;
-}
-
 // An object "name" that is not a text used to escape the loader as a JSON type error.
 TEST(DamagedFiles, AnObjectNameThatIsNotTextIsALoadErrorNamingTheField) {
   AppConfig cfg;
@@ -46,7 +37,7 @@ TEST(DamagedFiles, AnObjectNameThatIsNotTextIsALoadErrorNamingTheField) {
   std::shared_ptr<Template> tpl =
       LoadTemplateFile(kFixtures + "/object_name_number.json", "object_name_number", app.resources());
   EXPECT_EQ(tpl, nullptr);
-  EXPECT_TRUE(AnyErrorHas(log, {"object_name_number", "name", "expected a text", "number 7"}));
+  EXPECT_TRUE(testing_support::AnErrorHas(log, {"object_name_number", "name", "expected a text", "number 7"}));
 
   for (const char* scene : {R"({"objects": [{"name": {"a": 1}}]})",
                             R"({"objects": [{"name": "A", "components": [{"type": "X", "enabled": "yes"}]}]})",
@@ -54,7 +45,7 @@ TEST(DamagedFiles, AnObjectNameThatIsNotTextIsALoadErrorNamingTheField) {
     SCOPED_TRACE(scene);
     LogCapture each;
     EXPECT_EQ(LoadSceneText(scene, "Scenes/Bad.json", "Bad", app.resources()), nullptr);
-    EXPECT_TRUE(AnyErrorHas(each, {"Bad"}));
+    EXPECT_TRUE(testing_support::AnErrorHas(each, {"Bad"}));
   }
 }
 
@@ -67,7 +58,7 @@ TEST(DamagedFiles, DeepNestingIsRefusedBeforeAnythingWalksIt) {
   const std::string deep = R"({"objects": [{"name": "A", "position": )" + Nested(100000) + "}]}";
   LogCapture log;
   EXPECT_EQ(LoadSceneText(deep, "Scenes/Deep.json", "Deep", app.resources()), nullptr);
-  EXPECT_TRUE(AnyErrorHas(log, {"Scenes/Deep.json", "nested more than"}));
+  EXPECT_TRUE(testing_support::AnErrorHas(log, {"Scenes/Deep.json", "nested more than"}));
 
   nlohmann::json out;
   std::string error;
@@ -119,7 +110,7 @@ TEST(DamagedFiles, APrefsEntryThatCannotBeReadIsSetAsideAlone) {
     const std::string aside = AsideFile(dir);
     ASSERT_FALSE(aside.empty());
     EXPECT_EQ(dir.Read(aside), text);
-    EXPECT_TRUE(AnyErrorHas(log, {"\"Bad\"", c.why, aside}));
+    EXPECT_TRUE(testing_support::AnErrorHas(log, {"\"Bad\"", c.why, aside}));
     ASSERT_TRUE(s.Save());
     LogCapture again;
     PrefStore reread(dir.path());

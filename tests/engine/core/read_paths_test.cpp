@@ -16,6 +16,7 @@
 #include "engine/core/prefs.h"
 #include "engine/core/resources.h"
 #include "temp_assets.h"
+#include "tests/engine/core/log_match.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -27,16 +28,6 @@ void MakeLoop(const std::string& path) {
   const std::string other = path + ".other";
   ASSERT_EQ(::symlink(other.c_str(), path.c_str()), 0);
   ASSERT_EQ(::symlink(path.c_str(), other.c_str()), 0);
-}
-
-bool AnErrorHas(const LogCapture& log, std::initializer_list<std::string_view> parts) {
-  for (const LogLine& l : log.Lines()) {
-    if (l.level != LogLevel::Error) continue;
-    bool all = true;
-    for (std::string_view p : parts) all &= l.text.find(p) != std::string::npos;
-    if (all) return true;
-  }
-  return false;
 }
 
 TEST(ReadPaths, EachKindOfEntryIsToldApartWithASentence) {
@@ -110,18 +101,18 @@ TEST(ReadPaths, AResourceBehindALoopOrAFolderFailsNamingTheFile) {
     SCOPED_TRACE(c.path);
     LogCapture log;
     EXPECT_EQ(app.resources().Load<Template>(c.path), nullptr);
-    EXPECT_TRUE(AnErrorHas(log, {c.file, c.problem}));
+    EXPECT_TRUE(testing_support::AnErrorHas(log, {c.file, c.problem}));
   }
   LogCapture log;
   EXPECT_EQ(app.resources().Load<TextAsset>("game_data"), nullptr);
-  EXPECT_TRUE(AnErrorHas(log, {d + "/game_data.json", "is a loop of symbolic links"}));
+  EXPECT_TRUE(testing_support::AnErrorHas(log, {d + "/game_data.json", "is a loop of symbolic links"}));
   EXPECT_FALSE(app.resources().Exists("game_data.json"));
 
   // A scene file behind a loop, and a scenes folder that is one.
   MakeLoop(d + "/Scenes");
   LogCapture scenes;
   EXPECT_FALSE(app.LoadSceneNow("Launch"));
-  EXPECT_TRUE(AnErrorHas(scenes, {d + "/Scenes/Launch.json", "is a loop of symbolic links"}));
+  EXPECT_TRUE(testing_support::AnErrorHas(scenes, {d + "/Scenes/Launch.json", "is a loop of symbolic links"}));
 }
 
 // The save file as a loop, or as a folder: kept aside like any damaged store, and the game starts
@@ -138,7 +129,9 @@ TEST(ReadPaths, ASaveFileThatCannotBeReadIsKeptAsideAndTheStoreStartsFresh) {
     }
     LogCapture log;
     PrefStore prefs(dir.path());
-    EXPECT_TRUE(AnErrorHas(log, {store, loop ? "is a loop of symbolic links" : "is a folder, not a file", "kept as"}));
+    EXPECT_TRUE(
+        testing_support::AnErrorHas(log, {store, loop ? "is a loop of symbolic links" : "is a folder, not a file",
+                                          "kept as"}));
     EXPECT_FALSE(prefs.HasKey("Level"));
     prefs.SetInt("Level", 4);
     EXPECT_TRUE(prefs.Save());

@@ -14,6 +14,7 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/transform.h"
 #include "temp_assets.h"
+#include "tests/engine/core/log_match.h"
 
 using namespace engine;
 
@@ -29,16 +30,6 @@ struct CycleCase {
   std::vector<TemplateFile> files;  // the first is loaded
   std::vector<std::string> logged;  // every piece appears in one error line
 };
-
-bool AnErrorHasAll(const LogCapture& log, const std::vector<std::string>& parts) {
-  for (const LogLine& l : log.Lines()) {
-    if (l.level != LogLevel::Error) continue;
-    bool all = true;
-    for (const std::string& p : parts) all &= l.text.find(p) != std::string::npos;
-    if (all) return true;
-  }
-  return false;
-}
 
 std::string ChildOf(const std::string& name, const std::string& tpl) {
   return R"({"name": ")" + name + R"(", "children": [{"template": "Prefab/)" + tpl + R"("}]})";
@@ -69,7 +60,7 @@ TEST(TemplateCycles, ACycleIsRefusedWithTheChainOfTemplates) {
     App app(cfg);
     LogCapture log;
     EXPECT_EQ(app.resources().Load<Template>("Prefab/" + c.files.front().name), nullptr);
-    EXPECT_TRUE(AnErrorHasAll(log, c.logged));
+    EXPECT_TRUE(testing_support::AnErrorHasAll(log, c.logged));
     // The refusal is not remembered as a success: asking again is refused again, not served a
     // half-built tree.
     EXPECT_EQ(app.resources().Load<Template>("Prefab/" + c.files.front().name), nullptr);
@@ -118,9 +109,10 @@ TEST(TemplateCycles, NestingHasADepthLimitWithItsOwnMessage) {
     App app(cfg);
     LogCapture log;
     EXPECT_EQ(app.resources().Load<Template>("Prefab/T0"), nullptr);
-    EXPECT_TRUE(AnErrorHasAll(log, {"nested more than " + std::to_string(kMaxResourceNesting) + " deep",
-                                    "Prefab/T0 → Prefab/T1"}));
-    EXPECT_FALSE(AnErrorHasAll(log, {"a cycle"}));
+    EXPECT_TRUE(
+        testing_support::AnErrorHasAll(log, {"nested more than " + std::to_string(kMaxResourceNesting) + " deep",
+                                             "Prefab/T0 → Prefab/T1"}));
+    EXPECT_FALSE(testing_support::AnErrorHasAll(log, {"a cycle"}));
   }
 }
 
@@ -166,7 +158,7 @@ TEST(TemplateCycles, ObjectCountsHaveLimitsThatNameTheFile) {
     if (c.loads) {
       EXPECT_EQ(log.Errors(), 0);
     } else {
-      EXPECT_TRUE(AnErrorHasAll(log, c.logged));
+      EXPECT_TRUE(testing_support::AnErrorHasAll(log, c.logged));
     }
   }
 }

@@ -17,20 +17,11 @@
 #include "engine/core/resources.h"
 #include "engine/path/path.h"
 #include "engine/path/path_creator.h"
+#include "tests/engine/core/log_match.h"
 
 using namespace engine;
 
 namespace {
-
-bool AnErrorHas(const LogCapture& log, std::initializer_list<std::string_view> parts) {
-  for (const LogLine& l : log.Lines()) {
-    if (l.level != LogLevel::Error) continue;
-    bool all = true;
-    for (std::string_view p : parts) all &= l.text.find(p) != std::string::npos;
-    if (all) return true;
-  }
-  return false;
-}
 
 // A level as the game authors one, cut to its road: "plane/PathCreate" carries the PathCreator.
 std::string LevelWithPoints(const nlohmann::json& points) {
@@ -66,8 +57,8 @@ TEST(PathPoints, ALevelWhoseRoadCannotBeBuiltIsRefusedNamingTheLevelFileAndObjec
     InstallPath(app);
     LogCapture log;
     EXPECT_EQ(app.resources().Load<Template>("Level/Level_1"), nullptr);
-    EXPECT_TRUE(AnErrorHas(log, {dir.path() + "/Level/Level_1.json", "plane/PathCreate", "PathCreator", "\"points\"",
-                                 c.problem}));
+    EXPECT_TRUE(testing_support::AnErrorHas(log, {dir.path() + "/Level/Level_1.json", "plane/PathCreate", "PathCreator",
+                                                  "\"points\"", c.problem}));
   }
 }
 

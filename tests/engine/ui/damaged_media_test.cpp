@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
+#include "tests/engine/core/log_match.h"
 #include "tests/engine/core/temp_assets.h"
 
 namespace ui_test {
@@ -28,16 +29,6 @@ using namespace engine;
 std::string ReadFile(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool AnErrorHas(const LogCapture& log, std::initializer_list<std::string_view> parts) {
-  for (const LogLine& l : log.Lines()) {
-    if (l.level != LogLevel::Error) continue;
-    bool all = true;
-    for (std::string_view p : parts) all &= l.text.find(p) != std::string::npos;
-    if (all) return true;
-  }
-  return false;
 }
 
 std::string SetByte(std::string s, size_t at, char value) {
@@ -76,8 +67,8 @@ TEST(DamagedPictures, EachDamageIsNamedAndTheDecoderNeverSeesIt) {
     SCOPED_TRACE(c.what);
     LogCapture log;
     EXPECT_EQ(LoadTextureMemory(c.bytes, "Sprite/damaged.png"), nullptr);
-    EXPECT_TRUE(AnErrorHas(log, {"Sprite/damaged.png", c.problem}));
-    EXPECT_FALSE(AnErrorHas(log, {"unknown image type"}));
+    EXPECT_TRUE(testing_support::AnErrorHas(log, {"Sprite/damaged.png", c.problem}));
+    EXPECT_FALSE(testing_support::AnErrorHas(log, {"unknown image type"}));
   }
 }
 
@@ -102,7 +93,7 @@ TEST(DamagedFonts, AFontThatIsNotCompleteIsRefusedNamingTheFile) {
     dir.Write("Font/Broken.ttf", c.bytes);
     LogCapture log;
     EXPECT_EQ(Font::FromFile(dir.path() + "/Font/Broken.ttf"), nullptr);
-    EXPECT_TRUE(AnErrorHas(log, {dir.path() + "/Font/Broken.ttf", c.problem}));
+    EXPECT_TRUE(testing_support::AnErrorHas(log, {dir.path() + "/Font/Broken.ttf", c.problem}));
   }
 }
 
@@ -126,7 +117,7 @@ TEST(FontFallback, ATextWhoseFaceCannotBeReadIsDrawnWithTheOtherFace) {
     Font* drawn = text->ResolvedFont();
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(drawn, app.resources().Load<Font>(bold ? "Font/Default" : "Font/Bold").get());
-    EXPECT_TRUE(AnErrorHas(log, {damaged, "truncated", "fall back to the other face"}));
+    EXPECT_TRUE(testing_support::AnErrorHas(log, {damaged, "truncated", "fall back to the other face"}));
   }
 }
 

@@ -114,7 +114,9 @@ xdotool windowfocus --sync "$WIN" 2>/dev/null
 sleep 0.3
 xdotool key --clearmodifiers F11
 wait_size 1920 1080
-sleep 1
+# The window manager's answer is in; the game's next frames, at the new size, may take a while
+# under the sanitizers beside a full test run.
+sleep 3
 stop
 grep -q "^480 800 fullscreen$" "$DATA/window.txt" || fail "in fullscreen window.txt holds \"$(cat "$DATA/window.txt")\""
 grep -q "platform: fullscreen" "$WORK/run.log" || fail "no line about going fullscreen"

@@ -92,7 +92,7 @@ start resized
 wait_size "$W" "$H"
 xdotool windowsize --sync "$WIN" 480 800
 wait_size 480 800
-sleep 1
+sleep 3  # as below: the game's frames at the new size may lag the window manager
 stop
 grep -q "^480 800 windowed$" "$DATA/window.txt" || fail "after a resize window.txt holds \"$(cat "$DATA/window.txt")\""
 python3 - "$WORK/resized.png" <<'PY' || fail "the resized window's picture"

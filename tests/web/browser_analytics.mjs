@@ -14,27 +14,11 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
+import { parseArgs, skip, check, finish } from './checks.mjs';
 import { Browser, CHROMIUM } from './browser.mjs';
 import { serve } from './serve.mjs';
 
-const SKIP = 77;
-const args = {};
-for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-const { source } = args;
-if (!source) {
-  console.error('usage: browser_analytics.mjs --source REPO');
-  process.exit(2);
-}
-let failures = 0;
-function check(ok, what, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
-  if (!ok) failures++;
-  return ok;
-}
-function skip(why) {
-  console.log(`SKIPPED: ${why}`);
-  process.exit(SKIP);
-}
+const { source } = parseArgs('browser_analytics.mjs --source REPO', ['source']);
 
 if (!existsSync(CHROMIUM)) skip(`Chromium is not installed at ${CHROMIUM} (bash scripts/setup.sh web installs it)`);
 if (spawnSync('em++', ['--version']).status !== 0) skip('emscripten is not installed (bash scripts/setup.sh web)');
@@ -103,5 +87,4 @@ try {
   collector.kill();
   rmSync(folder, { recursive: true, force: true });
 }
-console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
-process.exit(failures ? 1 : 0);
+finish();

@@ -14,28 +14,11 @@ import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, mkdirSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { parseArgs, skip, check, finish } from './checks.mjs';
 import { Browser, CHROMIUM } from './browser.mjs';
 import { serve } from './serve.mjs';
 
-const SKIP = 77;
-const args = {};
-for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-const { swingcut, source, out } = args;
-if (!swingcut || !source || !out) {
-  console.error('usage: browser_smoke.mjs --swingcut EXE --source REPO --out DIR');
-  process.exit(2);
-}
-
-function skip(why) {
-  console.log(`SKIPPED: ${why}`);
-  process.exit(SKIP);
-}
-let failures = 0;
-function check(ok, what, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
-  if (!ok) failures++;
-  return ok;
-}
+const { swingcut, source, out } = parseArgs('browser_smoke.mjs --swingcut EXE --source REPO --out DIR', ['swingcut', 'source', 'out']);
 
 // The phone the page is shown on: 390 x 844 CSS pixels at a device pixel ratio of 3.
 const PHONE = { width: 390, height: 844, scale: 3 };
@@ -120,5 +103,4 @@ try {
   await server.close();
   rmSync(nativeData, { recursive: true, force: true });
 }
-console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
-process.exit(failures ? 1 : 0);
+finish();

@@ -18,28 +18,12 @@
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { parseArgs, skip, check, finish, failureCount } from './checks.mjs';
 import { Browser, CHROMIUM } from './browser.mjs';
 import { serve } from './serve.mjs';
 import { decodePng, comparePictures } from './png.mjs';
 
-const SKIP = 77;
-const args = {};
-for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-const { source, out } = args;
-if (!source || !out) {
-  console.error('usage: page_test.mjs --source REPO --out DIR');
-  process.exit(2);
-}
-function skip(why) {
-  console.log(`SKIPPED: ${why}`);
-  process.exit(SKIP);
-}
-let failures = 0;
-function check(ok, what, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
-  if (!ok) failures++;
-  return ok;
-}
+const { source, out } = parseArgs('page_test.mjs --source REPO --out DIR', ['source', 'out']);
 
 const PHONE = { width: 390, height: 844, scale: 3 };
 const SIDEWAYS = { width: 844, height: 390, scale: 3 };
@@ -212,6 +196,5 @@ try {
 } finally {
   if (server) await server.close();
 }
-writeFileSync(join(out, 'page_test.log'), `${failures} failures\n`);
-console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
-process.exit(failures ? 1 : 0);
+writeFileSync(join(out, 'page_test.log'), `${failureCount()} failures\n`);
+finish();

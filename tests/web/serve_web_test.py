@@ -13,9 +13,9 @@ import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("serve_web", os.path.join(HERE, "..", "..", "scripts", "serve_web.py"))
-serve_web = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(serve_web)
+loader_entry = importlib.util.spec_from_file_location("serve_web", os.path.join(HERE, "..", "..", "scripts", "serve_web.py"))
+serve_web = importlib.util.module_from_spec(loader_entry)
+loader_entry.loader.exec_module(serve_web)
 
 
 class ServeWeb(unittest.TestCase):

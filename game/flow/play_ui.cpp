@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
@@ -10,12 +11,17 @@
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/common/constants.h"
 #include "game/common/data_center.h"
+#include "game/common/level_tally.h"
+#include "game/common/play_session.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/rocker_panel.h"
 #include "game/interface/audio_manager.h"
@@ -46,6 +52,36 @@ engine::Text* LabelOn(engine::Transform& child) {
   if (!t) engine::LogErrorF("PlayUI: the progress bar's child \"{}\" has no Text", child.gameObject().name);
   return t;
 }
+// A new element under `parent` laid out as `like` is laid out in its own parent (named apart, so
+// that a search by name still finds the original).
+engine::Transform& LayoutCopy(const engine::RectTransform& like, engine::Transform& parent) {
+  engine::GameObject* o = engine::CreateUiObject(like.gameObject().name + " (layout)", &parent);
+  o->layer = like.gameObject().layer;
+  o->transform().SetLocalScale(like.transform().localScale());
+  auto* rt = o->GetComponent<engine::RectTransform>();
+  rt->SetAnchors(like.anchorMin(), like.anchorMax());
+  rt->SetPivot(like.pivot());
+  rt->SetSizeDelta(like.sizeDelta());
+  rt->SetAnchoredPosition(like.anchoredPosition());
+  return o->transform();
+}
+
+// The chain of elements from `space`'s parent down to `element`'s parent, copied under `space`:
+// an element moved into the last copy keeps its anchoring at any screen size, as long as `space`
+// fills its parent. Null when `space`'s parent is not above `element`.
+engine::Transform* LayoutChainCopyIn(engine::Transform& space, const engine::Transform& element) {
+  engine::Transform* top = space.parent();
+  if (!top || !element.parent() || !element.parent()->IsChildOf(*top) || element.parent() == top) return nullptr;
+  std::vector<const engine::RectTransform*> chain;  // nearest the element first
+  for (engine::Transform* t = element.parent(); t != top; t = t->parent()) {
+    const auto* rt = t->gameObject().GetComponent<engine::RectTransform>();
+    if (!rt) return nullptr;
+    chain.push_back(rt);
+  }
+  engine::Transform* at = &space;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) at = &LayoutCopy(**it, *at);
+  return at;
+}
 }  // namespace
 
 void PlayUI::Start() {
@@ -56,9 +92,40 @@ void PlayUI::Start() {
   // lit over the dim rather than a bright icon on a dimmed pill.
   engine::GameObject* pill = ObjectOf(coinText);
   engine::Transform* pillParent = pill ? pill->transform().parent() : nullptr;
-  if (pillParent && pillParent != &transform() && pillParent->parent())
-    pillParent->SetParent(&moneyUISpace->transform(), true);
-  icon->transform().SetParent(&moneyUISpace->transform(), true);
+  const bool pillMoves = pillParent && pillParent != &transform() && pillParent->parent();
+  const bool besideIcon = !pillMoves || pillParent->parent() == icon->transform().parent();
+  // The two keep the anchoring they have in the top bar: a copy of the bar's layout chain inside
+  // the space holds them. Moved straight into the full-screen space they would be anchored to its
+  // middle, and a resize would carry them away from the level pill.
+  engine::Transform* holder = besideIcon ? LayoutChainCopyIn(moneyUISpace->transform(), icon->transform()) : nullptr;
+  if (!holder) {
+    engine::LogErrorF(
+        "PlayUI: the money space must be a sibling of an ancestor of \"{}\", and the counter's pill "
+        "beside it; the counter keeps its place only until the screen's size changes",
+        icon->name);
+    holder = &moneyUISpace->transform();
+  }
+  const bool keepWorld = holder == &moneyUISpace->transform();
+  if (pillMoves) pillParent->SetParent(holder, keepWorld);
+  icon->transform().SetParent(holder, keepWorld);
+  if (auto* rt = holder->gameObject().GetComponent<engine::RectTransform>()) rt->ForceUpdate();
+}
+
+void PlayUI::Update() {
+  if (!Tally().finale || !Session().IsPlayPhase()) return;
+  // The finale's fruit fly where the finger sweeps: the stick under the finger and the swipe hint
+  // would cover them. The sweep's own trail shows where the blade goes.
+  if (RockerPanel* r = rockerPanel.get(); r && r->isActive) {
+    r->isActive = false;
+    r->HideRocker();
+  }
+  engine::GameObject* hint = ObjectOf(tapAnimator);
+  if (!hint || !hint->activeSelf()) return;
+  engine::CanvasGroup* group = hint->GetComponent<engine::CanvasGroup>();
+  const float step = kHintFadeSeconds > 0 ? engine::Time::DeltaTime() / kHintFadeSeconds : 1.0f;
+  const float alpha = group ? std::max(0.0f, group->alpha - step) : 0.0f;
+  if (group) group->SetAlpha(alpha);
+  if (alpha <= 0) hint->SetActive(false);
 }
 
 void PlayUI::UpdateUI(int curLevel) {
@@ -87,7 +154,10 @@ void PlayUI::GameStartClick() {
   SetStartButton(false);
   ShowShopButton(false);
   ShowLevelLabels();
-  if (GameManager::Instance().curLevel <= 1 && tapAnimator) tapAnimator->gameObject().SetActive(true);
+  if (GameManager::Instance().curLevel <= 1 && tapAnimator) {
+    if (auto* group = tapAnimator->GetComponent<engine::CanvasGroup>()) group->SetAlpha(1);
+    tapAnimator->gameObject().SetActive(true);
+  }
 }
 
 void PlayUI::ShowLevelLabels() {

@@ -4,9 +4,11 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/objects.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "game/common/constants.h"
 #include "game/common/data_center.h"
+#include "game/common/level_tally.h"
 #include "game/flow/fly_coin.h"
 #include "game/flow/result_ui.h"
 #include "game/interface/bullet_char_panel.h"
@@ -14,6 +16,7 @@
 #include "game/interface/game_settings.h"
 #include "game/interface/gm_panel.h"
 #include "game/shop/settlement_panel.h"
+#include "game/world/player.h"
 #include "tests/game/flow/play_scene_fixture.h"
 
 namespace {
@@ -94,10 +97,15 @@ TEST_F(PlayUITest, AResultViewClearsTheTapHintStickAndBarFromThePlayLayer) {
 TEST_F(PlayUITest, TheMoneyIconMovesIntoItsSpaceWithoutMovingOnScreen) {
   ASSERT_TRUE(LoadScene("PlayScene"));
   auto* icon = Find<game::PlayUI>()->moneyIcon.get();
+  engine::Transform& pill = *Find<game::PlayUI>()->coinText->transform().parent();
   const engine::Vec3 before = icon->transform().position();
+  const engine::Vec3 pillBefore = pill.position();
   Step();
-  EXPECT_EQ(icon->transform().parent(), &ui().moneyUISpace->transform());
+  const engine::Transform& space = ui().moneyUISpace->transform();
+  EXPECT_TRUE(icon->transform().IsChildOf(space));
+  EXPECT_TRUE(pill.IsChildOf(space)) << "the pill goes along, under the icon";
   EXPECT_LT(glm::distance(icon->transform().position(), before), 0.01f);
+  EXPECT_LT(glm::distance(pill.position(), pillBefore), 0.01f);
 }
 
 TEST_F(PlayUITest, ADisabledCounterAnimatorIsOnlyEnabledByTheFirstPulse) {
@@ -225,6 +233,36 @@ TEST_F(PlayUITest, TheShopBadgeShowsANewUnlockUntilTheShopIsOpened) {
   StepSeconds(1.1f);
   ASSERT_EQ(prefs().GetInt("Level"), 5) << "the win is paid and stored";
   EXPECT_TRUE(badge()) << "the win put the second outfit on offer: the victory view's shop button says so";
+}
+
+// The finale's fruit fly where the finger sweeps: once they do, a finger down no longer brings up
+// the stick and the swipe hint fades out, so neither is drawn over the fruit.
+TEST_F(PlayUITest, TheStickAndTheSwipeHintLeaveTheFinalesFruitClear) {
+  StartLevel(1);
+  PressStart();
+  engine::GameObject& hint = ui().tapAnimator->gameObject();
+  engine::GameObject& stickPanel = *stick().panel;
+  auto* group = hint.GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(group, nullptr) << "the hint fades through its group";
+  EXPECT_TRUE(hint.activeInHierarchy()) << "level 1 shows the swipe hint on the road";
+  TouchDown(kOpenScreen);
+  EXPECT_TRUE(stickPanel.activeInHierarchy()) << "the stick follows the finger on the road";
+  TouchUp(kOpenScreen);
+
+  gm()->player->curVerticalSpeed = 30;  // to the road's end quickly
+  while (!game::Tally().finale && engine::Time::Now() < 60) Step();
+  ASSERT_TRUE(game::Tally().finale);
+  Step();
+  EXPECT_TRUE(hint.activeInHierarchy()) << "it fades rather than vanishing";
+  EXPECT_LT(group->alpha, 1.0f);
+  EXPECT_GT(group->alpha, 0.0f);
+  StepSeconds(game::PlayUI::kHintFadeSeconds);
+  EXPECT_FALSE(hint.activeInHierarchy()) << "gone once the fade is over";
+  TouchDown(kOpenScreen);
+  TouchMove(kOpenScreen + engine::Vec2(120, 0));
+  EXPECT_FALSE(stickPanel.activeInHierarchy()) << "no stick over the fruit";
+  TouchUp(kOpenScreen);
+  EXPECT_EQ(gm()->gp, game::GamePhase::Play) << "still the finale";
 }
 
 }  // namespace

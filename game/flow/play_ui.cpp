@@ -54,8 +54,12 @@ engine::Text* LabelOn(engine::Transform& child) {
 }
 // A new element under `parent` laid out as `like` is laid out in its own parent (named apart, so
 // that a search by name still finds the original).
+// An earlier copy under `parent` is reused, so that elements moved from one source share it.
 engine::Transform& LayoutCopy(const engine::RectTransform& like, engine::Transform& parent) {
-  engine::GameObject* o = engine::CreateUiObject(like.gameObject().name + " (layout)", &parent);
+  const std::string name = like.gameObject().name + " (layout)";
+  for (int i = 0; i < parent.childCount(); ++i)
+    if (engine::Transform* c = parent.GetChild(i); c->gameObject().name == name) return *c;
+  engine::GameObject* o = engine::CreateUiObject(name, &parent);
   o->layer = like.gameObject().layer;
   o->transform().SetLocalScale(like.transform().localScale());
   auto* rt = o->GetComponent<engine::RectTransform>();
@@ -87,28 +91,33 @@ engine::Transform* LayoutChainCopyIn(engine::Transform& space, const engine::Tra
 void PlayUI::Start() {
   engine::GameObject* icon = ObjectOf(moneyIcon);
   if (!icon || !moneyUISpace) return;
-  // moneyUISpace draws in front of the result views' dimmed backdrop, where the reward's coins fly
-  // into the counter: the counter's pill goes along (under the icon), so the whole counter stays
-  // lit over the dim rather than a bright icon on a dimmed pill.
+  // moneyUISpace draws in front of the result views' dimmed backdrop. The reward's coins fly into
+  // the counter there: the counter's pill goes along (under the icon), so the whole counter stays
+  // lit over the dim rather than a bright icon on a dimmed pill. The shop button the result views
+  // offer goes too: under the backdrop it would look switched off and a tap would not reach it.
   engine::GameObject* pill = ObjectOf(coinText);
   engine::Transform* pillParent = pill ? pill->transform().parent() : nullptr;
-  const bool pillMoves = pillParent && pillParent != &transform() && pillParent->parent();
-  const bool besideIcon = !pillMoves || pillParent->parent() == icon->transform().parent();
-  // The two keep the anchoring they have in the top bar: a copy of the bar's layout chain inside
-  // the space holds them. Moved straight into the full-screen space they would be anchored to its
-  // middle, and a resize would carry them away from the level pill.
-  engine::Transform* holder = besideIcon ? LayoutChainCopyIn(moneyUISpace->transform(), icon->transform()) : nullptr;
+  if (pillParent && pillParent != &transform() && pillParent->parent()) MoveOverTheDim(*pillParent);
+  MoveOverTheDim(icon->transform());
+  if (engine::GameObject* shop = ObjectOf(shopButton)) MoveOverTheDim(shop->transform());
+}
+
+void PlayUI::MoveOverTheDim(engine::Transform& element) {
+  engine::Transform& space = moneyUISpace->transform();
+  // The element keeps the anchoring it has where it was authored: a copy of its parents' layout
+  // chain inside the space holds it. Moved straight into the full-screen space it would be
+  // anchored to the space's own anchor point, and a resize would carry it out of line.
+  engine::Transform* holder = LayoutChainCopyIn(space, element);
   if (!holder) {
     engine::LogErrorF(
-        "PlayUI: the money space must be a sibling of an ancestor of \"{}\", and the counter's pill "
-        "beside it; the counter keeps its place only until the screen's size changes",
-        icon->name);
-    holder = &moneyUISpace->transform();
+        "PlayUI: the money space must be a sibling of an ancestor of \"{}\"; it keeps its place "
+        "only until the screen's size changes",
+        element.gameObject().name);
+    element.SetParent(&space, true);
+    return;
   }
-  const bool keepWorld = holder == &moneyUISpace->transform();
-  if (pillMoves) pillParent->SetParent(holder, keepWorld);
-  icon->transform().SetParent(holder, keepWorld);
-  if (auto* rt = holder->gameObject().GetComponent<engine::RectTransform>()) rt->ForceUpdate();
+  element.SetParent(holder, false);
+  if (auto* rt = element.gameObject().GetComponent<engine::RectTransform>()) rt->ForceUpdate();
 }
 
 void PlayUI::Update() {

@@ -19,6 +19,7 @@ class Button;
 class GameObject;
 class Image;
 class Text;
+class Transform;
 }  // namespace engine
 
 namespace game {
@@ -52,8 +53,9 @@ class PlayUI : public engine::Component {
   // How long the swipe hint takes to fade out once the finale's fruit fly.
   static constexpr float kHintFadeSeconds = 0.3f;
 
-  // Moves the money icon and the counter's pill into moneyUISpace, keeping their place on screen
-  // and their anchoring in the top bar (they follow it when the screen's size changes).
+  // Moves the money icon, the counter's pill and the shop button into moneyUISpace (over the
+  // result views' dim), keeping their place on screen and their anchoring (they follow the top bar
+  // and the screen's edges when the screen's size changes).
   void Start() override;
   // Once the finale throws fruit: the stick stops showing and the swipe hint fades out (over
   // kHintFadeSeconds when it has a CanvasGroup, at once otherwise), so neither covers the fruit.
@@ -93,6 +95,7 @@ class PlayUI : public engine::Component {
 
  private:
   void ShowLevelLabels();
+  void MoveOverTheDim(engine::Transform& element);
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/objects.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_input.h"
 #include "game/common/constants.h"
 #include "game/common/data_center.h"
 #include "game/common/level_tally.h"
@@ -263,6 +264,24 @@ TEST_F(PlayUITest, TheStickAndTheSwipeHintLeaveTheFinalesFruitClear) {
   EXPECT_FALSE(stickPanel.activeInHierarchy()) << "no stick over the fruit";
   TouchUp(kOpenScreen);
   EXPECT_EQ(gm()->gp, game::GamePhase::Play) << "still the finale";
+}
+
+// The result views dim the play layer: the shop button they show is drawn over the dim, lit, and
+// a tap on it opens the shop.
+TEST_F(PlayUITest, TheShopButtonOverTheVictoryViewIsLitAndOpensTheShop) {
+  StartLevel(2);
+  PressStart();
+  gm()->GameEnd(true);
+  StepSeconds(1.5f);
+  ASSERT_TRUE(ui().settlementPanel->gameObject().activeInHierarchy()) << "the victory view is up";
+  engine::Button* shop = ui().shopButton.get();
+  ASSERT_TRUE(shop->gameObject().activeInHierarchy());
+  const engine::Graphic* top = engine::UI::RaycastTop(CentreOf(*shop));
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(top->transform().IsChildOf(shop->transform())) << top->gameObject().name << " is over it";
+  Press(shop);
+  Step(2);
+  EXPECT_EQ(engine::ActiveSceneName(), "ShopScene");
 }
 
 }  // namespace

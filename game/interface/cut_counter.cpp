@@ -7,6 +7,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/common/level_tally.h"
 #include "game/common/play_session.h"
@@ -58,7 +59,8 @@ void CutCounter::Update() {
     shownCount_ = t.fruitsCut;
     if (engine::Text* text = countText.get()) text->SetText(std::to_string(shownCount_));
   }
-  Scale(countText.get(), PopScale(countAge_, kCountPop));
+  const float countScale = PopScale(countAge_, kCountPop);
+  Scale(countText.get(), countScale);
 
   const bool comboOn = t.combo >= 2 && engine::Time::Now() - t.lastCutAt <= kComboShown;
   if (comboOn && t.combo != shownCombo_) {
@@ -72,6 +74,7 @@ void CutCounter::Update() {
   shownCombo_ = comboOn ? t.combo : 0;
   Show(comboText.get(), comboOn);
   Scale(comboText.get(), PopScale(comboAge_, 0.5f));
+  if (comboOn) PlaceComboBeside(countScale);
 
   const bool wordOn = wordAge_ < kWordSeconds;
   Show(wordText.get(), wordOn);
@@ -82,6 +85,21 @@ void CutCounter::Update() {
     c.a = std::clamp(3 * (1 - wordAge_ / kWordSeconds), 0.0f, 1.0f);
     w->SetColor(c);
   }
+}
+
+void CutCounter::PlaceComboBeside(float countScale) {
+  engine::Text* count = countText.get();
+  engine::Text* combo = comboText.get();
+  auto* countRt = count ? count->GetComponent<engine::RectTransform>() : nullptr;
+  auto* comboRt = combo ? combo->GetComponent<engine::RectTransform>() : nullptr;
+  if (!countRt || !comboRt) return;
+  // The count grows with its digits and with its pop: a fixed place for the combo is overlapped by
+  // a three-digit count at its peak. The combo's left edge stays kComboGap right of the count's
+  // drawn right edge (the count is centred on its pivot).
+  const float half = 0.5f * count->preferredWidth() * countScale;
+  const float pivotShift = comboRt->pivot().x * comboRt->rect().width * combo->transform().localScale().x;
+  const float x = countRt->anchoredPosition().x + half + kComboGap + pivotShift;
+  comboRt->SetAnchoredPosition({x, comboRt->anchoredPosition().y});
 }
 
 void CutCounter::Describe() {

@@ -26,6 +26,7 @@ class CutCounter : public engine::Component {
   static constexpr float kCountPop = 0.35f;    // extra size at a pop's peak
   static constexpr float kWordSeconds = 1.1f;  // a streak word stays this long, fading at the end
   static constexpr double kComboShown = 0.6;   // a combo stays shown this long after its last cut
+  static constexpr float kComboGap = 16;       // canvas units between the count and the combo
 
   engine::Ref<engine::GameObject> counter;  // shown during the finale
   engine::Ref<engine::Text> countText;      // the number cut
@@ -38,6 +39,8 @@ class CutCounter : public engine::Component {
   static std::string_view StreakWord(int combo);
 
  private:
+  // Puts the combo just right of the count as it is drawn (its digits and its pop).
+  void PlaceComboBeside(float countScale);
   int shownCount_ = -1;
   int shownCombo_ = 0;
   float countAge_ = 1e9f;

@@ -14,6 +14,7 @@
 #include "game/flow/result_ui.h"
 #include "game/interface/bullet_char_panel.h"
 #include "game/interface/component_call.h"
+#include "game/interface/cut_counter.h"
 #include "game/interface/game_settings.h"
 #include "game/interface/gm_panel.h"
 #include "game/shop/settlement_panel.h"
@@ -282,6 +283,37 @@ TEST_F(PlayUITest, TheShopButtonOverTheVictoryViewIsLitAndOpensTheShop) {
   Press(shop);
   Step(2);
   EXPECT_EQ(engine::ActiveSceneName(), "ShopScene");
+}
+
+// The finale's count and its combo: the number cut and "×N" beside it, the combo clear of the
+// count however wide the count is and at the peak of its pop.
+TEST_F(PlayUITest, TheFinalesComboStandsClearOfTheCountAtItsPop) {
+  StartLevel(1);
+  PressStart();
+  game::CutCounter* counter = Find<game::CutCounter>();
+  ASSERT_NE(counter, nullptr);
+  engine::Text& count = *counter->countText;
+  engine::Text& combo = *counter->comboText;
+  game::LevelTally& t = game::Tally();
+  t.finale = true;
+  Step();  // the count first shows 0, without a pop
+  for (int cut : {3, 42, 187}) {
+    SCOPED_TRACE(cut);
+    t.fruitsCut = cut;
+    t.combo = cut;
+    t.lastCutAt = engine::Time::Now();
+    Step();
+    EXPECT_EQ(count.text, std::to_string(cut));
+    ASSERT_TRUE(combo.gameObject().activeInHierarchy());
+    EXPECT_EQ(combo.text, "\u00d7" + std::to_string(cut));
+    EXPECT_GT(count.transform().localScale().x, 1.2f) << "at the peak of its pop";
+    const float countRight = count.GetComponent<engine::RectTransform>()->WorldRect().center().x +
+                             0.5f * count.preferredWidth() * count.transform().localScale().x;
+    EXPECT_GE(combo.GetComponent<engine::RectTransform>()->WorldRect().x, countRight + 8)
+        << "the combo clears the count";
+    EXPECT_LE(combo.GetComponent<engine::RectTransform>()->WorldRect().x + combo.preferredWidth(), 720.0f)
+        << "and stays on screen";
+  }
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ void CutCounter::Update() {
   shownCombo_ = comboOn ? t.combo : 0;
   Show(comboText.get(), comboOn);
   Scale(comboText.get(), PopScale(comboAge_, 0.5f));
-  if (comboOn) PlaceComboBeside(countScale);
+  PlaceRow(countScale, comboOn);
 
   const bool wordOn = wordAge_ < kWordSeconds;
   Show(wordText.get(), wordOn);
@@ -87,19 +87,29 @@ void CutCounter::Update() {
   }
 }
 
-void CutCounter::PlaceComboBeside(float countScale) {
+void CutCounter::PlaceRow(float countScale, bool comboOn) {
   engine::Text* count = countText.get();
   engine::Text* combo = comboText.get();
   auto* countRt = count ? count->GetComponent<engine::RectTransform>() : nullptr;
   auto* comboRt = combo ? combo->GetComponent<engine::RectTransform>() : nullptr;
   if (!countRt || !comboRt) return;
-  // The count grows with its digits and with its pop: a fixed place for the combo is overlapped by
-  // a three-digit count at its peak. The combo's left edge stays kComboGap right of the count's
-  // drawn right edge (the count is centred on its pivot).
-  const float half = 0.5f * count->preferredWidth() * countScale;
-  const float pivotShift = comboRt->pivot().x * comboRt->rect().width * combo->transform().localScale().x;
-  const float x = countRt->anchoredPosition().x + half + kComboGap + pivotShift;
-  comboRt->SetAnchoredPosition({x, comboRt->anchoredPosition().y});
+  if (!countHomeX_) countHomeX_ = countRt->anchoredPosition().x;
+  // The count and the combo are one row. The count grows with its digits and with its pop, so the
+  // combo's left edge follows the count's drawn right edge (the count is centred on its pivot);
+  // when the row would pass the screen's right edge, the whole row moves left.
+  float countX = *countHomeX_;
+  if (comboOn) {
+    const float half = 0.5f * count->preferredWidth() * countScale;
+    const float comboScale = combo->transform().localScale().x;
+    const float comboWidth = combo->preferredWidth() * comboScale;
+    const engine::RectTransform* holder = countRt->parentRectTransform();
+    // The row's anchor is the middle of the screen-wide parent of the holder.
+    const float room = holder ? 0.5f * holder->parentRect().width - kRowMargin : 1e9f;
+    countX -= std::max(0.0f, countX + half + kComboGap + comboWidth - room);
+    const float pivotShift = comboRt->pivot().x * comboRt->rect().width * comboScale;
+    comboRt->SetAnchoredPosition({countX + half + kComboGap + pivotShift, comboRt->anchoredPosition().y});
+  }
+  if (countRt->anchoredPosition().x != countX) countRt->SetAnchoredPosition({countX, countRt->anchoredPosition().y});
 }
 
 void CutCounter::Describe() {

@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/objects.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_input.h"
@@ -297,7 +298,7 @@ TEST_F(PlayUITest, TheFinalesComboStandsClearOfTheCountAtItsPop) {
   game::LevelTally& t = game::Tally();
   t.finale = true;
   Step();  // the count first shows 0, without a pop
-  for (int cut : {3, 42, 187}) {
+  for (int cut : {3, 42, 187, 195}) {
     SCOPED_TRACE(cut);
     t.fruitsCut = cut;
     t.combo = cut;
@@ -307,12 +308,15 @@ TEST_F(PlayUITest, TheFinalesComboStandsClearOfTheCountAtItsPop) {
     ASSERT_TRUE(combo.gameObject().activeInHierarchy());
     EXPECT_EQ(combo.text, "\u00d7" + std::to_string(cut));
     EXPECT_GT(count.transform().localScale().x, 1.2f) << "at the peak of its pop";
+    EXPECT_GT(combo.transform().localScale().x, 1.2f) << "the combo pops too";
     const float countRight = count.GetComponent<engine::RectTransform>()->WorldRect().center().x +
                              0.5f * count.preferredWidth() * count.transform().localScale().x;
     EXPECT_GE(combo.GetComponent<engine::RectTransform>()->WorldRect().x, countRight + 8)
         << "the combo clears the count";
-    EXPECT_LE(combo.GetComponent<engine::RectTransform>()->WorldRect().x + combo.preferredWidth(), 720.0f)
-        << "and stays on screen";
+    const float comboRight = combo.GetComponent<engine::RectTransform>()->WorldRect().x +
+                             combo.preferredWidth() * combo.transform().localScale().x;
+    EXPECT_LE(comboRight, engine::Screen::width()) << "the combo stays on screen at the peak of its own pop";
+    EXPECT_GE(countRight - count.preferredWidth() * count.transform().localScale().x, 0.0f) << "so does the count";
   }
 }
 

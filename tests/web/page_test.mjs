@@ -94,6 +94,34 @@ async function firstVisit(server, label) {
   }
 }
 
+// Holds the page's game time, takes a screenshot (NAME.png), loses and restores the WebGL context,
+// lets the new renderer draw, takes another (NAME_after_context_loss.png) and compares the two.
+async function compareAcrossLostContext(page, name) {
+  await page.evaluate('Module.swingcutHold(true)');
+  await page.evaluate('Module.swingcutAtHeldDraw(2)');
+  const beforeShot = join(out, `${name}.png`);
+  await page.screenshot(beforeShot);
+  await page.evaluate(`new Promise((resolve) => {
+    const canvas = document.getElementById('canvas');
+    const lose = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+    canvas.addEventListener('webglcontextrestored', () => resolve(true), { once: true });
+    canvas.addEventListener('webglcontextlost', () => requestAnimationFrame(() => lose.restoreContext()), { once: true });
+    lose.loseContext();
+  })`);
+  // The new renderer's first pictures may still be building programs; a few frames settle it.
+  await page.evaluate('Module.swingcutAtHeldDraw(30)');
+  const afterShot = join(out, `${name}_after_context_loss.png`);
+  await page.screenshot(afterShot);
+  await page.evaluate('Module.swingcutHold(false)');
+  // The same state drawn by a second renderer: only rounding may tell them apart, so a pixel
+  // counts as different beyond 8 of 255 in a channel, and at most 0.05 % of them may be.
+  const cmp = comparePictures(decodePng(readFileSync(beforeShot)), decodePng(readFileSync(afterShot)), 8);
+  const pct = (v) => (v * 100).toFixed(3);
+  console.log(`figure: ${name}: after a lost context ${pct(cmp.differ)} % of the pixels differ, ${pct(cmp.whitened)} % turned white`);
+  check(cmp.differ < 0.0005, `${name}: the picture after a lost and restored context matches the one before`,
+    `${pct(cmp.differ)} % differ, ${pct(cmp.whitened)} % white`);
+}
+
 let server = await servePrecompressed();
 try {
   // 1. First visits.
@@ -108,7 +136,8 @@ try {
   const mb = (b) => (b / 1e6).toFixed(2);
   console.log(`figure: first visit at ${MBIT} Mbit/s, plain files: ${mb(plain.bytes)} MB fetched, first frame at ${(plain.firstFrameMs / 1000).toFixed(2)} s`);
   console.log(`figure: first visit at ${MBIT} Mbit/s, precompressed: ${mb(fast.bytes)} MB fetched, first frame at ${(fast.firstFrameMs / 1000).toFixed(2)} s`);
-  console.log(`figure: of which the service worker taking charge ${fast.load.workerMs.toFixed(0)} ms, all files in at ${fast.load.fetchedMs.toFixed(0)} ms`);
+  for (const [label, v] of [['plain', plain], ['precompressed', fast]])
+    console.log(`figure: ${label}: the service worker in charge at ${v.load.workerMs.toFixed(0)} ms, all files in at ${v.load.fetchedMs.toFixed(0)} ms`);
   // The count is the wire's: the plain visit must have brought every byte of the game's three files.
   const game = JSON.parse(readFileSync(join(web, 'files.json'), 'utf8')).files;
   const gameBytes = ['swingcut.js', 'swingcut.wasm', 'swingcut.data'].reduce((sum, n) => sum + game[n], 0);
@@ -141,29 +170,8 @@ try {
     await page.evaluate('Module.swingcutAtFrame(Module.swingcutFrame + 90)');
     const hidden = await page.evaluate("getComputedStyle(document.getElementById('loading')).display");
     check(hidden === 'none', 'the loading screen is gone once the game draws', `display ${hidden}`);
-    await page.evaluate('Module.swingcutHold(true)');
-    await page.evaluate('Module.swingcutAtHeldDraw(2)');
-    const beforeShot = join(out, 'page_portrait.png');
-    await page.screenshot(beforeShot);
     const lostBefore = page.console.length;
-    await page.evaluate(`new Promise((resolve) => {
-      const canvas = document.getElementById('canvas');
-      const lose = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
-      canvas.addEventListener('webglcontextrestored', () => resolve(true), { once: true });
-      canvas.addEventListener('webglcontextlost', () => requestAnimationFrame(() => lose.restoreContext()), { once: true });
-      lose.loseContext();
-    })`);
-    // The new renderer's first pictures may still be building programs; a few frames settle it.
-    await page.evaluate('Module.swingcutAtHeldDraw(30)');
-    const afterShot = join(out, 'page_portrait_after_context_loss.png');
-    await page.screenshot(afterShot);
-    await page.evaluate('Module.swingcutHold(false)');
-    // The same state drawn by a second renderer: only rounding may tell them apart, so a pixel
-    // counts as different beyond 8 of 255 in a channel, and at most 0.05 % of them may be.
-    const cmp = comparePictures(decodePng(readFileSync(beforeShot)), decodePng(readFileSync(afterShot)), 8);
-    console.log(`figure: after a lost context ${(cmp.differ * 100).toFixed(3)} % of the pixels differ, ${(cmp.whitened * 100).toFixed(3)} % turned white`);
-    check(cmp.differ < 0.0005, 'the picture after a lost and restored context matches the one before',
-      `${(cmp.differ * 100).toFixed(3)} % differ, ${(cmp.whitened * 100).toFixed(3)} % white`);
+    await compareAcrossLostContext(page, 'page_portrait');
     const foreign = page.console.slice(lostBefore).filter((l) => /does not belong to this context|INVALID_OPERATION/i.test(l));
     check(foreign.length === 0, 'no GL object of the lost context is used again', foreign.slice(0, 3).join('\n'));
 
@@ -191,17 +199,16 @@ try {
     // Not quiet: this visit's console shows where each level of the log goes.
     await side.goto(server.url);
     await side.evaluate('Module.swingcutAtFrame(90)');
-    await side.screenshot(join(out, 'page_landscape.png'));
-    const box = await side.evaluate(`(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();
-      return { w: r.width, h: r.height, left: r.left }; })()`);
-    check(box.h > box.w * 1.5 && box.left > 0, 'held sideways the game is a portrait column in the middle', JSON.stringify(box));
-
     // 6. Log levels: information to console.log; a clean start says nothing louder.
     const info = side.consoleLevels.find((l) => l.text.includes('platform: haptics through'));
     check(info && info.type === 'log', 'an information line goes to console.log', info ? info.type : 'not logged');
     const loud = side.consoleLevels.filter((l) => l.type === 'error' || l.type === 'warning');
     check(loud.length === 0, 'a clean start writes nothing to console.warn or console.error',
       loud.slice(0, 3).map((l) => `${l.type}: ${l.text}`).join('\n'));
+    await compareAcrossLostContext(side, 'page_landscape');
+    const box = await side.evaluate(`(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();
+      return { w: r.width, h: r.height, left: r.left }; })()`);
+    check(box.h > box.w * 1.5 && box.left > 0, 'held sideways the game is a portrait column in the middle', JSON.stringify(box));
   } finally {
     await sideBrowser.close();
   }

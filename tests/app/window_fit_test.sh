@@ -79,6 +79,8 @@ xprop -id "$WIN" WM_CLASS 2>/dev/null | grep -q '"swingcut"' || \
   { command -v xprop >/dev/null && fail "the window class is not swingcut: $(xprop -id "$WIN" WM_CLASS)"; }
 xdotool windowfocus --sync "$WIN" 2>/dev/null
 sleep 0.3
+[ -n "${SC_KEEP_SHOTS:-}" ] && mkdir -p "$SC_KEEP_SHOTS" &&
+  python3 "$HERE/../support/screen_capture.py" "$WORK/Xvfb_screen0" --png "$SC_KEEP_SHOTS/window_fit_screen.png"
 xdotool key --clearmodifiers space
 sleep 1.5
 stop

@@ -137,7 +137,7 @@ try {
   console.log(`figure: first visit at ${MBIT} Mbit/s, plain files: ${mb(plain.bytes)} MB fetched, first frame at ${(plain.firstFrameMs / 1000).toFixed(2)} s`);
   console.log(`figure: first visit at ${MBIT} Mbit/s, precompressed: ${mb(fast.bytes)} MB fetched, first frame at ${(fast.firstFrameMs / 1000).toFixed(2)} s`);
   for (const [label, v] of [['plain', plain], ['precompressed', fast]])
-    console.log(`figure: ${label}: the service worker in charge at ${v.load.workerMs.toFixed(0)} ms, all files in at ${v.load.fetchedMs.toFixed(0)} ms`);
+    console.log(`figure: ${label}: all files in at ${v.load.fetchedMs.toFixed(0)} ms from the loader's start`);
   // The count is the wire's: the plain visit must have brought every byte of the game's three files.
   const game = JSON.parse(readFileSync(join(web, 'files.json'), 'utf8')).files;
   const gameBytes = ['swingcut.js', 'swingcut.wasm', 'swingcut.data'].reduce((sum, n) => sum + game[n], 0);
@@ -153,7 +153,13 @@ try {
   try {
     const page = await browser.newPage(PHONE);
     check(await page.goto(server.url + '?quiet'), 'the page starts the game');
-    // The first visit ran before the service worker took charge: the second is the one it serves.
+    // The first visit keeps the game's files in its build's cache itself, the service worker being
+    // not yet in charge of it.
+    const kept = await page.evaluate(`window.swingcutKept.then((ok) => caches.open('swingcut-' + window.swingcutLoad.version))
+      .then((cache) => Promise.all(['swingcut.js', 'swingcut.wasm', 'swingcut.data'].map((n) => cache.match(n).then((r) => !!r))))`);
+    check(kept.every(Boolean), 'the first visit keeps the script, WebAssembly and data for offline', JSON.stringify(kept));
+    // The first visit ran before the service worker took charge (the page kept its files in the
+    // cache itself): the second is the one it serves.
     check(await page.reload(), 'the second visit starts the game');
     await page.evaluate('Module.swingcutAtFrame(1)');
 
@@ -180,6 +186,12 @@ try {
     server = null;
     const controlled = await page.evaluate('navigator.serviceWorker.controller !== null');
     check(controlled, 'a service worker controls the page after the first visit');
+    // Only this build's files come from its cache: a page of another build asking for its own
+    // gets nothing here (the network is gone), so one load never mixes two builds.
+    const asked = await page.evaluate(`Promise.all(['swingcut.js?v=' + window.swingcutLoad.version, 'swingcut.js?v=another-build']
+      .map((u) => fetch(u).then((r) => r.ok, () => false)))`);
+    check(asked[0] === true && asked[1] === false, 'offline, the service worker answers for its own build only',
+      `this build ${asked[0]}, another ${asked[1]}`);
     const restarted = await page.reload();
     check(restarted === true, 'with the server gone, the reloaded page starts the game');
     if (restarted) {

@@ -4,8 +4,9 @@
 # the fuzz preset's test commands, so the two never drift apart), under the address and
 # undefined-behaviour sanitizers.
 #
-#   bash bench/fuzz/fuzz_long.sh [SECONDS] [CORES] [WORK]
+#   bash bench/fuzz/fuzz_long.sh [SECONDS] [CORES] [WORK] [TARGETS]
 #
+# TARGETS (default: all) is a comma-separated list of target names, to run one again after a fix.
 # CORES is a taskset list (default 2-4: cores 0 and 1 are kept free for timing runs); each target
 # runs alone on one of its cores, as many at once as there are cores. WORK (default: a new folder
 # under /tmp) keeps each target's corpus, log and failing inputs; it must lie outside the tree,
@@ -19,6 +20,7 @@ tree=$(pwd)
 seconds=${1:-300}
 cores=${2:-2-4}
 work=${3:-$(mktemp -d /tmp/swingcut-fuzz.XXXXXX)}
+only=${4:-}
 mkdir -p "$work" && work=$(cd "$work" && pwd)
 case "$work/" in "$tree"/*) echo "fuzz_long.sh: $work is inside the tree; give a folder outside it" >&2; exit 2 ;; esac
 
@@ -31,7 +33,12 @@ import json, sys
 for t in json.load(sys.stdin)["tests"]:
     cmd = t["command"]  # run_fuzz.sh TARGET SECONDS SEED...
     print("\t".join([t["name"], cmd[1]] + cmd[3:]))
-' >"$work/targets.tsv" || exit 1
+' >"$work/all_targets.tsv" || exit 1
+if [ -n "$only" ]; then
+  grep -E "^(${only//,/|})"$'\t' "$work/all_targets.tsv" >"$work/targets.tsv" || { echo "fuzz_long.sh: no target among: $only" >&2; exit 2; }
+else
+  cp "$work/all_targets.tsv" "$work/targets.tsv"
+fi
 
 # Expands a taskset list ("2-4,7") into single cores.
 core_list=()
@@ -46,6 +53,8 @@ run_one() {
   local name=$1 exe=$2 core=$3
   shift 3
   local dir="$work/$name"
+  # A run again in the same WORK starts from the corpus the last one grew; its finds are its own.
+  rm -rf "$dir/finds" "$dir/status"
   mkdir -p "$dir/corpus" "$dir/finds"
   for s in "$@"; do
     if [ -d "$s" ]; then cp "$s"/* "$dir/corpus/"; else cp "$s" "$dir/corpus/"; fi

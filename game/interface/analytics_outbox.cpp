@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -59,8 +61,11 @@ void AnalyticsOutbox::Open(std::string file, size_t capBytes, int64_t retiredSeq
   // The cap keeps the file within cap_ bytes and its header line, so a longer one was damaged (or
   // written by something else): reading it whole made a 2 GB file cost minutes and gigabytes. Only
   // its newest cap_ bytes are read, from the first whole line in them, as the cap would have kept.
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
+  // The size comes from the file system, not the stream: a folder in its place opens as a stream
+  // of no lines whose end is reported at the largest offset there is.
+  std::error_code sizeError;
+  const auto fileSize = std::filesystem::file_size(file_, sizeError);
+  const std::streamoff size = sizeError ? 0 : static_cast<std::streamoff>(fileSize);
   const std::streamoff most = static_cast<std::streamoff>(cap_) + kHeaderSlackBytes;
   if (size > most) {
     engine::LogErrorF("analytics: {} is {} bytes, far more than its cap of {}; only its newest events are read", file_,
@@ -69,8 +74,6 @@ void AnalyticsOutbox::Open(std::string file, size_t capBytes, int64_t retiredSeq
     in.ignore(static_cast<std::streamsize>(cap_), '\n');
     number = -1;  // the line numbers below no longer count from the file's start
     rewrite = true;
-  } else {
-    in.seekg(0);
   }
   for (std::string text; std::getline(in, text);) {
     if (number >= 0) ++number;

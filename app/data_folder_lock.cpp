@@ -1,6 +1,5 @@
 #include "app/data_folder_lock.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "app/desktop.h"
 #include "engine/core/log.h"
 
 namespace app {
@@ -86,8 +86,8 @@ int ClaimDataFolder(const std::string& folder, bool window, DataFolderLock& lock
   }
   std::fprintf(stderr, "swingcut: %s\n", lock.message().c_str());
   if (window) {
-    const std::string text = "Swing Cut is already running on this player's data.\n\n" + lock.message() + ".";
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Swing Cut is already running", text.c_str(), nullptr);
+    const std::string text = "Swing Cut is already running on this player's data.\n\n" + AsSentence(lock.message());
+    ShowErrorBox("Swing Cut is already running", text);
   }
   return kExitFolderInUse;
 }

@@ -1,5 +1,7 @@
 #include "app/desktop.h"
 
+#include <SDL.h>
+
 #include <filesystem>
 
 #include "app/options.h"
@@ -38,6 +40,22 @@ engine::WindowConfig DesktopWindow(const Options& o, const std::string& assetsDi
 void StartLogFile(const std::string& dataDir) {
   engine::OpenLogFile({.path = (fs::path(dataDir) / kLogFile).string()});
   engine::LogInfoF("{}", VersionLine());
+}
+
+std::string AsSentence(std::string clause) {
+  if (clause.empty()) return clause;
+  if (clause[0] >= 'a' && clause[0] <= 'z') clause[0] = static_cast<char>(clause[0] - 'a' + 'A');
+  if (clause.back() != '.') clause += '.';
+  return clause;
+}
+
+void ShowErrorBox(const std::string& title, const std::string& text) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0)
+    engine::LogErrorF("swingcut: the message box could not be shown ({})", SDL_GetError());
+}
+
+void ShowStoppedBox(const std::string& title, const std::string& why, const std::string& dataDir) {
+  ShowErrorBox(title, AsSentence(why) + "\n\nThe log file " + (fs::path(dataDir) / kLogFile).string() + " says why.");
 }
 
 }  // namespace app

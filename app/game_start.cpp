@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/desktop.h"
 #include "app/display.h"
 #include "app/game_setup.h"
 #include "app/options.h"
@@ -38,7 +39,11 @@ int StartGame(engine::App& app, const Options& opt, Display& display) {
       engine::InspectPath(app.config().assetsDir + "/Scenes/Launch.json").kind != engine::PathKind::Missing;
   const std::string startScene = !opt.scene.empty() ? opt.scene : hasLaunch ? "Launch" : "Sample";
   if (!app.LoadSceneNow(startScene)) {
-    std::fprintf(stderr, "swingcut: the start scene %s could not be loaded (see the log above)\n", startScene.c_str());
+    const std::string file = app.SceneFile(startScene);
+    std::fprintf(stderr, "swingcut: the start scene %s could not be loaded (see the log above)\n", file.c_str());
+    if (!display.headless)
+      ShowStoppedBox("Swing Cut cannot start", "the start scene " + file + " could not be loaded",
+                     app.config().dataDir);
     return 1;
   }
   return -1;

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "app/desktop.h"
 #include "app/options.h"
 #include "app/play_loop.h"
 #include "app/report.h"
@@ -47,9 +49,18 @@ int EndRun(std::unique_ptr<engine::App> app, const Options& opt, const PlayedRun
     std::string text = BuildReport(result.frames, result.wallSeconds, result.times, game::ReportJson());
     if (!WriteReport(opt.report, text)) status = 1;
   }
+  std::string stoppedWhy = app->failure();
+  const std::string dataDir = app->config().dataDir;
   engine::DetachRenderer(*app);
   app.reset();
   for (const std::string& f : failures) std::fprintf(stderr, "swingcut: %s\n", f.c_str());
+  // A player in a window sees no standard error; a window that just closed would say nothing.
+  if (!headless && !stoppedWhy.empty()) {
+    // The box has no log above it; the log file holds the same lines.
+    constexpr std::string_view kSeeLog = " (see the log above)";
+    if (stoppedWhy.ends_with(kSeeLog)) stoppedWhy.resize(stoppedWhy.size() - kSeeLog.size());
+    ShowStoppedBox("Swing Cut stopped", stoppedWhy, dataDir);
+  }
   // As a shell reports a process the signal ended, so scripts that stop a run can tell.
   if (result.stopSignal != 0) status = 128 + result.stopSignal;
   return status;

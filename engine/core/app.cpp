@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/core/component.h"
 #include "engine/core/detail/scene_graph.h"
@@ -25,6 +28,7 @@ std::shared_ptr<TextAsset> LoadText(const std::string& file, const std::string& 
   }
   auto t = std::make_shared<TextAsset>();
   t->path = path;
+  t->file = file;
   t->text = std::move(bytes);
   return t;
 }
@@ -110,7 +114,14 @@ std::vector<Scene*> App::LoadedScenes() const {
   return out;
 }
 
-void App::RequestLoadScene(std::string_view name) { pendingLoad_ = std::string(name); }
+void App::RequestLoadScene(std::string_view name, SceneLoadFailure onFailure) {
+  pendingLoad_ = std::string(name);
+  pendingLoadFailure_ = onFailure;
+}
+
+std::string App::SceneFile(std::string_view name) const {
+  return resources_.root() + "/Scenes/" + std::string(name) + ".json";
+}
 
 Scene& App::NewScene(std::string_view name) {
   if (active_) {
@@ -125,7 +136,7 @@ Scene& App::NewScene(std::string_view name) {
 }
 
 bool App::LoadSceneNow(std::string_view name) {
-  std::string file = resources_.root() + "/Scenes/" + std::string(name) + ".json";
+  std::string file = SceneFile(name);
   auto scene = LoadSceneFile(file, std::string(name), resources_);
   if (!scene) return false;
   if (active_) {
@@ -145,7 +156,15 @@ void App::PerformSceneLoad() {
   if (pendingLoad_.empty()) return;
   std::string name = std::move(pendingLoad_);
   pendingLoad_.clear();
-  if (!LoadSceneNow(name)) LogErrorF("LoadScene(\"{}\") failed; the current scene stays", name);
+  const SceneLoadFailure onFailure = std::exchange(pendingLoadFailure_, SceneLoadFailure::KeepCurrent);
+  if (LoadSceneNow(name)) return;
+  if (onFailure == SceneLoadFailure::Quit) {
+    LogErrorF("LoadScene(\"{}\") failed; the game cannot go on without it and stops", name);
+    RequestQuitWithFailure(
+        fmt::format("the scene {} could not be loaded, so the game stopped (see the log above)", SceneFile(name)));
+  } else {
+    LogErrorF("LoadScene(\"{}\") failed; the current scene stays", name);
+  }
 }
 
 void App::ForgetComponent(Component* c) {

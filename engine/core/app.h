@@ -40,6 +40,9 @@ struct AppConfig {
   bool hasSeed = false;
 };
 
+// What a requested scene load does when the scene cannot be loaded.
+enum class SceneLoadFailure { KeepCurrent, Quit };
+
 class App {
  public:
   explicit App(AppConfig config = {});
@@ -68,11 +71,15 @@ class App {
   Scene& PersistentScene();  // objects kept through loads
   std::vector<Scene*> LoadedScenes() const;
   // Replaces the active scene at the end of this frame. A scene that fails to load leaves the
-  // current one in place and logs why.
-  void RequestLoadScene(std::string_view name);
+  // current one in place and logs why; with SceneLoadFailure::Quit the app also quits with a failure
+  // naming the scene's file (a scene the game cannot go on without: staying put would be a run
+  // that never ends, or one that ends looking like a success).
+  void RequestLoadScene(std::string_view name, SceneLoadFailure onFailure = SceneLoadFailure::KeepCurrent);
   bool HasPendingLoad() const { return !pendingLoad_.empty(); }
   // Loads at once (start-up, tests). Returns false on a load error (logged); the previous scene stays.
   bool LoadSceneNow(std::string_view name);
+  // The file a scene is loaded from.
+  std::string SceneFile(std::string_view name) const;
   // An empty active scene (tests, samples).
   Scene& NewScene(std::string_view name);
 
@@ -145,6 +152,7 @@ class App {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::string pendingLoad_;
+  SceneLoadFailure pendingLoadFailure_ = SceneLoadFailure::KeepCurrent;
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
   bool paused_ = false;

@@ -130,7 +130,7 @@ GameObject* FindWithTag(std::string_view tag) {
   return all.empty() ? nullptr : all.front();
 }
 
-void LoadScene(std::string_view name) { App::Current().RequestLoadScene(name); }
+void LoadScene(std::string_view name, SceneLoadFailure onFailure) { App::Current().RequestLoadScene(name, onFailure); }
 
 const std::string& ActiveSceneName() {
   static const std::string none;

@@ -50,8 +50,10 @@ template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = fals
   return out;
 }
 
-// Scene loading: replaces the active scene at the end of the frame.
-void LoadScene(std::string_view name);
+// Scene loading: replaces the active scene at the end of the frame. A scene that cannot be loaded
+// leaves the current one in place; with SceneLoadFailure::Quit the app quits with a failure instead
+// (see App::RequestLoadScene).
+void LoadScene(std::string_view name, SceneLoadFailure onFailure = SceneLoadFailure::KeepCurrent);
 const std::string& ActiveSceneName();
 
 }  // namespace engine

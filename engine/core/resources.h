@@ -22,8 +22,9 @@ namespace engine {
 class GameObject;
 
 struct TextAsset {
-  std::string path;
+  std::string path;  // the resource path ("settings")
   std::string text;
+  std::string file;  // the file it was read from, for error lines; empty when put by hand
 };
 
 // A template ("prefab"): an object tree outside every scene, only ever copied.

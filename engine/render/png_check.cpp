@@ -25,11 +25,15 @@ std::string ChunkName(std::string_view bytes, size_t at) {
 
 // What a file that is not a PNG most likely is, for the message.
 std::string WhatItIs(std::string_view bytes) {
-  auto starts = [&](std::string_view magic) { return bytes.substr(0, magic.size()) == magic; };
+  // A magic past the end of a short file is simply not there (substr would throw on it).
+  auto has = [&](size_t at, std::string_view magic) {
+    return bytes.size() >= at && bytes.substr(at, magic.size()) == magic;
+  };
+  auto starts = [&](std::string_view magic) { return has(0, magic); };
   if (starts("\xFF\xD8\xFF")) return " (it is a JPEG)";
   if (starts("GIF8")) return " (it is a GIF)";
   if (starts("BM")) return " (it looks like a BMP)";
-  if (starts("RIFF") && bytes.substr(8, 4) == "WEBP") return " (it is a WebP)";
+  if (starts("RIFF") && has(8, "WEBP")) return " (it is a WebP)";
   if (bytes.size() >= 4 && bytes.substr(1, 3) == "PNG") return " (its PNG signature is damaged)";
   return "";
 }

@@ -58,7 +58,9 @@ void Prepare::Open() {
   ready_ = false;
   // What is left of the warm-up (a slow machine) is built when first drawn, not by the play screen.
   engine::WarmUpRenderer(engine::App::Current(), 0);
-  engine::LoadScene(Scenes::PLAY_SCENE);
+  // Nothing can be played without it: a play scene that cannot be loaded ends the run with a failure
+  // naming its file, rather than leaving the launch screen up for ever.
+  engine::LoadScene(Scenes::PLAY_SCENE, engine::SceneLoadFailure::Quit);
 }
 
 void Prepare::FirstLoginMark() {

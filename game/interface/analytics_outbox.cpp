@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -56,8 +58,25 @@ void AnalyticsOutbox::Open(std::string file, size_t capBytes, int64_t retiredSeq
   if (!in) return;  // nothing left by an earlier run
   bool rewrite = false;
   int number = 0;
+  // The cap keeps the file within cap_ bytes and its header line, so a longer one was damaged (or
+  // written by something else): reading it whole made a 2 GB file cost minutes and gigabytes. Only
+  // its newest cap_ bytes are read, from the first whole line in them, as the cap would have kept.
+  // The size comes from the file system, not the stream: a folder in its place opens as a stream
+  // of no lines whose end is reported at the largest offset there is.
+  std::error_code sizeError;
+  const auto fileSize = std::filesystem::file_size(file_, sizeError);
+  const std::streamoff size = sizeError ? 0 : static_cast<std::streamoff>(fileSize);
+  const std::streamoff most = static_cast<std::streamoff>(cap_) + kHeaderSlackBytes;
+  if (size > most) {
+    engine::LogErrorF("analytics: {} is {} bytes, far more than its cap of {}; only its newest events are read", file_,
+                      size, cap_);
+    in.seekg(size - static_cast<std::streamoff>(cap_));
+    in.ignore(static_cast<std::streamsize>(cap_), '\n');
+    number = -1;  // the line numbers below no longer count from the file's start
+    rewrite = true;
+  }
   for (std::string text; std::getline(in, text);) {
-    ++number;
+    if (number >= 0) ++number;
     if (text.empty()) continue;
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (number == 1 && j.is_object() && !j.contains("seq") && j.contains("dropped") &&
@@ -71,7 +90,10 @@ void AnalyticsOutbox::Open(std::string file, size_t capBytes, int64_t retiredSeq
       continue;
     }
     if (seq == j.end() || !seq->is_number_integer()) {
-      engine::LogErrorF("analytics: {} line {} is not a whole event; it is left out", file_, number);
+      if (number >= 0)
+        engine::LogErrorF("analytics: {} line {} is not a whole event; it is left out", file_, number);
+      else
+        engine::LogErrorF("analytics: {} holds a line that is not a whole event; it is left out", file_);
       rewrite = true;
       continue;
     }

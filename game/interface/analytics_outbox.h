@@ -11,7 +11,8 @@
 //
 // The cap: appending past `capBytes` drops the oldest events first (the newest are what the
 // collector has not seen yet) and adds them to the dropped count; an event larger than the
-// whole cap is dropped itself.
+// whole cap is dropped itself. A file found far past the cap (damaged) is read from its newest
+// cap's worth of bytes only, so its size never decides the game's memory or start-up time.
 //
 // Without a file name the outbox lives in memory only; a file that cannot be written says so once
 // in the log and keeps the events in memory from then on.
@@ -31,6 +32,8 @@ struct OutboxEvent {
 class AnalyticsOutbox {
  public:
   static constexpr size_t kDefaultCapBytes = 64 * 1024;
+  // Room past the cap for the {"dropped":N} line and a last event in a file that is whole.
+  static constexpr size_t kHeaderSlackBytes = 4096;
 
   // Reads what an earlier run left: events with a sequence number up to `retiredSeq` were
   // acknowledged (or thrown away) already and are dropped from the file.

@@ -81,7 +81,7 @@ GameSettings GameSettings::Load() {
   if (!app) return {};
   auto text = app->resources().Load<engine::TextAsset>(kResource);
   if (!text) return {};  // the resource layer has logged the missing file
-  return Parse(text->text, kResource);
+  return Parse(text->text, text->file.empty() ? std::string(kResource) : text->file);
 }
 
 }  // namespace game

@@ -14,8 +14,8 @@
 // What ships has analytics on and no collector, so events stay in the capped outboxes.
 //
 // Read on demand (the resource cache keeps the text); a missing or malformed file, or a site that
-// is not a plain https origin, gives empty addresses and one error line, and the buttons that
-// would open them do nothing.
+// is not a plain https origin, gives empty addresses and one error line naming the file, and the
+// buttons that would open them do nothing.
 #include <string>
 #include <string_view>
 

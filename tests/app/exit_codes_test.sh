@@ -61,6 +61,26 @@ if [ "$(tail -n 1 "$WORK/err")" != "swingcut: the launch stopped: game_data cann
   failed=1
 fi
 
+# A play scene that cannot be loaded (damaged, or gone) ends every kind of run with status 1 and a
+# last line naming its file, instead of leaving the launch screen up until the frame limit and
+# reporting that as a success.
+for damage in truncated missing; do
+  scenes="$WORK/assets-$damage"
+  mkdir -p "$scenes"
+  cp -r "$ASSETS"/. "$scenes/"
+  play="$scenes/Scenes/PlayScene.json"
+  if [ "$damage" = truncated ]; then head -c 300 "$ASSETS/Scenes/PlayScene.json" >"$play"; else rm "$play"; fi
+  for mode in "--frames 600" "--autoplay --levels 1" "--autoplay" "--levels 2"; do
+    # shellcheck disable=SC2086  # the mode is several arguments
+    expect 1 "swingcut: the scene $play could not be loaded" -- --assets "$scenes" $mode --quiet
+    last=$(tail -n 1 "$WORK/err")
+    if [ "$last" != "swingcut: the scene $play could not be loaded, so the game stopped (see the log above)" ]; then
+      echo "FAIL: $damage play scene, $mode: the reason is not the last line: $last"
+      failed=1
+    fi
+  done
+done
+
 # A store that cannot be written (no file may grow past 0 bytes, and the signal that would say so
 # is ignored, so each write fails as on a full disk): the level is played, and the run says its
 # progress was lost. Standard error goes through a pipe, which the file size limit does not touch.

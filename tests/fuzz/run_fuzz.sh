@@ -8,7 +8,8 @@ set -u
 target=${1:?fuzz target}
 seconds=${2:?seconds}
 shift 2
-# The long runs (bench/fuzz/fuzz_long.sh) reuse the tests' seeds with another duration.
+# A longer run of the tests themselves: SC_FUZZ_SECONDS=600 ctest --preset fuzz (bench/fuzz/fuzz_long.sh
+# reads these commands for its seed lists and runs the targets itself, each pinned to a core).
 seconds=${SC_FUZZ_SECONDS:-$seconds}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -87,6 +87,34 @@ TEST_F(Scenes, ABrokenSceneFileIsReportedAndTheCurrentSceneStays) {
   app.Step();
   EXPECT_TRUE(log.Contains("Scenes/Nowhere.json: does not exist"));
   EXPECT_EQ(ActiveSceneName(), "Play");
+  EXPECT_FALSE(app.quitRequested()) << "a scene the caller can do without never stops the app";
+  EXPECT_EQ(app.failure(), "");
+}
+
+// A scene the game cannot go on without ends the app with a failure naming its file; a later load
+// that may fail goes back to keeping the current scene.
+TEST_F(Scenes, ASceneThatMustLoadAndCannotStopsTheAppNamingItsFile) {
+  for (const char* scene : {"Broken", "Nowhere"}) {
+    SCOPED_TRACE(scene);
+    App app(AppConfig{.assetsDir = assets.path(), .fixedFrameTime = 1.0f / 60.0f});
+    ASSERT_TRUE(app.LoadSceneNow("Play"));
+    LogCapture log;
+    LoadScene(scene, SceneLoadFailure::Quit);
+    EXPECT_FALSE(app.quitRequested()) << "the load waits for the end of the frame";
+    app.Step();
+    EXPECT_TRUE(app.quitRequested());
+    EXPECT_EQ(app.failure(), "the scene " + assets.path() + "/Scenes/" + scene +
+                                 ".json could not be loaded, so the game stopped (see the log above)");
+    EXPECT_EQ(ActiveSceneName(), "Play");
+  }
+  App app(AppConfig{.assetsDir = assets.path(), .fixedFrameTime = 1.0f / 60.0f});
+  ASSERT_TRUE(app.LoadSceneNow("Play"));
+  LoadScene("Boot", SceneLoadFailure::Quit);
+  app.Step();
+  EXPECT_EQ(ActiveSceneName(), "Boot");
+  LoadScene("Nowhere");
+  app.Step();
+  EXPECT_FALSE(app.quitRequested()) << "the flag belongs to the load it was given with";
 }
 
 TEST_F(Scenes, ResourcesAreCachedAndAMissingOneIsAnEmptyResultWithALogLine) {

@@ -62,6 +62,10 @@ TEST(DamagedPictures, EachDamageIsNamedAndTheDecoderNeverSeesIt) {
       // Found by fuzzing: a chunk claiming 524 MB past the end, which the decoder would allocate.
       {"a chunk claiming half a gigabyte", ReadFile(SC_TEST_FIXTURES "/damaged/png_chunk_past_end.png"),
        "truncated: 6566 bytes, its chunk IDAT at byte 6542 needs 524391947"},
+      // Found by fuzzing: five bytes starting like a WebP threw out of the check and ended the game.
+      {"the start of a RIFF file", ReadFile(SC_TEST_FIXTURES "/damaged/png_riff_short.png"),
+       "not a PNG: it does not start with the PNG signature"},
+      {"a WebP under a PNG name", std::string("RIFF\x10\0\0\0WEBPVP8 ", 16) + std::string(20, '\0'), "(it is a WebP)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

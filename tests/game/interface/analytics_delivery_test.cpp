@@ -20,6 +20,8 @@
 #include "game/interface/analytics_delivery.h"
 #include "game/interface/analytics_outbox.h"
 #include "game/interface/sdk_manager.h"
+#include "tests/engine/core/log_match.h"
+#include "tests/engine/core/temp_assets.h"
 #include "tests/game/game_fixture.h"
 
 namespace {
@@ -258,6 +260,49 @@ TEST_F(DeliveryTest, AnOutboxPastItsCapKeepsItsNewestEventsAndTheNextBatchReport
   ASSERT_EQ(net.batches.size(), 2u);
   EXPECT_EQ(net.batches[1]["dropped"], 40 - static_cast<int>(kept.size()));
   EXPECT_EQ(Seqs(net.batches[1]), std::vector<int64_t>{41});
+}
+
+// The cap keeps a whole outbox small, so a file far past it is damage: read whole, a 2 GB one took
+// minutes and 4 GB of memory at start. Only its newest cap's worth is read, and the file is
+// rewritten within the cap.
+TEST(AnalyticsOutboxFile, AFileFarPastItsCapIsReadFromItsNewestEventsOnly) {
+  auto events = [](int from, int to) {
+    std::string text;
+    for (int i = from; i <= to; ++i) text += "{\"seq\":" + std::to_string(i) + ",\"e\":\"a\"}\n";
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    int64_t newest;  // 0: nothing kept
+    size_t atLeast;  // events kept
+  };
+  const Case cases[] = {
+      {"a huge line before whole events", "{\"dropped\":2}\n" + std::string(200000, 'x') + "\n" + events(1, 3), 3, 3},
+      {"whole events before a huge last line", events(1, 3) + std::string(200000, '0'), 0, 0},
+      {"many whole events", events(1, 5000), 5000, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempDir dir;
+    dir.Write("outbox.jsonl", c.text);
+    const std::string file = dir.path() + "/outbox.jsonl";
+    AnalyticsOutbox box;
+    engine::LogCapture log;
+    box.Open(file, /*capBytes=*/1000, /*retiredSeq=*/0);
+    const std::vector<int64_t> kept = Seqs(box);
+    if (c.newest == 0) {
+      EXPECT_TRUE(kept.empty());
+    } else {
+      ASSERT_GE(kept.size(), c.atLeast);
+      std::vector<int64_t> newest;
+      for (int64_t seq = c.newest + 1 - static_cast<int64_t>(kept.size()); seq <= c.newest; ++seq)
+        newest.push_back(seq);
+      EXPECT_EQ(kept, newest) << "the newest, in order";
+    }
+    EXPECT_TRUE(testing_support::AnErrorHas(log, {file, "cap of 1000", "newest"}));
+    EXPECT_LE(std::filesystem::file_size(file), 1000u + 20) << "rewritten within the cap";
+  }
 }
 
 TEST_F(DeliveryTest, SwitchedOffNothingIsWrittenOrSentAndOnAgainOnlyNewEventsGo) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/platform/url.h"
 #include "engine/ui/button.h"
@@ -16,6 +17,8 @@
 #include "game/interface/game_settings.h"
 #include "game/interface/sdk_manager.h"
 #include "game/interface/settings_ui.h"
+#include "tests/engine/core/log_match.h"
+#include "tests/engine/core/temp_assets.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/interface/ui_builders.h"
 
@@ -70,6 +73,34 @@ TEST(GameSettings, TheSiteMustBeAnHttpsOrigin) {
       EXPECT_EQ(s.UserTermsUrl(), "");
       EXPECT_EQ(log.Errors(), 1);
     }
+  }
+}
+
+// A damaged settings file is named by the file a player or packager would open, not by its
+// resource name, like every other damaged file.
+TEST(GameSettings, ADamagedFileIsNamedByItsPath) {
+  struct Case {
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"({"site": "https://swing)", "not valid JSON"},
+      {"\x89PNG\r\n\x1a\n", "not valid JSON"},
+      {"[1, 2]", "not a JSON object"},
+      {R"({"site": 7})", "\"site\""},
+      {R"({"site": "https://swingcut.example.com", "testing": "yes"})", "\"testing\""},
+      {R"({"site": "https://swingcut.example.com", "collector": 5})", "\"collector\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    testing_support::TempDir assets;
+    assets.Write("settings.json", c.text);
+    engine::AppConfig cfg;
+    cfg.assetsDir = assets.path();
+    engine::App app(cfg);
+    engine::LogCapture log;
+    game::GameSettings::Load();
+    EXPECT_TRUE(testing_support::AnErrorHas(log, {assets.path() + "/settings.json", c.reason}));
   }
 }
 

@@ -29,6 +29,9 @@ engine::WindowConfig DesktopWindow(const Options& o, const std::string& assetsDi
   if (!o.sizeGiven) c.statePath = (fs::path(dataDir) / kWindowStateFile).string();
   c.iconPath = FindWindowIcon(assetsDir);
   c.windowClass = kWindowClass;
+  // Fullscreen on a landscape monitor, or a window dragged wider than the game: the portrait
+  // game in the middle, bars at the sides, as the page shows it held sideways.
+  c.widestAspect = engine::kGameAspect;
   return c;
 }
 

@@ -30,6 +30,8 @@ std::unique_ptr<engine::SdlWindow> OpenWindow(bool& headless, int width, int hei
   desktop.width = width;
   desktop.height = height;
   desktop.headless = headless;
+  // A headless run draws the size it was given, whatever its shape.
+  if (headless) desktop.widestAspect = 0;
   auto window = std::make_unique<engine::SdlWindow>(desktop);
   if (!window->ok() && !headless) {
     engine::LogInfo("swingcut: the window did not open; running headless");
@@ -50,7 +52,7 @@ Display OpenDisplay(const Options& opt, const engine::AppConfig& cfg) {
   // A headless run draws only for a screenshot or when asked to draw every frame: otherwise it
   // never needs a GL context.
   const bool wantsGl = !opt.screenshot.empty() || opt.drawOffscreen;
-  if (!display.headless || wantsGl) 
+  if (!display.headless || wantsGl)
     display.window =
         OpenWindow(display.headless, opt.width, opt.height, DesktopWindow(opt, cfg.assetsDir, cfg.dataDir));
   if (!display.window && wantsGl) {
@@ -65,7 +67,7 @@ Display OpenDisplay(const Options& opt, const engine::AppConfig& cfg) {
 
 void AttachDisplayRenderer(engine::App& app, Display& display) {
   if (display.window && display.window->hasContext() && display.window->MakeCurrent())
-    engine::AttachRenderer(app, display.window->drawableWidth(), display.window->drawableHeight());
+    engine::AttachRenderer(app, display.window->view().width, display.window->view().height);
   else if (display.offscreen && display.offscreen->MakeCurrent())
     engine::AttachRenderer(app, display.offscreen->width(), display.offscreen->height());
 }

@@ -41,6 +41,11 @@ EM_JS(int, sc_web_css_height, (), { return Module.canvas ? Math.max(1, Module.ca
 EM_JS(void, sc_web_frame, (double frame), {
   if (typeof Module.swingcutOnFrame === 'function') Module.swingcutOnFrame(frame);
 });
+// A driver of the page may hold game time (Module.swingcutHold): see Frame.
+EM_JS(int, sc_web_held, (), { return Module.swingcutHeld ? 1 : 0; });
+EM_JS(void, sc_web_drew_held, (), {
+  if (typeof Module.swingcutOnHeldDraw === 'function') Module.swingcutOnHeldDraw();
+});
 EM_JS(void, sc_web_done, (const char* report, int status), {
   Module.swingcutReport = report ? UTF8ToString(report) : null;
   Module.swingcutStatus = status;
@@ -110,6 +115,15 @@ void Frame(void*) {
     case engine::WebPlatform::Context::Ok: break;
   }
   if (st.resized) engine::ResizeRenderer(app, st.width, st.height);
+  if (sc_web_held()) {
+    // Game time held by whoever drives the page: the same state is drawn again every animation
+    // frame, so two pictures taken apart (say, either side of a lost context) differ only by what
+    // the renderer did.
+    engine::RenderNow(app);
+    run.wasPaused = true;
+    sc_web_drew_held();
+    return;
+  }
 
   const int limit = FrameLimit(run.options);
   const auto frameStart = Clock::now();

@@ -108,6 +108,7 @@ function(sc_library name)
   cmake_parse_arguments(ARG "" "HEADERS" "SOURCES;DEPS;EXCLUDE" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC sc_options ${ARG_DEPS})
+  sc_unity(${name})
   if(NOT ARG_HEADERS)
     set(ARG_HEADERS ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -118,14 +119,16 @@ endfunction()
 # leak report at exit (Mesa and the desktop libraries under SDL keep small allocations of their own).
 set(SC_TEST_ENV SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 ASAN_OPTIONS=detect_leaks=0)
 
-# Tests, benchmarks and samples compile a few sources per compiler run (CMake's unity build): their
-# files are small, and each would otherwise parse GoogleTest and the engine's headers again, which
-# was most of their build time. A target's files share one include path either way (sc_headers), so
-# the floors stay as they are; what a batch can hide is a file's missing include of a header its
-# own target may see. Names at file scope in one batch must differ: a file's own helpers go in a
-# namespace named for the file when another file of the target has the same name.
-# SC_UNITY=OFF compiles every file on its own.
-option(SC_UNITY "Unity builds of the tests, benchmarks and samples" ON)
+# Every target compiles a few sources per compiler run (CMake's unity build): the files are small,
+# and each would otherwise parse the standard library, GoogleTest and the engine's headers again,
+# which was most of the build time (for the engine and game libraries a batch of eight takes a
+# third of the compiler time of one file per run: what keeps three builds inside CI's two-core
+# budget). A target's files share one include path either way (sc_headers), so the floors stay as
+# they are; what a batch can hide is a file's missing include of a header its own target may see.
+# Names at file scope in one batch must differ, anonymous namespaces included: give a file's own
+# helpers names of their own (the run state a file keeps is `Run<What>()`), or a namespace named
+# for the file. SC_UNITY=OFF compiles every file on its own.
+option(SC_UNITY "Unity builds of every library and executable" ON)
 function(sc_unity target)
   if(SC_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)

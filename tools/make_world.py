@@ -429,17 +429,20 @@ EFFECTS = {
     ],
     # A cut bomb goes off, on top of its knife sparks: a blinding flash, a fireball that swells
     # well past the bomb's size (at 720 x 1280 a crate's halves with smoke was what the small one
-    # read as), embers and a dark smoke cloud that rolls up and thins out.
+    # read as), embers and a smoke cloud that rolls up and thins out. The smoke draws first: over
+    # the fire it hid the explosion behind a grey cloud. It is gone within a second, before the
+    # camera, following the runner, reaches the spot: longer, it filled the screen as a grey fog
+    # cut off by the road.
     "BombBurst": [
-        system("Flash", "Glow", (1, 1), 0.3, 0, 9.0, "#fff6d8ff",
+        system("Flash", "Glow", (1, 1), 0.3, 0, 7.0, "#fff6d8ff",
                fade_keys=[(0, "#ffffffff"), (1, "#ffffff00")], size_curve=[[0, 0.5], [0.3, 1.0], [1, 1.3]],
-               order=0, seed=61),
+               order=1, seed=61),
         system("Fire", "Glow", (16, 20), [0.35, 0.6], [3.0, 6.0], [2.0, 3.4], ["#ffd040ff", "#ff6a1fff"],
                fade_keys=[(0, "#ffffffff"), (0.5, "#ff8a2eff"), (1, "#ff3a1000")], size_curve=[[0, 0.6], [1, 1.5]],
-               order=1, seed=62),
-        system("Smoke", "Puff", (18, 24), [1.0, 1.6], [1.5, 3.2], [2.0, 3.2], ["#3a3a44e0", "#5a5a64e0"],
-               gravity=-0.25, rotation=[0, 360], fade_keys=[(0, "#ffffff00"), (0.12, "#ffffffe0"), (1, "#ffffff00")],
-               size_curve=[[0, 0.5], [1, 1.8]], order=2, seed=63, duration=0.2),
+               order=2, seed=62),
+        system("Smoke", "Puff", (18, 24), [0.7, 1.1], [1.5, 3.2], [1.6, 2.6], ["#4a4a54c8", "#6a6a74c8"],
+               gravity=-0.25, rotation=[0, 360], fade_keys=[(0, "#ffffff00"), (0.3, "#ffffffc8"), (1, "#ffffff00")],
+               size_curve=[[0, 0.5], [1, 1.6]], order=0, seed=63, duration=0.2),
         system("Embers", "Spark", (50, 70), [0.4, 0.8], [9, 16], [0.14, 0.28], ["#ffffffff", "#ffb02eff"],
                gravity=1.4, fade_keys=[(0, "#ffffffff"), (0.5, "#ffb02eff"), (1, "#ff4a1000")],
                size_curve=[[0, 1], [1, 0.3]], order=3, seed=64),

@@ -43,15 +43,26 @@ def write_if_changed(path, data):
 
 
 def precompress(path, brotli):
+    """FILE.gz and FILE.br beside FILE, each stamped with FILE's own modification time.
+
+    The server sends a copy only when it is not older than its file (a stale copy must never go
+    out), so the stamp is what makes a fresh copy count: brotli keeps only the whole seconds of its
+    input's time, and a gzip copy whose bytes did not change (the game re-linked to the same file)
+    is not rewritten, so either would otherwise look older than a file just written."""
     data = open(path, "rb").read()
+    stamp = os.stat(path).st_mtime_ns
     # mtime 0 and no name: the same input gives the same bytes.
     write_if_changed(path + ".gz", gzip.compress(data, compresslevel=9, mtime=0))
+    os.utime(path + ".gz", ns=(stamp, stamp))
+    br = path + ".br"
     if brotli:
-        br = path + ".br"
-        if not os.path.exists(br) or os.path.getmtime(br) < os.path.getmtime(path):
+        # Quality 11 takes seconds on the data file; a copy that still unpacks to the file's bytes
+        # is kept (unpacking takes milliseconds).
+        if not os.path.exists(br) or subprocess.run([brotli, "-d", "-c", br], capture_output=True).stdout != data:
             subprocess.run([brotli, "-q", "11", "-f", "-o", br, path], check=True)
-    elif os.path.exists(path + ".br"):
-        os.remove(path + ".br")  # a stale copy must never be served for a newer file
+        os.utime(br, ns=(stamp, stamp))
+    elif os.path.exists(br):
+        os.remove(br)  # a stale copy must never be served for a newer file
 
 
 def main(argv):

@@ -2,12 +2,18 @@
 // one progress bar:
 //   1. registers the service worker (sw.js), which keeps this build's files in a cache named by
 //      the build's version, so a second visit plays without a network and a new build replaces
-//      the old cache; the first visit waits (briefly) for it to take charge, so the files fetched
-//      below go into the cache;
-//   2. fetches the game's script, WebAssembly and data together, counting the bytes of all three
-//      into the bar (files.json, written by the build, gives their sizes);
+//      the old cache; nothing waits for it;
+//   2. reads files.json (the build's version and sizes; from the network while there is one) and
+//      fetches the game's script, WebAssembly and data of that version together, counting the
+//      bytes of all three into the bar;
 //   3. hands the WebAssembly and the data to the runtime (Module.wasmBinary,
-//      Module.getPreloadedPackage) and runs the script, whose page part (page.js) does the rest.
+//      Module.getPreloadedPackage) and runs the script, whose page part (page.js) does the rest;
+//   4. puts the three files into the version's cache when they are not there yet (a first visit,
+//      before the service worker was in charge), so the next visit finds them offline without
+//      downloading them again.
+// Each file is asked for as NAME?v=VERSION: a service worker of another build (a returning player's,
+// before the new one takes over) then fetches it from the network instead of answering from its
+// own cache, so the three files always belong to one build.
 // The bar stays until the game has drawn its first frame.
 (function () {
   'use strict';
@@ -26,21 +32,29 @@
     fill.style.background = '#e5484d';
   }
 
-  // Resolves once a service worker controls the page, or at once where there is none (an address
-  // that is not secure, a browser without them), or after a short wait at worst.
-  function serviceWorkerInCharge() {
-    if (!('serviceWorker' in navigator)) return Promise.resolve(false);
-    return navigator.serviceWorker.register('sw.js').then(function () {
-      if (navigator.serviceWorker.controller) return true;
-      return new Promise(function (resolve) {
-        var timer = setTimeout(function () { resolve(false); }, 4000);
-        navigator.serviceWorker.addEventListener('controllerchange', function () {
-          clearTimeout(timer);
-          resolve(true);
-        });
-      });
-    }).catch(function (err) {
+  function registerServiceWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(function (err) {
       console.warn('swingcut: no offline copy (' + err + ')');
+    });
+  }
+
+  var TYPES = { 'swingcut.js': 'text/javascript', 'swingcut.wasm': 'application/wasm',
+                'swingcut.data': 'application/octet-stream' };
+  // Copies what was fetched into the version's cache where it is missing. A browser without the
+  // cache (or a full one) only loses the offline copy.
+  // Resolves true once every file is in the cache (window.swingcutKept, for whoever drives the page).
+  function keepForOffline(version, files) {
+    if (!window.caches) return Promise.resolve(false);
+    return caches.open('swingcut-' + version).then(function (cache) {
+      return Promise.all(Object.keys(files).map(function (name) {
+        return cache.match(name).then(function (hit) {
+          if (hit) return null;
+          return cache.put(name, new Response(files[name], { headers: { 'Content-Type': TYPES[name] } }));
+        });
+      }));
+    }).then(function () { return true; }, function (err) {
+      console.warn('swingcut: the offline copy could not be kept (' + err + ')');
       return false;
     });
   }
@@ -78,14 +92,10 @@
   window.swingcutStarted = new Promise(function (resolve) { startedResolve = resolve; });
 
   var started = performance.now();
-  var workerMs = 0;
-  serviceWorkerInCharge().then(function (offline) {
-    window.swingcutOffline = offline;
-    workerMs = performance.now() - started;
-    return fetch('files.json', { cache: 'no-cache' }).then(function (r) {
-      if (!r.ok) throw new Error('files.json: ' + r.status);
-      return r.json();
-    });
+  registerServiceWorker();
+  fetch('files.json', { cache: 'no-cache' }).then(function (r) {
+    if (!r.ok) throw new Error('files.json: ' + r.status);
+    return r.json();
   }).then(function (info) {
     var names = ['swingcut.js', 'swingcut.wasm', 'swingcut.data'];
     var total = 0;
@@ -100,14 +110,15 @@
         show(total ? sum / total : 0, 'Loading… ' + mb(sum) + ' / ' + mb(total) + ' MB');
       };
     }
-    return Promise.all(names.map(function (n) { return fetchCounted(n, progress(n)); })).then(function (bodies) {
+    var ask = function (n) { return n + '?v=' + encodeURIComponent(info.version); };
+    return Promise.all(names.map(function (n) { return fetchCounted(ask(n), progress(n)); })).then(function (bodies) {
       return { info: info, script: bodies[0], wasm: bodies[1], data: bodies[2] };
     });
   }).then(function (got) {
     show(1, 'Starting…');
-    // What the page's figures are made of (ms from the loader's start): the service worker taking
-    // charge, and all three files in.
-    window.swingcutLoad = { version: got.info.version, workerMs: workerMs, fetchedMs: performance.now() - started };
+    // What the page's figures are made of: ms from the loader's start until all three files are in.
+    window.swingcutLoad = { version: got.info.version, fetchedMs: performance.now() - started };
+    window.swingcutKept = keepForOffline(got.info.version, { 'swingcut.js': got.script, 'swingcut.wasm': got.wasm, 'swingcut.data': got.data });
     var Module = window.Module = window.Module || {};
     Module.wasmBinary = got.wasm;
     var data = got.data;

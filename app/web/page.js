@@ -84,6 +84,28 @@
       else frameWaiters.push({ frame: frame, resolve: resolve });
     });
   };
+  // Holding game time: while held, every animation frame draws the same state again and no frame
+  // is stepped. swingcutHold(true) resolves once a held picture has been drawn; swingcutAtHeldDraw(n)
+  // once n more have been (a restored context, say, has drawn its first pictures).
+  Module.swingcutHeld = false;
+  Module.swingcutHeldDraws = 0;
+  var heldWaiters = [];
+  Module.swingcutOnHeldDraw = function () {
+    Module.swingcutHeldDraws++;
+    heldWaiters = heldWaiters.filter(function (w) {
+      if (Module.swingcutHeldDraws < w.count) return true;
+      w.resolve(Module.swingcutHeldDraws);
+      return false;
+    });
+  };
+  Module.swingcutAtHeldDraw = function (more) {
+    var count = Module.swingcutHeldDraws + more;
+    return new Promise(function (resolve) { heldWaiters.push({ count: count, resolve: resolve }); });
+  };
+  Module.swingcutHold = function (held) {
+    Module.swingcutHeld = held;
+    return held ? Module.swingcutAtHeldDraw(1) : Promise.resolve(Module.swingcutFrame);
+  };
   var doneWaiters = [];
   Module.swingcutOnDone = function () {
     doneWaiters.forEach(function (resolve) { resolve(Module.swingcutReport); });

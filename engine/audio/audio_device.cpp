@@ -30,13 +30,13 @@ struct DeviceState {
   std::array<bool, kChannels> pausedByGame{};  // while held: paused before or during the hold
 };
 
-DeviceState& State() {
+DeviceState& RunDevice() {
   static DeviceState s;
   return s;
 }
 
 int ChannelOf(int voice) {
-  DeviceState& s = State();
+  DeviceState& s = RunDevice();
   if (voice <= 0 || !s.open) return -1;
   const int ch = voice & ((1 << kChannelBits) - 1);
   if (ch >= kChannels || s.serial[static_cast<size_t>(ch)] != static_cast<uint32_t>(voice >> kChannelBits)) return -1;
@@ -44,7 +44,7 @@ int ChannelOf(int voice) {
 }
 
 void ApplyVolume(int ch) {
-  const DeviceState& s = State();
+  const DeviceState& s = RunDevice();
   const float v = s.muted ? 0.0f : std::clamp(s.volume[static_cast<size_t>(ch)] * s.master, 0.0f, 1.0f);
   Mix_Volume(ch, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
 }
@@ -52,7 +52,7 @@ void ApplyVolume(int ch) {
 }  // namespace
 
 bool AudioDevice::Open() {
-  DeviceState& s = State();
+  DeviceState& s = RunDevice();
   if (s.open) return true;
   if (s.triedAndFailed) return false;  // one attempt and one log line per process
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -73,7 +73,7 @@ bool AudioDevice::Open() {
 }
 
 void AudioDevice::Close() {
-  DeviceState& s = State();
+  DeviceState& s = RunDevice();
   if (!s.open) return;
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
@@ -84,26 +84,26 @@ void AudioDevice::Close() {
   s.serial.fill(0);
 }
 
-bool AudioDevice::isOpen() { return State().open; }
-uint64_t AudioDevice::generation() { return State().generation; }
+bool AudioDevice::isOpen() { return RunDevice().open; }
+uint64_t AudioDevice::generation() { return RunDevice().generation; }
 
 void AudioDevice::SetMasterVolume(float volume) {
-  DeviceState& s = State();
+  DeviceState& s = RunDevice();
   s.master = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
   if (!s.open) return;
   for (int ch = 0; ch < kChannels; ++ch)
     if (s.serial[static_cast<size_t>(ch)]) ApplyVolume(ch);
 }
-float AudioDevice::masterVolume() { return State().master; }
+float AudioDevice::masterVolume() { return RunDevice().master; }
 
 void AudioDevice::SetMute(bool mute) {
-  State().muted = mute;
-  SetMasterVolume(State().master);
+  RunDevice().muted = mute;
+  SetMasterVolume(RunDevice().master);
 }
-bool AudioDevice::muted() { return State().muted; }
+bool AudioDevice::muted() { return RunDevice().muted; }
 
 void AudioDevice::PauseAll() {
-  DeviceState& s = State();
+  DeviceState& s = RunDevice();
   if (s.held) return;
   s.held = true;
   if (!s.open) return;
@@ -112,7 +112,7 @@ void AudioDevice::PauseAll() {
 }
 
 void AudioDevice::ResumeAll() {
-  DeviceState& s = State();
+  DeviceState& s = RunDevice();
   if (!s.held) return;
   s.held = false;
   if (!s.open) return;
@@ -120,7 +120,7 @@ void AudioDevice::ResumeAll() {
     if (!s.pausedByGame[static_cast<size_t>(ch)]) Mix_Resume(ch);
 }
 
-bool AudioDevice::held() { return State().held; }
+bool AudioDevice::held() { return RunDevice().held; }
 
 bool AudioDevice::Audible(int voice) {
   const int ch = ChannelOf(voice);
@@ -128,7 +128,7 @@ bool AudioDevice::Audible(int voice) {
 }
 
 int AudioDevice::Start(AudioClip& clip, bool loop, float volume) {
-  DeviceState& s = State();
+  DeviceState& s = RunDevice();
   Mix_Chunk* chunk = s.open ? clip.chunk() : nullptr;
   if (!chunk) return 0;
   const int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -148,21 +148,21 @@ void AudioDevice::Stop(int voice) {
   const int ch = ChannelOf(voice);
   if (ch < 0) return;
   Mix_HaltChannel(ch);
-  State().serial[static_cast<size_t>(ch)] = 0;
+  RunDevice().serial[static_cast<size_t>(ch)] = 0;
 }
 
 void AudioDevice::Pause(int voice) {
   const int ch = ChannelOf(voice);
   if (ch < 0) return;
   Mix_Pause(ch);
-  if (State().held) State().pausedByGame[static_cast<size_t>(ch)] = true;
+  if (RunDevice().held) RunDevice().pausedByGame[static_cast<size_t>(ch)] = true;
 }
 
 void AudioDevice::Resume(int voice) {
   const int ch = ChannelOf(voice);
   if (ch < 0) return;
-  if (State().held) {
-    State().pausedByGame[static_cast<size_t>(ch)] = false;
+  if (RunDevice().held) {
+    RunDevice().pausedByGame[static_cast<size_t>(ch)] = false;
     return;
   }
   Mix_Resume(ch);
@@ -171,7 +171,7 @@ void AudioDevice::Resume(int voice) {
 void AudioDevice::SetVolume(int voice, float volume) {
   const int ch = ChannelOf(voice);
   if (ch < 0) return;
-  State().volume[static_cast<size_t>(ch)] = volume;
+  RunDevice().volume[static_cast<size_t>(ch)] = volume;
   ApplyVolume(ch);
 }
 

@@ -22,7 +22,7 @@ struct MusicState {
 };
 // The running app's (see run_state.h): the track belongs to the run that started it, while the
 // device under it is the process's.
-MusicState& State() { return RunState<MusicState>(); }
+MusicState& Tune() { return RunState<MusicState>(); }
 double Now() {
   App* app = App::TryCurrent();
   return app ? app->time().unscaledTime : 0.0;
@@ -31,7 +31,7 @@ double Now() {
 
 void Music::Play(const std::shared_ptr<AudioClip>& clip, bool loop) {
   Stop();
-  MusicState& s = State();
+  MusicState& s = Tune();
   if (!clip) return;
   s.clip = clip;
   s.loop = loop;
@@ -40,7 +40,7 @@ void Music::Play(const std::shared_ptr<AudioClip>& clip, bool loop) {
 }
 
 void Music::Stop() {
-  MusicState& s = State();
+  MusicState& s = Tune();
   AudioDevice::Stop(s.voice);
   s.voice = 0;
   s.clip.reset();
@@ -48,7 +48,7 @@ void Music::Stop() {
 }
 
 void Music::Pause() {
-  MusicState& s = State();
+  MusicState& s = Tune();
   if (!isPlaying()) return;
   s.paused = true;
   s.pausedAt = Now();
@@ -56,7 +56,7 @@ void Music::Pause() {
 }
 
 void Music::Resume() {
-  MusicState& s = State();
+  MusicState& s = Tune();
   if (!s.paused) return;
   s.paused = false;
   s.startedAt += Now() - s.pausedAt;
@@ -64,19 +64,19 @@ void Music::Resume() {
 }
 
 void Music::SetVolume(float volume) {
-  MusicState& s = State();
+  MusicState& s = Tune();
   s.volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
   AudioDevice::SetVolume(s.voice, s.volume);
 }
 
-float Music::volume() { return State().volume; }
+float Music::volume() { return Tune().volume; }
 
 bool Music::isPlaying() {
-  const MusicState& s = State();
+  const MusicState& s = Tune();
   if (!s.clip || s.paused) return false;
   return s.loop || Now() - s.startedAt < s.clip->length();
 }
 
-const std::shared_ptr<AudioClip>& Music::clip() { return State().clip; }
+const std::shared_ptr<AudioClip>& Music::clip() { return Tune().clip; }
 
 }  // namespace engine

@@ -23,7 +23,7 @@ struct LogFileState {
   bool writing = false;  // a line about the file's own trouble must not recurse into it
 };
 
-LogFileState& State() {
+LogFileState& RunLogFile() {
   static LogFileState s;
   return s;
 }
@@ -67,7 +67,7 @@ bool Rotate(LogFileState& s) {
 }  // namespace
 
 bool OpenLogFile(const LogFileConfig& config) {
-  LogFileState& s = State();
+  LogFileState& s = RunLogFile();
   s.config = config;
   if (Open(s)) return true;
   std::fprintf(stderr, "[warn] log: %s cannot be opened for writing; the log goes to the console only\n",
@@ -75,11 +75,11 @@ bool OpenLogFile(const LogFileConfig& config) {
   return false;
 }
 
-void CloseLogFile() { State().file.reset(); }
-bool LogFileOpen() { return State().file != nullptr; }
+void CloseLogFile() { RunLogFile().file.reset(); }
+bool LogFileOpen() { return RunLogFile().file != nullptr; }
 
 void log_file_detail::Append(LogLevel level, std::string_view text) {
-  LogFileState& s = State();
+  LogFileState& s = RunLogFile();
   if (!s.file || s.writing) return;
   s.writing = true;
   const std::string stamp = s.config.stamp ? s.config.stamp() : LocalStamp();

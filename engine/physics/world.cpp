@@ -23,8 +23,6 @@ ProxyBase* BaseOf(const btBroadphaseProxy* p) {
   return obj ? static_cast<ProxyBase*>(obj->getUserPointer()) : nullptr;
 }
 
-btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
-
 // Below these speeds for two seconds a body sleeps. Bullet's defaults (0.8 m/s, 1 rad/s) would
 // freeze slow slides and tumbles that a player sees.
 constexpr float kSleepLinear = 0.2f;

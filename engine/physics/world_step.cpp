@@ -12,8 +12,6 @@ namespace engine::physics_detail {
 
 namespace {
 
-btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
-
 bool NonZero(const Vec3& v) { return v.x != 0 || v.y != 0 || v.z != 0; }
 
 // Bullet damps as v ← v × (1 − d)^dt; we want v ← v / (1 + drag × dt) per step.

@@ -61,21 +61,21 @@ void PhoneHaptics::Pulse(float intensity, int milliseconds) {
 }
 
 namespace {
-std::unique_ptr<HapticsBackend>& Slot() {
+std::unique_ptr<HapticsBackend>& HapticsSlot() {
   static std::unique_ptr<HapticsBackend> slot;
   return slot;
 }
 }  // namespace
 
 HapticsBackend& CurrentHaptics() {
-  auto& slot = Slot();
+  auto& slot = HapticsSlot();
   if (!slot) slot = std::make_unique<DesktopHaptics>();
   return *slot;
 }
 
 std::unique_ptr<HapticsBackend> SetHapticsBackend(std::unique_ptr<HapticsBackend> backend) {
-  std::unique_ptr<HapticsBackend> previous = std::move(Slot());
-  Slot() = std::move(backend);
+  std::unique_ptr<HapticsBackend> previous = std::move(HapticsSlot());
+  HapticsSlot() = std::move(backend);
   return previous;
 }
 

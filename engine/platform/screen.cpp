@@ -23,17 +23,17 @@ uint64_t g_version = 1;
 
 // The running app's (see run_state.h): each app starts from the reference screen, and what one
 // test's app set never reaches the next.
-ScreenState& State() { return RunState<ScreenState>(); }
+ScreenState& RunScreen() { return RunState<ScreenState>(); }
 
 float ClampTo(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 
 }  // namespace
 
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
+int Screen::width() { return RunScreen().width; }
+int Screen::height() { return RunScreen().height; }
 
 ScreenRect Screen::safeArea() {
-  const ScreenState& s = State();
+  const ScreenState& s = RunScreen();
   const float w = static_cast<float>(s.width);
   const float h = static_cast<float>(s.height);
   if (s.systemArea) {
@@ -53,18 +53,18 @@ void Screen::SetSize(int width, int height) {
   // No assert: a minimised window reports 0 × 0, which is the platform's state, not a mistake.
   if (width < 1 || height < 1) {
     LogErrorF("Screen::SetSize({}, {}): a screen needs at least 1 × 1 pixels; the size stays {} × {}", width, height,
-              State().width, State().height);
+              RunScreen().width, RunScreen().height);
     return;
   }
-  if (State().width == width && State().height == height) return;
-  State().width = width;
-  State().height = height;
+  if (RunScreen().width == width && RunScreen().height == height) return;
+  RunScreen().width = width;
+  RunScreen().height = height;
   ++g_version;
 }
 
 void Screen::SetUnsafeTop(int pixels) {
-  State().unsafeTop = std::max(0, pixels);
-  State().systemArea.reset();
+  RunScreen().unsafeTop = std::max(0, pixels);
+  RunScreen().systemArea.reset();
   ++g_version;
 }
 
@@ -78,12 +78,12 @@ void Screen::SetSafeArea(const ScreenRect& area) {
         area.x, area.y, area.width, area.height);
     return;
   }
-  State().systemArea = area;
+  RunScreen().systemArea = area;
   ++g_version;
 }
 
 void Screen::Reset() {
-  State() = ScreenState{};
+  RunScreen() = ScreenState{};
   ++g_version;
 }
 

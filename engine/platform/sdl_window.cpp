@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/log.h"
+#include "engine/platform/pillarbox.h"
 #include "engine/platform/window_geometry.h"
 
 namespace engine {
@@ -35,7 +36,8 @@ void SetIcon(SDL_Window* window, const std::string& path) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(const WindowConfig& config) : headless_(config.headless), wantContext_(config.glContext) {
+SdlWindow::SdlWindow(const WindowConfig& config)
+    : widestAspect_(config.widestAspect), headless_(config.headless), wantContext_(config.glContext) {
   // The driver hint is read when video starts; an override beats SDL_VIDEODRIVER from the
   // environment, so --headless never reaches for a display. Reset afterwards so that a later
   // window in the same process chooses again.
@@ -123,6 +125,7 @@ SdlWindow::~SdlWindow() {
     if (w >= kMinimumWindow.width && h >= kMinimumWindow.height)
       SaveWindowState(statePath_, WindowState{{w, h}, fullscreen_});
   }
+  pillarbox_.reset();  // its framebuffer belongs to the context, which is still current here
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -178,8 +181,17 @@ bool SdlWindow::MakeCurrent() {
   return true;
 }
 
+ViewRect SdlWindow::view() const { return FitView(drawableWidth(), drawableHeight(), widestAspect_); }
+
 void SdlWindow::SwapBuffers() {
-  if (context_) SDL_GL_SwapWindow(window_);
+  if (!context_) return;
+  const int w = drawableWidth(), h = drawableHeight();
+  const ViewRect v = FitView(w, h, widestAspect_);
+  if (v.width < w) {
+    if (!pillarbox_) pillarbox_ = std::make_unique<Pillarbox>();
+    pillarbox_->Present(v, w, h);
+  }
+  SDL_GL_SwapWindow(window_);
 }
 
 }  // namespace engine

@@ -4,11 +4,16 @@
 // through EGL without a display. Owns SDL's video subsystem, the window and the context (RAII);
 // the context is current on the thread that made it.
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "engine/platform/game_view.h"
 
 struct SDL_Window;
 
 namespace engine {
+
+class Pillarbox;
 
 struct WindowConfig {
   int width = 720;
@@ -27,6 +32,9 @@ struct WindowConfig {
   std::string iconPath;  // a PNG shown by the window manager and docks (empty or unreadable: none)
   // The desktop entry's StartupWMClass: docks match the running window to its icon by this.
   std::string windowClass;
+  // The widest shape (width / height) the game is drawn at: a wider drawable shows the game
+  // pillarboxed in its middle (game_view.h). 0: the game always gets the whole drawable.
+  float widestAspect = 0;
 };
 
 class SdlWindow {
@@ -44,6 +52,9 @@ class SdlWindow {
   // Size of what GL draws into, in pixels (larger than the window's size on high-density screens).
   int drawableWidth() const;
   int drawableHeight() const;
+  // The part of the drawable the game draws in and takes input from (the whole of it unless the
+  // window is wider than `widestAspect`).
+  ViewRect view() const;
   // Size of the window in the units of mouse events.
   int windowWidth() const;
   int windowHeight() const;
@@ -54,8 +65,9 @@ class SdlWindow {
   bool fullscreen() const { return fullscreen_; }
 
   bool MakeCurrent();
-  // Shows the frame just drawn. Reading that frame back (screenshots) must happen before this call:
-  // afterwards the back buffer's content is undefined.
+  // Shows the frame just drawn (moved into a pillarboxed view's place first). Reading that frame
+  // back (screenshots) must happen before this call: afterwards the back buffer's content is
+  // undefined.
   void SwapBuffers();
 
   SDL_Window* sdl() const { return window_; }
@@ -64,6 +76,8 @@ class SdlWindow {
  private:
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
+  float widestAspect_ = 0;
+  std::unique_ptr<Pillarbox> pillarbox_;  // made at the first pillarboxed frame
   bool videoInit_ = false;
   bool headless_ = false;
   bool wantContext_ = true;

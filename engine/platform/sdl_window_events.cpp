@@ -11,8 +11,9 @@ namespace engine {
 
 SdlWindowEvents::SdlWindowEvents(App& app, SdlWindow& window, const WindowEventsConfig& config)
     : app_(app), window_(window), config_(config) {
-  state_.width = window.drawableWidth();
-  state_.height = window.drawableHeight();
+  const ViewRect v = window.view();
+  state_.width = v.width;
+  state_.height = v.height;
 }
 
 const WindowEventState& SdlWindowEvents::Pump() {
@@ -100,6 +101,11 @@ void SdlWindowEvents::Handle(const SDL_Event& e) {
   InputState& input = app_.input();
   const float dw = static_cast<float>(window_.drawableWidth());
   const float dh = static_cast<float>(window_.drawableHeight());
+  // Drawable pixels (from the bottom left) into the game view's own.
+  const ViewRect view = window_.view();
+  auto inView = [&view](float x, float y) {
+    return Vec2(x - static_cast<float>(view.x), y - static_cast<float>(view.y));
+  };
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING: state_.quit = true; break;
@@ -126,7 +132,7 @@ void SdlWindowEvents::Handle(const SDL_Event& e) {
           if (config_.pauseOnFocusLoss) EnterForeground();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
-          const int w = window_.drawableWidth(), h = window_.drawableHeight();
+          const int w = view.width, h = view.height;
           if (w > 0 && h > 0 && (w != state_.width || h != state_.height)) {
             state_.width = w;
             state_.height = h;
@@ -142,7 +148,7 @@ void SdlWindowEvents::Handle(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       // Finger coordinates are 0 … 1 from the top left of the window.
-      const Vec2 p(e.tfinger.x * dw, (1.0f - e.tfinger.y) * dh);
+      const Vec2 p = inView(e.tfinger.x * dw, (1.0f - e.tfinger.y) * dh);
       const bool press = e.type == SDL_FINGERDOWN;
       const int slot = FingerSlot(static_cast<int64_t>(e.tfinger.fingerId), press);
       if (slot < 0) break;  // a move or release of a finger pressed before we listened
@@ -161,7 +167,7 @@ void SdlWindowEvents::Handle(const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID || e.motion.windowID != window_.id()) break;
       state_.input = true;
       input.MouseMove(
-          Vec2(static_cast<float>(e.motion.x) * ScaleX(), dh - 1 - static_cast<float>(e.motion.y) * ScaleY()));
+          inView(static_cast<float>(e.motion.x) * ScaleX(), dh - 1 - static_cast<float>(e.motion.y) * ScaleY()));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -170,7 +176,8 @@ void SdlWindowEvents::Handle(const SDL_Event& e) {
         break;
       state_.input = true;
       // Pixel rows count from the top in SDL: the top row is dh − 1 here.
-      const Vec2 p(static_cast<float>(e.button.x) * ScaleX(), dh - 1 - static_cast<float>(e.button.y) * ScaleY());
+      const Vec2 p =
+          inView(static_cast<float>(e.button.x) * ScaleX(), dh - 1 - static_cast<float>(e.button.y) * ScaleY());
       if (e.type == SDL_MOUSEBUTTONDOWN)
         input.MouseDown(p);
       else

@@ -11,7 +11,9 @@
 // Keys: Left/Right arrows and A/D are Key::Left/Right, Space and Enter Key::Confirm, Escape
 // Key::Back; the system's key repeat is not a new press.
 //
-// Positions are drawable pixels with the origin at the bottom left. SDL finger ids (64-bit,
+// Positions are pixels of the window's game view (SdlWindow::view(): the whole drawable unless the
+// game is pillarboxed in a wide window) with the origin at its bottom left; a press on a bar lies
+// outside the view, left of 0 or right of its width. The size reported is the view's. SDL finger ids (64-bit,
 // per device) become small ids: the lowest free one at each press, freed at release, so the first
 // finger down is 0 as on a phone. Mouse events SDL synthesises from touches are dropped, so one
 // finger never counts twice.
@@ -30,7 +32,7 @@ struct WindowEventState {
   bool background = false;  // minimised or sent to the background; no frames should run
   bool resized = false;     // the drawable size changed since the last Pump
   bool input = false;       // any touch or mouse event this pump (wakes the frame pacer)
-  int width = 0;            // drawable size after the pump
+  int width = 0;            // the game view's size after the pump
   int height = 0;
 };
 

@@ -17,7 +17,7 @@ constexpr int kMaxAtlas = 2048;
 constexpr int kPad = 1;  // empty texels around each glyph so linear filtering never bleeds
 constexpr int kMaxPixelSize = 512;
 
-uint64_t Key(char32_t cp, int px) { return (static_cast<uint64_t>(cp) << 16) | static_cast<uint64_t>(px); }
+uint64_t GlyphKey(char32_t cp, int px) { return (static_cast<uint64_t>(cp) << 16) | static_cast<uint64_t>(px); }
 }  // namespace
 
 struct Font::Face {
@@ -115,7 +115,7 @@ void Font::Reset() {
 Glyph Font::GetGlyph(char32_t cp, int px) {
   px = std::clamp(px, 1, kMaxPixelSize);
   if (cp == '\t') cp = ' ';
-  if (auto it = glyphs_.find(Key(cp, px)); it != glyphs_.end()) return it->second;
+  if (auto it = glyphs_.find(GlyphKey(cp, px)); it != glyphs_.end()) return it->second;
 
   const stbtt_fontinfo& info = face_->info;
   const float scale = face_->EmScale(static_cast<float>(px));
@@ -154,7 +154,7 @@ Glyph Font::GetGlyph(char32_t cp, int px) {
     while (!Place(w + 2 * kPad, h + 2 * kPad, ax, ay)) {
       if (Grow()) continue;
       if (glyphs_.empty()) {  // a single glyph larger than the biggest atlas: advance only
-        glyphs_[Key(cp, px)] = g;
+        glyphs_[GlyphKey(cp, px)] = g;
         return g;
       }
       Reset();
@@ -178,7 +178,7 @@ Glyph Font::GetGlyph(char32_t cp, int px) {
     const float fw = static_cast<float>(atlas_->width), fh = static_cast<float>(atlas_->height);
     g.uv = Vec4(g.pixelRect.x / fw, g.pixelRect.y / fh, g.pixelRect.z / fw, g.pixelRect.w / fh);
   }
-  glyphs_[Key(cp, px)] = g;
+  glyphs_[GlyphKey(cp, px)] = g;
   return g;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
@@ -10,12 +11,17 @@
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/common/constants.h"
 #include "game/common/data_center.h"
+#include "game/common/level_tally.h"
+#include "game/common/play_session.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/rocker_panel.h"
 #include "game/interface/audio_manager.h"
@@ -46,19 +52,89 @@ engine::Text* LabelOn(engine::Transform& child) {
   if (!t) engine::LogErrorF("PlayUI: the progress bar's child \"{}\" has no Text", child.gameObject().name);
   return t;
 }
+// A new element under `parent` laid out as `like` is laid out in its own parent (named apart, so
+// that a search by name still finds the original).
+// An earlier copy under `parent` is reused, so that elements moved from one source share it.
+engine::Transform& LayoutCopy(const engine::RectTransform& like, engine::Transform& parent) {
+  const std::string name = like.gameObject().name + " (layout)";
+  for (int i = 0; i < parent.childCount(); ++i)
+    if (engine::Transform* c = parent.GetChild(i); c->gameObject().name == name) return *c;
+  engine::GameObject* o = engine::CreateUiObject(name, &parent);
+  o->layer = like.gameObject().layer;
+  o->transform().SetLocalScale(like.transform().localScale());
+  auto* rt = o->GetComponent<engine::RectTransform>();
+  rt->SetAnchors(like.anchorMin(), like.anchorMax());
+  rt->SetPivot(like.pivot());
+  rt->SetSizeDelta(like.sizeDelta());
+  rt->SetAnchoredPosition(like.anchoredPosition());
+  return o->transform();
+}
+
+// The chain of elements from `space`'s parent down to `element`'s parent, copied under `space`:
+// an element moved into the last copy keeps its anchoring at any screen size, as long as `space`
+// fills its parent. Null when `space`'s parent is not above `element`.
+engine::Transform* LayoutChainCopyIn(engine::Transform& space, const engine::Transform& element) {
+  engine::Transform* top = space.parent();
+  if (!top || !element.parent() || !element.parent()->IsChildOf(*top) || element.parent() == top) return nullptr;
+  std::vector<const engine::RectTransform*> chain;  // nearest the element first
+  for (engine::Transform* t = element.parent(); t != top; t = t->parent()) {
+    const auto* rt = t->gameObject().GetComponent<engine::RectTransform>();
+    if (!rt) return nullptr;
+    chain.push_back(rt);
+  }
+  engine::Transform* at = &space;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) at = &LayoutCopy(**it, *at);
+  return at;
+}
 }  // namespace
 
 void PlayUI::Start() {
   engine::GameObject* icon = ObjectOf(moneyIcon);
   if (!icon || !moneyUISpace) return;
-  // moneyUISpace draws in front of the result views' dimmed backdrop, where the reward's coins fly
-  // into the counter: the counter's pill goes along (under the icon), so the whole counter stays
-  // lit over the dim rather than a bright icon on a dimmed pill.
+  // moneyUISpace draws in front of the result views' dimmed backdrop. The reward's coins fly into
+  // the counter there: the counter's pill goes along (under the icon), so the whole counter stays
+  // lit over the dim rather than a bright icon on a dimmed pill. The shop button the result views
+  // offer goes too: under the backdrop it would look switched off and a tap would not reach it.
   engine::GameObject* pill = ObjectOf(coinText);
   engine::Transform* pillParent = pill ? pill->transform().parent() : nullptr;
-  if (pillParent && pillParent != &transform() && pillParent->parent())
-    pillParent->SetParent(&moneyUISpace->transform(), true);
-  icon->transform().SetParent(&moneyUISpace->transform(), true);
+  if (pillParent && pillParent != &transform() && pillParent->parent()) MoveOverTheDim(*pillParent);
+  MoveOverTheDim(icon->transform());
+  if (engine::GameObject* shop = ObjectOf(shopButton)) MoveOverTheDim(shop->transform());
+}
+
+void PlayUI::MoveOverTheDim(engine::Transform& element) {
+  engine::Transform& space = moneyUISpace->transform();
+  // The element keeps the anchoring it has where it was authored: a copy of its parents' layout
+  // chain inside the space holds it. Moved straight into the full-screen space it would be
+  // anchored to the space's own anchor point, and a resize would carry it out of line.
+  engine::Transform* holder = LayoutChainCopyIn(space, element);
+  if (!holder) {
+    engine::LogErrorF(
+        "PlayUI: the money space must be a sibling of an ancestor of \"{}\"; it keeps its place "
+        "only until the screen's size changes",
+        element.gameObject().name);
+    element.SetParent(&space, true);
+    return;
+  }
+  element.SetParent(holder, false);
+  if (auto* rt = element.gameObject().GetComponent<engine::RectTransform>()) rt->ForceUpdate();
+}
+
+void PlayUI::Update() {
+  if (!Tally().finale || !Session().IsPlayPhase()) return;
+  // The finale's fruit fly where the finger sweeps: the stick under the finger and the swipe hint
+  // would cover them. The sweep's own trail shows where the blade goes.
+  if (RockerPanel* r = rockerPanel.get(); r && r->isActive) {
+    r->isActive = false;
+    r->HideRocker();
+  }
+  engine::GameObject* hint = ObjectOf(tapAnimator);
+  if (!hint || !hint->activeSelf()) return;
+  engine::CanvasGroup* group = hint->GetComponent<engine::CanvasGroup>();
+  const float step = kHintFadeSeconds > 0 ? engine::Time::DeltaTime() / kHintFadeSeconds : 1.0f;
+  const float alpha = group ? std::max(0.0f, group->alpha - step) : 0.0f;
+  if (group) group->SetAlpha(alpha);
+  if (alpha <= 0) hint->SetActive(false);
 }
 
 void PlayUI::UpdateUI(int curLevel) {
@@ -87,7 +163,10 @@ void PlayUI::GameStartClick() {
   SetStartButton(false);
   ShowShopButton(false);
   ShowLevelLabels();
-  if (GameManager::Instance().curLevel <= 1 && tapAnimator) tapAnimator->gameObject().SetActive(true);
+  if (GameManager::Instance().curLevel <= 1 && tapAnimator) {
+    if (auto* group = tapAnimator->GetComponent<engine::CanvasGroup>()) group->SetAlpha(1);
+    tapAnimator->gameObject().SetActive(true);
+  }
 }
 
 void PlayUI::ShowLevelLabels() {

@@ -19,6 +19,7 @@ class Button;
 class GameObject;
 class Image;
 class Text;
+class Transform;
 }  // namespace engine
 
 namespace game {
@@ -49,8 +50,16 @@ class PlayUI : public engine::Component {
   engine::Ref<SettlementPanel> settlementPanel;
   engine::Ref<BulletCharPanel> bulletCharPanel;
 
-  // Moves the money icon into moneyUISpace, keeping its place on screen.
+  // How long the swipe hint takes to fade out once the finale's fruit fly.
+  static constexpr float kHintFadeSeconds = 0.3f;
+
+  // Moves the money icon, the counter's pill and the shop button into moneyUISpace (over the
+  // result views' dim), keeping their place on screen and their anchoring (they follow the top bar
+  // and the screen's edges when the screen's size changes).
   void Start() override;
+  // Once the finale throws fruit: the stick stops showing and the swipe hint fades out (over
+  // kHintFadeSeconds when it has a CanvasGroup, at once otherwise), so neither covers the fruit.
+  void Update() override;
 
   // Counter := G::FormatNum(money); label := "Level " + curLevel.
   void UpdateUI(int curLevel);
@@ -58,7 +67,7 @@ class PlayUI : public engine::Component {
   // 0 the level group, money icon and settings button are hidden.
   void GameStartUI();
   // Running layout: start button hidden, the bar's labels show this level and the next, and the
-  // tap hint appears on level 1 (never hidden by code afterwards).
+  // tap hint appears on level 1 (until the finale or a result view).
   void GameStartClick();
   engine::Vec3 CollectMoneyPosition() const;
   // A disabled counter animator is only enabled (entry state); an enabled one gets "Blow".
@@ -86,6 +95,7 @@ class PlayUI : public engine::Component {
 
  private:
   void ShowLevelLabels();
+  void MoveOverTheDim(engine::Transform& element);
 };
 
 }  // namespace game

@@ -24,7 +24,7 @@ struct AnalyticsState {
   int64_t initFrame = -1;  // the frame the app-event initialisation was asked in; -1 when none pending
 };
 
-AnalyticsState& State() { return engine::RunState<AnalyticsState>(); }
+AnalyticsState& RunAnalytics() { return engine::RunState<AnalyticsState>(); }
 
 // Into the service's outbox and the run report; with analytics switched off, into neither.
 void Send(const AnalyticsEvent& e) {
@@ -59,7 +59,7 @@ nlohmann::ordered_json EventJson(const AnalyticsEvent& e) {
 class AppEventPump final : public engine::System {
  public:
   void OnFrameStart() override {
-    AnalyticsState& s = State();
+    AnalyticsState& s = RunAnalytics();
     if (s.initFrame < 0 || engine::Time::FrameCount() <= s.initFrame) return;
     s.initFrame = -1;
     // The outbox must be writable for the service to count as initialised.
@@ -84,12 +84,12 @@ std::string ToJsonLine(const AnalyticsEvent& e) {
 // ---- progression ----------------------------------------------------------------------------------
 
 void ProgressionClient::Initialize() {
-  AnalyticsState& s = State();
+  AnalyticsState& s = RunAnalytics();
   s.progressionInit = true;
   Send({std::string(kService), "initialize", {}, {}});
 }
 
-bool ProgressionClient::IsInitialized() { return State().progressionInit; }
+bool ProgressionClient::IsInitialized() { return RunAnalytics().progressionInit; }
 
 void ProgressionClient::ProgressionEvent(ProgressionStatus status, const std::string& progression) {
   const char* text = status == ProgressionStatus::Start      ? "start"
@@ -104,10 +104,10 @@ void ProgressionClient::DesignEvent(const std::string& eventName, float value) {
 
 // ---- app events -----------------------------------------------------------------------------------
 
-bool AppEventClient::IsInitialized() { return State().appInit; }
+bool AppEventClient::IsInitialized() { return RunAnalytics().appInit; }
 
 void AppEventClient::Init(std::function<void()> onInitComplete) {
-  AnalyticsState& s = State();
+  AnalyticsState& s = RunAnalytics();
   Send({std::string(kService), "initialize", {}, {}});
   s.pendingCallback = std::move(onInitComplete);
   s.initFrame = engine::Time::FrameCount();

@@ -47,7 +47,7 @@ struct DeliveryState {
   std::mt19937_64 jitter;
 };
 
-DeliveryState& State() { return engine::RunState<DeliveryState>(); }
+DeliveryState& RunDelivery() { return engine::RunState<DeliveryState>(); }
 
 std::string NewInstallId() {
   std::random_device entropy;
@@ -63,7 +63,7 @@ class DeliveryPump final : public engine::System {
 };
 
 void Open() {
-  DeliveryState& s = State();
+  DeliveryState& s = RunDelivery();
   if (s.open) return;
   s.open = true;
   engine::App* app = engine::App::TryCurrent();
@@ -104,7 +104,7 @@ void Open() {
 
 AnalyticsOutbox* BoxOf(std::string_view service) {
   for (size_t i = 0; i < kServices.size(); ++i)
-    if (kServices[i].name == service) return &State().outboxes[i];
+    if (kServices[i].name == service) return &RunDelivery().outboxes[i];
   return nullptr;
 }
 
@@ -184,7 +184,7 @@ void Take(DeliveryState& s, const engine::HttpOutcome& outcome) {
 }
 
 void Pump() {
-  DeliveryState& s = State();
+  DeliveryState& s = RunDelivery();
   if (!s.enabled || s.collector.empty()) return;
   if (!s.poster) {
     s.poster = s.options.makePoster ? s.options.makePoster() : engine::HttpPoster::Create();
@@ -210,11 +210,11 @@ void DeliveryPump::OnFrameEnd() { Pump(); }
 
 }  // namespace
 
-void AnalyticsDelivery::Configure(DeliveryOptions options) { State().options = std::move(options); }
+void AnalyticsDelivery::Configure(DeliveryOptions options) { RunDelivery().options = std::move(options); }
 
 bool AnalyticsDelivery::Record(std::string_view service, const std::string& line) {
   Open();
-  DeliveryState& s = State();
+  DeliveryState& s = RunDelivery();
   AnalyticsOutbox* box = BoxOf(service);
   if (!s.enabled || !box) return false;
   box->Append(s.nextSeq++, line);
@@ -229,12 +229,12 @@ bool AnalyticsDelivery::OutboxFailed(std::string_view service) {
 
 bool AnalyticsDelivery::Enabled() {
   Open();
-  return State().enabled;
+  return RunDelivery().enabled;
 }
 
 void AnalyticsDelivery::SetEnabled(bool on) {
   Open();
-  DeliveryState& s = State();
+  DeliveryState& s = RunDelivery();
   if (s.enabled == on) return;
   engine::Prefs::SetInt(kEnabledKey, on ? 1 : 0);
   if (!on) {
@@ -260,12 +260,12 @@ void AnalyticsDelivery::SetEnabled(bool on) {
 
 std::string AnalyticsDelivery::InstallId() {
   Open();
-  return State().installId;
+  return RunDelivery().installId;
 }
 
 std::string AnalyticsDelivery::Collector() {
   Open();
-  return State().collector;
+  return RunDelivery().collector;
 }
 
 const AnalyticsOutbox* AnalyticsDelivery::Outbox(std::string_view service) {
@@ -273,8 +273,8 @@ const AnalyticsOutbox* AnalyticsDelivery::Outbox(std::string_view service) {
   return BoxOf(service);
 }
 
-double AnalyticsDelivery::RetryDelay() { return State().failures ? State().retryDelay : 0; }
+double AnalyticsDelivery::RetryDelay() { return RunDelivery().failures ? RunDelivery().retryDelay : 0; }
 
-int64_t AnalyticsDelivery::LastAcknowledged() { return State().retired; }
+int64_t AnalyticsDelivery::LastAcknowledged() { return RunDelivery().retired; }
 
 }  // namespace game

@@ -38,7 +38,7 @@ class StandInView final : public AndroidViewBackend {
   }
 };
 
-std::unique_ptr<AndroidViewBackend>& Slot() {
+std::unique_ptr<AndroidViewBackend>& AndroidViewSlot() {
   static std::unique_ptr<AndroidViewBackend> backend;
   return backend;
 }
@@ -46,13 +46,13 @@ std::unique_ptr<AndroidViewBackend>& Slot() {
 }  // namespace
 
 AndroidViewBackend& CurrentAndroidView() {
-  if (!Slot()) Slot() = std::make_unique<StandInView>();
-  return *Slot();
+  if (!AndroidViewSlot()) AndroidViewSlot() = std::make_unique<StandInView>();
+  return *AndroidViewSlot();
 }
 
 std::unique_ptr<AndroidViewBackend> SetAndroidViewBackend(std::unique_ptr<AndroidViewBackend> backend) {
-  std::unique_ptr<AndroidViewBackend> previous = std::move(Slot());
-  Slot() = std::move(backend);
+  std::unique_ptr<AndroidViewBackend> previous = std::move(AndroidViewSlot());
+  AndroidViewSlot() = std::move(backend);
   return previous;
 }
 

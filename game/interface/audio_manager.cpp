@@ -16,12 +16,12 @@ namespace {
 struct SoundPlayerSlot {
   engine::Ref<AudioManager> instance;
 };
-SoundPlayerSlot& Slot() { return engine::RunState<SoundPlayerSlot>(); }
+SoundPlayerSlot& SoundPlayers() { return engine::RunState<SoundPlayerSlot>(); }
 // Read at every request, so switching sound off silences the very next effect.
 bool SoundOn() { return engine::Prefs::GetInt(G::AUDIO, 1) != 0; }
 }  // namespace
 
-AudioManager* AudioManager::instance() { return Slot().instance.get(); }
+AudioManager* AudioManager::instance() { return SoundPlayers().instance.get(); }
 
 void AudioManager::Awake() {
   AudioManager* current = instance();
@@ -30,7 +30,7 @@ void AudioManager::Awake() {
     engine::Destroy(&gameObject());
     return;
   }
-  Slot().instance = this;
+  SoundPlayers().instance = this;
 }
 
 void AudioManager::Start() {

@@ -7,6 +7,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/common/level_tally.h"
 #include "game/common/play_session.h"
@@ -58,7 +59,8 @@ void CutCounter::Update() {
     shownCount_ = t.fruitsCut;
     if (engine::Text* text = countText.get()) text->SetText(std::to_string(shownCount_));
   }
-  Scale(countText.get(), PopScale(countAge_, kCountPop));
+  const float countScale = PopScale(countAge_, kCountPop);
+  Scale(countText.get(), countScale);
 
   const bool comboOn = t.combo >= 2 && engine::Time::Now() - t.lastCutAt <= kComboShown;
   if (comboOn && t.combo != shownCombo_) {
@@ -72,6 +74,7 @@ void CutCounter::Update() {
   shownCombo_ = comboOn ? t.combo : 0;
   Show(comboText.get(), comboOn);
   Scale(comboText.get(), PopScale(comboAge_, 0.5f));
+  PlaceRow(countScale, comboOn);
 
   const bool wordOn = wordAge_ < kWordSeconds;
   Show(wordText.get(), wordOn);
@@ -82,6 +85,31 @@ void CutCounter::Update() {
     c.a = std::clamp(3 * (1 - wordAge_ / kWordSeconds), 0.0f, 1.0f);
     w->SetColor(c);
   }
+}
+
+void CutCounter::PlaceRow(float countScale, bool comboOn) {
+  engine::Text* count = countText.get();
+  engine::Text* combo = comboText.get();
+  auto* countRt = count ? count->GetComponent<engine::RectTransform>() : nullptr;
+  auto* comboRt = combo ? combo->GetComponent<engine::RectTransform>() : nullptr;
+  if (!countRt || !comboRt) return;
+  if (!countHomeX_) countHomeX_ = countRt->anchoredPosition().x;
+  // The count and the combo are one row. The count grows with its digits and with its pop, so the
+  // combo's left edge follows the count's drawn right edge (the count is centred on its pivot);
+  // when the row would pass the screen's right edge, the whole row moves left.
+  float countX = *countHomeX_;
+  if (comboOn) {
+    const float half = 0.5f * count->preferredWidth() * countScale;
+    const float comboScale = combo->transform().localScale().x;
+    const float comboWidth = combo->preferredWidth() * comboScale;
+    const engine::RectTransform* holder = countRt->parentRectTransform();
+    // The row's anchor is the middle of the screen-wide parent of the holder.
+    const float room = holder ? 0.5f * holder->parentRect().width - kRowMargin : 1e9f;
+    countX -= std::max(0.0f, countX + half + kComboGap + comboWidth - room);
+    const float pivotShift = comboRt->pivot().x * comboRt->rect().width * comboScale;
+    comboRt->SetAnchoredPosition({countX + half + kComboGap + pivotShift, comboRt->anchoredPosition().y});
+  }
+  if (countRt->anchoredPosition().x != countX) countRt->SetAnchoredPosition({countX, countRt->anchoredPosition().y});
 }
 
 void CutCounter::Describe() {

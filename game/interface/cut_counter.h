@@ -7,6 +7,7 @@
 //
 // The component sits on an object that stays active; `counter` is the part it shows and hides.
 // Everything is paced in game time.
+#include <optional>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -26,6 +27,8 @@ class CutCounter : public engine::Component {
   static constexpr float kCountPop = 0.35f;    // extra size at a pop's peak
   static constexpr float kWordSeconds = 1.1f;  // a streak word stays this long, fading at the end
   static constexpr double kComboShown = 0.6;   // a combo stays shown this long after its last cut
+  static constexpr float kComboGap = 16;       // canvas units between the count and the combo
+  static constexpr float kRowMargin = 16;      // canvas units the row keeps from the screen's edge
 
   engine::Ref<engine::GameObject> counter;  // shown during the finale
   engine::Ref<engine::Text> countText;      // the number cut
@@ -38,6 +41,10 @@ class CutCounter : public engine::Component {
   static std::string_view StreakWord(int combo);
 
  private:
+  // Puts the combo just right of the count as it is drawn (its digits and its pop), the two moved
+  // left together where they would pass the screen's edge; the count alone stays where authored.
+  void PlaceRow(float countScale, bool comboOn);
+  std::optional<float> countHomeX_;
   int shownCount_ = -1;
   int shownCombo_ = 0;
   float countAge_ = 1e9f;

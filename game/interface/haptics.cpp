@@ -20,14 +20,14 @@ struct HapticsState {
   bool hasView = false;
   int lastPerformed = -1;
 };
-HapticsState& State() { return engine::RunState<HapticsState>(); }
+HapticsState& RunHaptics() { return engine::RunState<HapticsState>(); }
 }  // namespace
 
-bool Haptics::androidInited() { return State().androidInited; }
-int Haptics::HapticFeedbackLight() { return State().light; }
-int Haptics::HapticFeedbackMedium() { return State().medium; }
-int Haptics::HapticFeedbackHeavy() { return State().heavy; }
-int Haptics::lastPerformed() { return State().lastPerformed; }
+bool Haptics::androidInited() { return RunHaptics().androidInited; }
+int Haptics::HapticFeedbackLight() { return RunHaptics().light; }
+int Haptics::HapticFeedbackMedium() { return RunHaptics().medium; }
+int Haptics::HapticFeedbackHeavy() { return RunHaptics().heavy; }
+int Haptics::lastPerformed() { return RunHaptics().lastPerformed; }
 
 void Haptics::Feedback(float intensity) {
   // Clamped before the cast so that a huge (or infinite) intensity cannot overflow it; NaN gives 0.
@@ -42,15 +42,15 @@ void Haptics::Feedback(HapticIntensity hapticIntensity) {
 }
 
 void Haptics::SetVibratorAndroid(int intensityLevel) {
-  if (!State().androidInited) InitVibratorAndroid();
-  HapticsState& s = State();
+  if (!RunHaptics().androidInited) InitVibratorAndroid();
+  HapticsState& s = RunHaptics();
   const int constant = intensityLevel == 0 ? s.light : intensityLevel == 1 ? s.medium : s.heavy;
   s.lastPerformed = constant;
   if (s.hasView) (void)CurrentAndroidView().PerformHapticFeedback(constant);
 }
 
 void Haptics::InitVibratorAndroid() {
-  HapticsState& s = State();
+  HapticsState& s = RunHaptics();
   // Set first, so a look-up that fails is not retried at every pulse.
   s.androidInited = true;
   AndroidViewBackend& view = CurrentAndroidView();

@@ -11,11 +11,6 @@ namespace game {
 namespace {
 constexpr int kNoChoice = 0;  // game_data ids start at 1
 
-bool Owned(int id) {
-  const auto& owned = UnlockManager::unlockDataDict();
-  auto it = owned.find(id);
-  return it != owned.end() && it->second;
-}
 }  // namespace
 
 std::string_view ChosenItems::KeyFor(std::string_view typeName) {
@@ -41,13 +36,13 @@ std::optional<UnlockData> ChosenItems::Worn(std::string_view typeName) {
     if (it == gd.unlockDatasDict.end() || it->second.typeName != typeName)
       engine::LogErrorF("ChosenItems: stored {} = {} is no {} item of game_data; wearing the first owned one", key,
                         stored, typeName);
-    else if (!Owned(stored))
+    else if (!UnlockManager::Owns(stored))
       engine::LogErrorF("ChosenItems: stored {} = {} is not owned; wearing the first owned one", key, stored);
     else
       return it->second;
   }
   for (const UnlockData& u : gd.unlockDataList)
-    if (u.typeName == typeName && Owned(u.id)) return u;
+    if (u.typeName == typeName && UnlockManager::Owns(u.id)) return u;
   return std::nullopt;
 }
 

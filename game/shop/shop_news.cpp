@@ -8,13 +8,8 @@
 namespace game {
 
 namespace {
-bool Owned(int id) {
-  const auto& owned = UnlockManager::unlockDataDict();
-  auto it = owned.find(id);
-  return it != owned.end() && it->second;
-}
 // What the shop puts on offer (ShopPanel's fill): every item reached by the level, every owned one.
-bool OnOffer(const UnlockData& u, int level) { return u.level <= level || Owned(u.id); }
+bool OnOffer(const UnlockData& u, int level) { return u.level <= level || UnlockManager::Owns(u.id); }
 }  // namespace
 
 int ShopNews::Offered(int level) {
@@ -25,7 +20,7 @@ int ShopNews::Offered(int level) {
 
 int ShopNews::Unlockable(int level) {
   int n = 0;
-  for (const UnlockData& u : G::dc().gd.unlockDataList) n += OnOffer(u, level) && !Owned(u.id);
+  for (const UnlockData& u : G::dc().gd.unlockDataList) n += OnOffer(u, level) && !UnlockManager::Owns(u.id);
   return n;
 }
 

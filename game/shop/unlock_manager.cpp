@@ -46,6 +46,12 @@ InsertionMap<int, bool>& UnlockManager::unlockDataDict() {
 
 bool UnlockManager::HasItem(int id) { return Config().unlockDatasDict.contains(id); }
 
+bool UnlockManager::Owns(int id) {
+  const auto& owned = unlockDataDict();
+  auto it = owned.find(id);
+  return it != owned.end() && it->second;
+}
+
 void UnlockManager::InitUnlockInformation() {
   // Not before the configuration is read: a map built from nothing would stay empty all run.
   if (isInit() || !G::dc().loaded()) return;

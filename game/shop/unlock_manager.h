@@ -52,6 +52,8 @@ struct UnlockManager {
   static std::string UnlockKey(int id) { return std::string(UNLOCK_) + std::to_string(id); }
   // Whether the loaded configuration has an unlockable item `id`.
   static bool HasItem(int id);
+  // Whether the player owns item `id` (unlocked and saved); false for an id the map never held.
+  static bool Owns(int id);
 };
 
 template <class T> T UnlockManager::GetUnlockData(int id) {

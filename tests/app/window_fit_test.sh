@@ -3,9 +3,12 @@
 #   1. it opens in portrait, fitted to the screen's height (the default 720 x 1280 does not fit),
 #      with the game's window class; Space starts the level (its start event goes out);
 #   2. resized by hand, the game lays itself out for the new size, and closing keeps the size;
-#   3. the next start opens at the kept size; F11 makes it fullscreen over the whole screen, and
-#      closing in fullscreen keeps that too.
-# Each run's last frame is kept as a screenshot (SC_KEEP_SHOTS=DIR copies them out). Skipped (77)
+#   3. the next start opens at the kept size; F11 makes it fullscreen over the whole screen, with
+#      the portrait game unstretched in the middle and sky bars at the sides (read from the
+#      screen itself), and closing in fullscreen keeps that too.
+# A game wider than its portrait shape is pillarboxed: --screenshot writes the game's view, so the
+# resized and fullscreen pictures are the view's size. Each run's last frame is kept as a
+# screenshot, and the fullscreen screen as a whole (SC_KEEP_SHOTS=DIR copies them out). Skipped (77)
 # where Xvfb or xdotool is missing.
 #
 #   window_fit_test.sh SWINGCUT ASSETS_DIR
@@ -16,7 +19,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 
 # shellcheck source=../support/xvfb_session.sh
 source "$HERE/../support/xvfb_session.sh"
-XVFB_SCREEN=1920x1080x24 xvfb_session 300 340
+XVFB_SCREEN=1920x1080x24 XVFB_FRAMEBUFFER=1 xvfb_session 300 340
 # Fullscreen is the window manager's to grant (SDL asks for it through the EWMH state): Openbox
 # runs on the display when it is installed, else the fullscreen step is not checked.
 WM_PID=""
@@ -76,6 +79,8 @@ xprop -id "$WIN" WM_CLASS 2>/dev/null | grep -q '"swingcut"' || \
   { command -v xprop >/dev/null && fail "the window class is not swingcut: $(xprop -id "$WIN" WM_CLASS)"; }
 xdotool windowfocus --sync "$WIN" 2>/dev/null
 sleep 0.3
+[ -n "${SC_KEEP_SHOTS:-}" ] && mkdir -p "$SC_KEEP_SHOTS" &&
+  python3 "$HERE/../support/screen_capture.py" "$WORK/Xvfb_screen0" --png "$SC_KEEP_SHOTS/window_fit_screen.png"
 xdotool key --clearmodifiers space
 sleep 1.5
 stop
@@ -99,7 +104,8 @@ python3 - "$WORK/resized.png" <<'PY' || fail "the resized window's picture"
 import struct, sys
 head = open(sys.argv[1], "rb").read(24)
 w, h = struct.unpack(">II", head[16:24])
-sys.exit(0 if (w, h) == (480, 800) else "the last frame is %d x %d, not 480 x 800" % (w, h))
+# 480 x 800 is wider than 9:16: the game keeps its shape, 450 x 800, between 15-pixel bars.
+sys.exit(0 if (w, h) == (450, 800) else "the last frame is %d x %d, not the 450 x 800 view" % (w, h))
 PY
 
 # 3. Remembered, then fullscreen.
@@ -117,6 +123,24 @@ wait_size 1920 1080
 # The window manager's answer is in; the game's next frames, at the new size, may take a while
 # under the sanitizers beside a full test run.
 sleep 3
+# The screen itself: the bars are the sky's blue (at mid-height between #4fb3f6 and #9fdcff), and
+# the game fills its 608 columns in the middle, with no bar colour just inside either edge.
+CAPTURE=(python3 "$HERE/../support/screen_capture.py" "$WORK/Xvfb_screen0")
+"${CAPTURE[@]}" --at 100,540 1800,540 655,540 1264,540 662,1070 1257,1070 960,540 >"$WORK/screen.txt" ||
+  fail "the screen could not be read"
+[ -n "${SC_KEEP_SHOTS:-}" ] && mkdir -p "$SC_KEEP_SHOTS" && "${CAPTURE[@]}" --png "$SC_KEEP_SHOTS/window_fullscreen_screen.png"
+python3 - "$WORK/screen.txt" <<'PY' || fail "the fullscreen screen is not the game between two bars: $(tr '\n' ';' <"$WORK/screen.txt")"
+import sys
+at = {}
+for line in open(sys.argv[1]):
+    point, r, g, b = line.split()
+    at[point] = (int(r), int(g), int(b))
+bar = lambda p: abs(p[0] - 0x77) <= 12 and abs(p[1] - 0xc7) <= 12 and abs(p[2] - 0xfa) <= 12
+bars = ["100,540", "1800,540", "655,540", "1264,540"]
+inside = ["662,1070", "1257,1070"]
+bad = [p for p in bars if not bar(at[p])] + [p for p in inside if bar(at[p])]
+sys.exit("; ".join("%s is %s" % (p, at[p]) for p in bad) if bad else 0)
+PY
 stop
 grep -q "^480 800 fullscreen$" "$DATA/window.txt" || fail "in fullscreen window.txt holds \"$(cat "$DATA/window.txt")\""
 grep -q "platform: fullscreen" "$WORK/run.log" || fail "no line about going fullscreen"
@@ -124,8 +148,8 @@ python3 - "$WORK/fullscreen.png" <<'PY' || fail "the fullscreen picture"
 import struct, sys
 head = open(sys.argv[1], "rb").read(24)
 w, h = struct.unpack(">II", head[16:24])
-sys.exit(0 if (w, h) == (1920, 1080) else "the last frame is %d x %d, not 1920 x 1080" % (w, h))
+sys.exit(0 if (w, h) == (608, 1080) else "the last frame is %d x %d, not the 608 x 1080 view" % (w, h))
 PY
 
 [ -n "${SC_KEEP_SHOTS:-}" ] && mkdir -p "$SC_KEEP_SHOTS" && for n in fit resized fullscreen; do cp "$WORK/$n.png" "$SC_KEEP_SHOTS/window_$n.png"; done
-echo "fitted $W x $H, resized 480 x 800 and kept, fullscreen 1920 x 1080 and kept"
+echo "fitted $W x $H, resized 480 x 800 and kept, fullscreen 1920 x 1080 (the game 608 x 1080 in the middle) and kept"

@@ -1,6 +1,7 @@
 # Sourced by the window tests: one private Xvfb display per test.
 #
-#   xvfb_session FIRST LAST        (XVFB_SCREEN=WxHxD for another screen than 800x1400x24)
+#   xvfb_session FIRST LAST        (XVFB_SCREEN=WxHxD for another screen than 800x1400x24,
+#                                   XVFB_FRAMEBUFFER=1 to keep the screen's pixels in a file)
 #
 # Skips the test (exit 77) when Xvfb, xdotool or python3 is missing; makes a scratch folder $WORK;
 # starts Xvfb on the first free display number in FIRST..LAST (each test keeps its own range, so
@@ -37,7 +38,11 @@ xvfb_session() {
   done
   [ -n "$display_num" ] || { echo "FAIL: no free display number in $first..$last"; exit 1; }
   # -nolisten tcp keeps the display off the network.
-  Xvfb ":$display_num" -screen 0 "${XVFB_SCREEN:-800x1400x24}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  # XVFB_FRAMEBUFFER=1: the screen's pixels are also kept in $WORK/Xvfb_screen0 (an XWD image,
+  # screen_capture.py reads it), so a test can see the whole screen, bars and all.
+  local fb=()
+  [ "${XVFB_FRAMEBUFFER:-0}" = 1 ] && fb=(-fbdir "$WORK")
+  Xvfb ":$display_num" -screen 0 "${XVFB_SCREEN:-800x1400x24}" "${fb[@]}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   export DISPLAY=":$display_num"
   for _ in $(seq 1 100); do

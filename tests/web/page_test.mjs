@@ -2,16 +2,18 @@
 // (scripts/serve_web.py) on a phone profile (390 x 844 CSS pixels, device pixel ratio 3):
 //   1. a first visit at 9 Mbit/s (Chromium's network emulation): the bytes fetched and the time
 //      to the game's first frame, served precompressed and, for comparison, plain (the files
-//      themselves, as a server without the copies sends them); the loading screen shows one bar
+//      themselves, as a server without the copies sends them), counting the page's and its service
+//      worker's fetches (network.mjs); the loading screen shows one bar
 //      over everything, part-way (a screenshot is kept);
 //   2. the web app's pieces: the manifest (name, portrait, standalone, theme colour, icons that
 //      exist) and the favicon;
 //   3. portrait and landscape screenshots; held sideways the game stays a portrait column;
-//   4. a lost and restored WebGL context: the idle play screen looks as before (no white boxes),
-//      and the browser warns of no object of a lost context;
+//   4. a lost and restored WebGL context: the idle play screen, its game time held, looks as
+//      before, and the browser warns of no object of a lost context;
 //   5. offline: with the server stopped, a reload still starts and plays (the service worker's
 //      copy);
-//   6. log levels: the platform's information line reaches console.log, not console.error.
+//   6. log levels: the platform's information line reaches console.log, not console.error (on a
+//      visit without ?quiet, which keeps information lines off the console).
 // Figures are printed on lines starting "figure:". Skips (77) as browser_smoke.mjs does.
 //
 //   node page_test.mjs --source REPO --out DIR
@@ -21,6 +23,7 @@ import { join } from 'node:path';
 import { parseArgs, skip, check, finish, failureCount } from './checks.mjs';
 import { Browser, CHROMIUM } from './browser.mjs';
 import { serve } from './serve.mjs';
+import { NetworkTally } from './network.mjs';
 import { decodePng, comparePictures } from './png.mjs';
 
 const { source, out } = parseArgs('page_test.mjs --source REPO --out DIR', ['source', 'out']);
@@ -62,15 +65,8 @@ async function firstVisit(server, label) {
   const browser = await Browser.launch();
   try {
     const page = await browser.newPage(PHONE);
-    await page.send('Network.enable');
-    // Counted on the page's own requests: the service worker's would go uncounted.
-    await page.send('Network.setBypassServiceWorker', { bypass: true });
-    await page.send('Network.emulateNetworkConditions',
-      { offline: false, latency: 20, downloadThroughput: MBIT * 1e6 / 8, uploadThroughput: 2e6 / 8 });
-    let bytes = 0;
-    browser.listeners.push((m) => {
-      if (m.sessionId === page.sessionId && m.method === 'Network.loadingFinished') bytes += m.params.encodedDataLength;
-    });
+    // Everything the browser fetches, the service worker's fetches included, at MBIT Mbit/s.
+    const tally = await NetworkTally.start(browser, page, { downloadMbit: MBIT, latencyMs: 20 });
     const dom = browser.waitFor('Page.domContentEventFired', page.sessionId);
     await page.send('Page.navigate', { url: server.url + '?quiet' });
     await dom;
@@ -92,10 +88,38 @@ async function firstVisit(server, label) {
     await page.evaluate('Module.swingcutAtFrame(1)');
     const firstFrameMs = await page.evaluate('Module.swingcutFirstFrameMs');
     const load = await page.evaluate('window.swingcutLoad');
-    return { bytes, firstFrameMs, loadingShot, load };
+    return { bytes: tally.bytes(), requests: tally.requests(), firstFrameMs, loadingShot, load };
   } finally {
     await browser.close();
   }
+}
+
+// Holds the page's game time, takes a screenshot (NAME.png), loses and restores the WebGL context,
+// lets the new renderer draw, takes another (NAME_after_context_loss.png) and compares the two.
+async function compareAcrossLostContext(page, name) {
+  await page.evaluate('Module.swingcutHold(true)');
+  await page.evaluate('Module.swingcutAtHeldDraw(2)');
+  const beforeShot = join(out, `${name}.png`);
+  await page.screenshot(beforeShot);
+  await page.evaluate(`new Promise((resolve) => {
+    const canvas = document.getElementById('canvas');
+    const lose = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+    canvas.addEventListener('webglcontextrestored', () => resolve(true), { once: true });
+    canvas.addEventListener('webglcontextlost', () => requestAnimationFrame(() => lose.restoreContext()), { once: true });
+    lose.loseContext();
+  })`);
+  // The new renderer's first pictures may still be building programs; a few frames settle it.
+  await page.evaluate('Module.swingcutAtHeldDraw(30)');
+  const afterShot = join(out, `${name}_after_context_loss.png`);
+  await page.screenshot(afterShot);
+  await page.evaluate('Module.swingcutHold(false)');
+  // The same state drawn by a second renderer: only rounding may tell them apart, so a pixel
+  // counts as different beyond 8 of 255 in a channel, and at most 0.05 % of them may be.
+  const cmp = comparePictures(decodePng(readFileSync(beforeShot)), decodePng(readFileSync(afterShot)), 8);
+  const pct = (v) => (v * 100).toFixed(3);
+  console.log(`figure: ${name}: after a lost context ${pct(cmp.differ)} % of the pixels differ, ${pct(cmp.whitened)} % turned white`);
+  check(cmp.differ < 0.0005, `${name}: the picture after a lost and restored context matches the one before`,
+    `${pct(cmp.differ)} % differ, ${pct(cmp.whitened)} % white`);
 }
 
 let server = await servePrecompressed();
@@ -112,7 +136,15 @@ try {
   const mb = (b) => (b / 1e6).toFixed(2);
   console.log(`figure: first visit at ${MBIT} Mbit/s, plain files: ${mb(plain.bytes)} MB fetched, first frame at ${(plain.firstFrameMs / 1000).toFixed(2)} s`);
   console.log(`figure: first visit at ${MBIT} Mbit/s, precompressed: ${mb(fast.bytes)} MB fetched, first frame at ${(fast.firstFrameMs / 1000).toFixed(2)} s`);
-  console.log(`figure: of which the service worker taking charge ${fast.load.workerMs.toFixed(0)} ms, all files in at ${fast.load.fetchedMs.toFixed(0)} ms`);
+  for (const [label, v] of [['plain', plain], ['precompressed', fast]])
+    console.log(`figure: ${label}: all files in at ${v.load.fetchedMs.toFixed(0)} ms from the loader's start`);
+  // The count is the wire's: the plain visit must have brought every byte of the game's three files.
+  const game = JSON.parse(readFileSync(join(web, 'files.json'), 'utf8')).files;
+  const gameBytes = ['swingcut.js', 'swingcut.wasm', 'swingcut.data'].reduce((sum, n) => sum + game[n], 0);
+  check(plain.bytes >= gameBytes && plain.bytes < gameBytes * 1.1, 'the plain visit\'s count holds the game\'s files once',
+    `${mb(plain.bytes)} MB counted, the files are ${mb(gameBytes)} MB`);
+  const byWorker = (v) => v.requests.filter((r) => r.by === 'service_worker').reduce((sum, r) => sum + r.bytes, 0);
+  console.log(`figure: of the precompressed visit's bytes, the service worker fetched ${mb(byWorker(fast))} MB`);
   check(fast.bytes < plain.bytes * 0.6, 'the precompressed copies are what goes over the wire', `${mb(fast.bytes)} MB against ${mb(plain.bytes)} MB`);
   check(fast.firstFrameMs < plain.firstFrameMs, 'the first frame comes sooner precompressed',
     `${fast.firstFrameMs.toFixed(0)} ms against ${plain.firstFrameMs.toFixed(0)} ms`);
@@ -121,7 +153,13 @@ try {
   try {
     const page = await browser.newPage(PHONE);
     check(await page.goto(server.url + '?quiet'), 'the page starts the game');
-    // The first visit ran before the service worker took charge: the second is the one it serves.
+    // The first visit keeps the game's files in its build's cache itself, the service worker being
+    // not yet in charge of it.
+    const kept = await page.evaluate(`window.swingcutKept.then((ok) => caches.open('swingcut-' + window.swingcutLoad.version))
+      .then((cache) => Promise.all(['swingcut.js', 'swingcut.wasm', 'swingcut.data'].map((n) => cache.match(n).then((r) => !!r))))`);
+    check(kept.every(Boolean), 'the first visit keeps the script, WebAssembly and data for offline', JSON.stringify(kept));
+    // The first visit ran before the service worker took charge (the page kept its files in the
+    // cache itself): the second is the one it serves.
     check(await page.reload(), 'the second visit starts the game');
     await page.evaluate('Module.swingcutAtFrame(1)');
 
@@ -133,39 +171,27 @@ try {
       .map((src) => fetch(src).then((r) => r.ok && r.headers.get('content-type') === 'image/png')))`);
     check(icons.length >= 3 && icons.every(Boolean), 'every icon of the manifest and the favicon are served as PNGs', JSON.stringify(icons));
 
-    // 3 and 4. The idle play screen in portrait, before and after a lost context.
+    // 3 and 4. The idle play screen in portrait, before and after a lost context, both of the same
+    // held game state (the pickups turn and the start button breathes, so two moments differ).
     await page.evaluate('Module.swingcutAtFrame(Module.swingcutFrame + 90)');
     const hidden = await page.evaluate("getComputedStyle(document.getElementById('loading')).display");
     check(hidden === 'none', 'the loading screen is gone once the game draws', `display ${hidden}`);
-    const beforeShot = join(out, 'page_portrait.png');
-    await page.screenshot(beforeShot);
     const lostBefore = page.console.length;
-    await page.evaluate(`new Promise((resolve) => {
-      const canvas = document.getElementById('canvas');
-      const lose = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
-      canvas.addEventListener('webglcontextrestored', () => resolve(true), { once: true });
-      canvas.addEventListener('webglcontextlost', () => requestAnimationFrame(() => lose.restoreContext()), { once: true });
-      lose.loseContext();
-    })`);
-    await page.evaluate('Module.swingcutAtFrame(Module.swingcutFrame + 90)');
-    const afterShot = join(out, 'page_portrait_after_context_loss.png');
-    await page.screenshot(afterShot);
-    const cmp = comparePictures(decodePng(readFileSync(beforeShot)), decodePng(readFileSync(afterShot)));
-    console.log(`figure: after a lost context ${(cmp.differ * 100).toFixed(2)} % of the pixels differ, ${(cmp.whitened * 100).toFixed(2)} % turned white`);
-    check(cmp.whitened < 0.002 && cmp.differ < 0.03, 'the picture after a lost and restored context matches the one before',
-      `${(cmp.differ * 100).toFixed(2)} % differ, ${(cmp.whitened * 100).toFixed(2)} % white`);
+    await compareAcrossLostContext(page, 'page_portrait');
     const foreign = page.console.slice(lostBefore).filter((l) => /does not belong to this context|INVALID_OPERATION/i.test(l));
     check(foreign.length === 0, 'no GL object of the lost context is used again', foreign.slice(0, 3).join('\n'));
-
-    // 6. Log levels.
-    const info = page.consoleLevels.find((l) => l.text.includes('platform: haptics through'));
-    check(info && info.type === 'log', 'an information line goes to console.log', info ? info.type : 'not logged');
 
     // 5. Offline: the server goes away; the page reloads from the service worker's copy.
     await server.close();
     server = null;
     const controlled = await page.evaluate('navigator.serviceWorker.controller !== null');
     check(controlled, 'a service worker controls the page after the first visit');
+    // Only this build's files come from its cache: a page of another build asking for its own
+    // gets nothing here (the network is gone), so one load never mixes two builds.
+    const asked = await page.evaluate(`Promise.all(['swingcut.js?v=' + window.swingcutLoad.version, 'swingcut.js?v=another-build']
+      .map((u) => fetch(u).then((r) => r.ok, () => false)))`);
+    check(asked[0] === true && asked[1] === false, 'offline, the service worker answers for its own build only',
+      `this build ${asked[0]}, another ${asked[1]}`);
     const restarted = await page.reload();
     check(restarted === true, 'with the server gone, the reloaded page starts the game');
     if (restarted) {
@@ -182,9 +208,16 @@ try {
   const sideBrowser = await Browser.launch();
   try {
     const side = await sideBrowser.newPage(SIDEWAYS);
-    await side.goto(server.url + '?quiet');
+    // Not quiet: this visit's console shows where each level of the log goes.
+    await side.goto(server.url);
     await side.evaluate('Module.swingcutAtFrame(90)');
-    await side.screenshot(join(out, 'page_landscape.png'));
+    // 6. Log levels: information to console.log; a clean start says nothing louder.
+    const info = side.consoleLevels.find((l) => l.text.includes('platform: haptics through'));
+    check(info && info.type === 'log', 'an information line goes to console.log', info ? info.type : 'not logged');
+    const loud = side.consoleLevels.filter((l) => l.type === 'error' || l.type === 'warning');
+    check(loud.length === 0, 'a clean start writes nothing to console.warn or console.error',
+      loud.slice(0, 3).map((l) => `${l.type}: ${l.text}`).join('\n'));
+    await compareAcrossLostContext(side, 'page_landscape');
     const box = await side.evaluate(`(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();
       return { w: r.width, h: r.height, left: r.left }; })()`);
     check(box.h > box.w * 1.5 && box.left > 0, 'held sideways the game is a portrait column in the middle', JSON.stringify(box));

@@ -31,6 +31,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/physics/detail/cylinder_top.h"
 #include "engine/physics/detail/shapes.h"
 #include "engine/physics/physics.h"
@@ -44,6 +45,8 @@ namespace engine::physics_detail {
 
 class World;
 struct BodyProxy;
+
+inline btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
 
 // What a collision object's user pointer points to; read by the broadphase filter.
 struct ProxyBase {

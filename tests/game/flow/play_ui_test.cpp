@@ -4,16 +4,22 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/objects.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_input.h"
 #include "game/common/constants.h"
 #include "game/common/data_center.h"
+#include "game/common/level_tally.h"
 #include "game/flow/fly_coin.h"
 #include "game/flow/result_ui.h"
 #include "game/interface/bullet_char_panel.h"
 #include "game/interface/component_call.h"
+#include "game/interface/cut_counter.h"
 #include "game/interface/game_settings.h"
 #include "game/interface/gm_panel.h"
 #include "game/shop/settlement_panel.h"
+#include "game/world/player.h"
 #include "tests/game/flow/play_scene_fixture.h"
 
 namespace {
@@ -94,10 +100,15 @@ TEST_F(PlayUITest, AResultViewClearsTheTapHintStickAndBarFromThePlayLayer) {
 TEST_F(PlayUITest, TheMoneyIconMovesIntoItsSpaceWithoutMovingOnScreen) {
   ASSERT_TRUE(LoadScene("PlayScene"));
   auto* icon = Find<game::PlayUI>()->moneyIcon.get();
+  engine::Transform& pill = *Find<game::PlayUI>()->coinText->transform().parent();
   const engine::Vec3 before = icon->transform().position();
+  const engine::Vec3 pillBefore = pill.position();
   Step();
-  EXPECT_EQ(icon->transform().parent(), &ui().moneyUISpace->transform());
+  const engine::Transform& space = ui().moneyUISpace->transform();
+  EXPECT_TRUE(icon->transform().IsChildOf(space));
+  EXPECT_TRUE(pill.IsChildOf(space)) << "the pill goes along, under the icon";
   EXPECT_LT(glm::distance(icon->transform().position(), before), 0.01f);
+  EXPECT_LT(glm::distance(pill.position(), pillBefore), 0.01f);
 }
 
 TEST_F(PlayUITest, ADisabledCounterAnimatorIsOnlyEnabledByTheFirstPulse) {
@@ -225,6 +236,88 @@ TEST_F(PlayUITest, TheShopBadgeShowsANewUnlockUntilTheShopIsOpened) {
   StepSeconds(1.1f);
   ASSERT_EQ(prefs().GetInt("Level"), 5) << "the win is paid and stored";
   EXPECT_TRUE(badge()) << "the win put the second outfit on offer: the victory view's shop button says so";
+}
+
+// The finale's fruit fly where the finger sweeps: once they do, a finger down no longer brings up
+// the stick and the swipe hint fades out, so neither is drawn over the fruit.
+TEST_F(PlayUITest, TheStickAndTheSwipeHintLeaveTheFinalesFruitClear) {
+  StartLevel(1);
+  PressStart();
+  engine::GameObject& hint = ui().tapAnimator->gameObject();
+  engine::GameObject& stickPanel = *stick().panel;
+  auto* group = hint.GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(group, nullptr) << "the hint fades through its group";
+  EXPECT_TRUE(hint.activeInHierarchy()) << "level 1 shows the swipe hint on the road";
+  TouchDown(kOpenScreen);
+  EXPECT_TRUE(stickPanel.activeInHierarchy()) << "the stick follows the finger on the road";
+  TouchUp(kOpenScreen);
+
+  gm()->player->curVerticalSpeed = 30;  // to the road's end quickly
+  while (!game::Tally().finale && engine::Time::Now() < 60) Step();
+  ASSERT_TRUE(game::Tally().finale);
+  Step();
+  EXPECT_TRUE(hint.activeInHierarchy()) << "it fades rather than vanishing";
+  EXPECT_LT(group->alpha, 1.0f);
+  EXPECT_GT(group->alpha, 0.0f);
+  StepSeconds(game::PlayUI::kHintFadeSeconds);
+  EXPECT_FALSE(hint.activeInHierarchy()) << "gone once the fade is over";
+  TouchDown(kOpenScreen);
+  TouchMove(kOpenScreen + engine::Vec2(120, 0));
+  EXPECT_FALSE(stickPanel.activeInHierarchy()) << "no stick over the fruit";
+  TouchUp(kOpenScreen);
+  EXPECT_EQ(gm()->gp, game::GamePhase::Play) << "still the finale";
+}
+
+// The result views dim the play layer: the shop button they show is drawn over the dim, lit, and
+// a tap on it opens the shop.
+TEST_F(PlayUITest, TheShopButtonOverTheVictoryViewIsLitAndOpensTheShop) {
+  StartLevel(2);
+  PressStart();
+  gm()->GameEnd(true);
+  StepSeconds(1.5f);
+  ASSERT_TRUE(ui().settlementPanel->gameObject().activeInHierarchy()) << "the victory view is up";
+  engine::Button* shop = ui().shopButton.get();
+  ASSERT_TRUE(shop->gameObject().activeInHierarchy());
+  const engine::Graphic* top = engine::UI::RaycastTop(CentreOf(*shop));
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(top->transform().IsChildOf(shop->transform())) << top->gameObject().name << " is over it";
+  Press(shop);
+  Step(2);
+  EXPECT_EQ(engine::ActiveSceneName(), "ShopScene");
+}
+
+// The finale's count and its combo: the number cut and "×N" beside it, the combo clear of the
+// count however wide the count is and at the peak of its pop.
+TEST_F(PlayUITest, TheFinalesComboStandsClearOfTheCountAtItsPop) {
+  StartLevel(1);
+  PressStart();
+  game::CutCounter* counter = Find<game::CutCounter>();
+  ASSERT_NE(counter, nullptr);
+  engine::Text& count = *counter->countText;
+  engine::Text& combo = *counter->comboText;
+  game::LevelTally& t = game::Tally();
+  t.finale = true;
+  Step();  // the count first shows 0, without a pop
+  for (int cut : {3, 42, 187, 195}) {
+    SCOPED_TRACE(cut);
+    t.fruitsCut = cut;
+    t.combo = cut;
+    t.lastCutAt = engine::Time::Now();
+    Step();
+    EXPECT_EQ(count.text, std::to_string(cut));
+    ASSERT_TRUE(combo.gameObject().activeInHierarchy());
+    EXPECT_EQ(combo.text, "\u00d7" + std::to_string(cut));
+    EXPECT_GT(count.transform().localScale().x, 1.2f) << "at the peak of its pop";
+    EXPECT_GT(combo.transform().localScale().x, 1.2f) << "the combo pops too";
+    const float countRight = count.GetComponent<engine::RectTransform>()->WorldRect().center().x +
+                             0.5f * count.preferredWidth() * count.transform().localScale().x;
+    EXPECT_GE(combo.GetComponent<engine::RectTransform>()->WorldRect().x, countRight + 8)
+        << "the combo clears the count";
+    const float comboRight = combo.GetComponent<engine::RectTransform>()->WorldRect().x +
+                             combo.preferredWidth() * combo.transform().localScale().x;
+    EXPECT_LE(comboRight, engine::Screen::width()) << "the combo stays on screen at the peak of its own pop";
+    EXPECT_GE(countRight - count.preferredWidth() * count.transform().localScale().x, 0.0f) << "so does the count";
+  }
 }
 
 }  // namespace

@@ -392,6 +392,39 @@ TEST_F(PlayScreens, TheTopBarsPillsKeepApartOnTallScreens) {
   engine::Screen::Reset();
 }
 
+// The window changes size while the play screen is up (a desktop window dragged, a phone turned):
+// the counter's pill and its coin stay on the level pill's line, inside the top bar, at every size.
+TEST_F(PlayScreens, TheTopBarsPillsStayOnOneLineAfterALiveResize) {
+  Load();
+  game::PlayUI* ui = Find<game::PlayUI>();
+  auto rectOf = [](const engine::GameObject& o) { return o.GetComponent<engine::RectTransform>()->WorldRect(); };
+  // Where the coin sits on its pill, in pill heights, as laid out at the start.
+  const float coinAlong =
+      (rectOf(ui->moneyIcon->gameObject()).x - rectOf(ui->coinText->transform().parent()->gameObject()).x) /
+      rectOf(ui->coinText->transform().parent()->gameObject()).height;
+  struct Size {
+    int width, height;
+  };
+  for (Size s : {Size{900, 1400}, Size{1080, 1920}, Size{720, 1600}, Size{1400, 900}, Size{720, 1280}}) {
+    SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
+    engine::Screen::SetSize(s.width, s.height);
+    Step();
+    const engine::Rect settings = rectOf(ui->settingButton->gameObject());
+    const engine::Rect level = rectOf(ui->levelText->transform().parent()->gameObject());
+    const engine::Rect money = rectOf(ui->coinText->transform().parent()->gameObject());
+    const engine::Rect coin = rectOf(ui->moneyIcon->gameObject());
+    EXPECT_NEAR(money.center().y, level.center().y, 0.5f) << "the pills share one line";
+    EXPECT_NEAR(money.height, level.height, 0.5f);
+    EXPECT_NEAR(coin.center().y, money.center().y, 0.5f) << "the coin sits on its pill";
+    EXPECT_NEAR((coin.x - money.x) / money.height, coinAlong, 0.01f) << "the coin keeps its place on the pill";
+    EXPECT_NEAR(settings.center().y, level.center().y, 0.5f);
+    EXPECT_LT(money.yMax(), s.height - 1.0f) << "clear of the top edge";
+    EXPECT_LE(money.xMax(), s.width + 0.5f) << "on screen";
+    EXPECT_GT(money.x, level.xMax()) << "right of the level pill";
+  }
+  engine::Screen::Reset();
+}
+
 TEST_F(PlayScreens, TheTopBarSitsBelowTheUnsafeStrip) {
   // The same screen with and without an 80-pixel unsafe strip at the top: the strip is covered by
   // "Safe_Image" and everything of the top bar moves down by exactly the strip.

@@ -1,7 +1,9 @@
 // The settlement panel: the reward is paid the moment the victory view shows; the triple button
 // pays two more shares and moves on; a lost level pays nothing.
+#include "engine/platform/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/common/constants.h"
 #include "game/common/data_center.h"
@@ -161,6 +163,32 @@ TEST_F(Settlement, TheVictoryViewShowsTheCountsAndTheGradeAndPaysTheDrawWhatever
     EXPECT_EQ(p.money, 7);
     EXPECT_EQ(game::G::dc().GetMoney(), before + 7) << "the grade never changes what is paid";
   }
+}
+
+// The victory board's rows keep apart: the reward's coin sits between the count lines above it
+// and the triple button below, touching neither, at the reference screen and on a taller one.
+TEST_F(Settlement, TheRewardsCoinClearsTheCountsAndTheTripleButton) {
+  for (int height : {1280, 1600}) {
+    SCOPED_TRACE(height);
+    engine::Screen::SetSize(720, height);
+    LoadLevel(1);
+    game::SettlementPanel& p = Panel();
+    p.ShowVictoryPanel();
+    StepSeconds(1.0f);
+    engine::Transform* coin = p.victoryPanel->transform().Find("Board/Coin");
+    ASSERT_NE(coin, nullptr);
+    auto rectOf = [](const engine::Component& c) {
+      return c.gameObject().GetComponent<engine::RectTransform>()->WorldRect();
+    };
+    const engine::Rect reward = coin->gameObject().GetComponent<engine::RectTransform>()->WorldRect();
+    for (const engine::Text* count : {p.levelGrade->fruitText.get(), p.levelGrade->obstacleText.get()}) {
+      ASSERT_NE(count, nullptr);
+      EXPECT_GE(rectOf(*count).y, reward.yMax()) << count->text << " stands above the coin";
+    }
+    EXPECT_LE(rectOf(*p.tripleMoneyButton).yMax(), reward.y) << "the triple button lies below it";
+    Relaunch();
+  }
+  engine::Screen::Reset();
 }
 
 }  // namespace

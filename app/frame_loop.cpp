@@ -39,6 +39,7 @@ int64_t UnixMs() {
 template <class Present> void TimedFrame(engine::App& app, float dt, LoopResult& out, Present&& present) {
   Clock::time_point simEnd{};
   app.afterSimulation = [&] { simEnd = Clock::now(); };
+  const int64_t drawnBefore = engine::GetRendererStats(app).framesRendered;
   const auto start = Clock::now();
   app.Step(dt);
   present();
@@ -52,6 +53,12 @@ template <class Present> void TimedFrame(engine::App& app, float dt, LoopResult&
   if (game::RunRecord::InFinale()) {
     out.times.finaleSim.Add(Ms(simEnd - start));
     out.times.finaleFrame.Add(Ms(end - start));
+    const engine::RendererStats& drawn = engine::GetRendererStats(app);
+    if (drawn.framesRendered != drawnBefore) {
+      out.times.finaleTrianglesPeak = std::max<int64_t>(out.times.finaleTrianglesPeak, drawn.triangles);
+      out.times.finaleTrianglesSum += drawn.triangles;
+      ++out.times.finaleFramesDrawn;
+    }
   }
   ++out.frames;
   app.afterSimulation = nullptr;

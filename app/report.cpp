@@ -39,6 +39,9 @@ std::string BuildReport(long long frames, double wallSeconds, const FrameTimes& 
                    {"sim", sum(times.finaleSim)},
                    {"frame", sum(times.finaleFrame)},
                    {"framesOver33ms", times.finaleFrame.over33()}};
+  if (times.finaleFramesDrawn > 0)
+    r["finale"]["triangles"] = {{"peak", times.finaleTrianglesPeak},
+                                {"mean", times.finaleTrianglesSum / times.finaleFramesDrawn}};
   if (times.interactiveUnixMs > 0) {
     r["interactiveUnixMs"] = times.interactiveUnixMs;
     r["interactiveFrameMs"] = times.interactiveFrameMs;

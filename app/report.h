@@ -18,6 +18,11 @@ struct FrameTimes {
   // The same for the frames of levels' finales (fruit flying), the heaviest part of a level.
   engine::FrameStats finaleSim;
   engine::FrameStats finaleFrame;
+  // Triangles of the finale's drawn frames (what a software renderer's submitting thread pays
+  // for): the most in one frame, and their sum over `finaleFramesDrawn`.
+  int64_t finaleTrianglesPeak = 0;
+  int64_t finaleTrianglesSum = 0;
+  int64_t finaleFramesDrawn = 0;
   // Wall-clock time (ms since the Unix epoch) at which the first frame of the first scene after the
   // launch scene had been drawn and shown; 0 when none was. Benchmarks subtract their own exec time.
   int64_t interactiveUnixMs = 0;

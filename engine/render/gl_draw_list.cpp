@@ -1,6 +1,7 @@
 // The scene's draw lists: what a view sees (culled, sorted), small meshes merged, and each list
 // drawn as instanced batches.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -9,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/detail/active_list.h"
 #include "engine/render/detail/gl_renderer_state.h"
+#include "engine/render/detail/mesh_lod.h"
 #include "engine/render/detail/mesh_merge.h"
 #include "engine/render/detail/render_system.h"
 #include "engine/render/mesh_filter.h"
@@ -60,6 +62,21 @@ SceneShader GlRenderer::State::ShaderOf(const Material& m) {
   return SceneShader::Standard;
 }
 
+const MeshPtr* GlRenderer::State::CoarseOf(const MeshPtr& mesh) {
+  CoarseCopy& c = coarse[mesh.get()];
+  if (c.owner.lock() != mesh || c.version != mesh->Version()) {
+    c.owner = mesh;
+    c.version = mesh->Version();
+    c.mesh = render_detail::CoarserMesh(*mesh);
+  }
+  return c.mesh ? &c.mesh : &mesh;
+}
+
+void GlRenderer::State::CollectCoarse() {
+  for (auto it = coarse.begin(); it != coarse.end();)
+    it = it->second.owner.expired() ? coarse.erase(it) : std::next(it);
+}
+
 void GlRenderer::State::Collect(const gl::ViewSetup& v, const std::vector<QueuedDraw>& queued,
                                 const RenderEnvironment& env, RendererStats& stats) {
   background.clear();
@@ -67,6 +84,14 @@ void GlRenderer::State::Collect(const gl::ViewSetup& v, const std::vector<Queued
   transparent.clear();
   const Mat4& view = v.view;
   const Frustum frustum(v.projection * view, v.cullRect);
+  // Pixels across per unit of size at a point whose clip-space w is w: projection[1][1] · height
+  // / 2 / w (perspective or orthographic alike).
+  const Mat4 viewProjection = v.projection * view;
+  const float pixelsPerUnit = std::fabs(v.projection[1][1]) * v.viewport.w * 0.5f;
+  // Only small things of few vertices (fruit, pieces, debris; bounds diagonal in world units), not
+  // scenery: a far tree is as narrow on screen as a near piece but its shape is what it is.
+  constexpr size_t kCoarseMaxVertices = 600;
+  constexpr float kCoarseMaxWorldSize = 3;
   auto draws = [&](int layer) {
     return layer >= 0 && layer < 32 && (static_cast<uint32_t>(v.cullingMask) >> layer & 1u) != 0;
   };
@@ -105,16 +130,22 @@ void GlRenderer::State::Collect(const gl::ViewSetup& v, const std::vector<Queued
     if (!f || !f->mesh) continue;
     const Mat4& world = go.transform().localToWorldMatrix();
     const Bounds& b = f->mesh->GetBounds();
+    const MeshPtr* mesh = &f->mesh;
     if (b.min != b.max) {
       const float scale =
           std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
       const Vec3 center = Vec3(world * Vec4(b.Center(), 1));
-      if (frustum.Outside(center, 0.5f * glm::length(b.Size()) * scale)) continue;
+      const float diameter = glm::length(b.Size()) * scale;
+      if (frustum.Outside(center, 0.5f * diameter)) continue;
+      if (coarseBelow > 0 && f->mesh->positions.size() <= kCoarseMaxVertices && diameter <= kCoarseMaxWorldSize) {
+        const float w = (viewProjection * Vec4(center, 1)).w;
+        if (w > 0 && diameter * pixelsPerUnit < coarseBelow * w) mesh = CoarseOf(f->mesh);
+      }
     }
-    const int subs = f->mesh->SubMeshCount();
+    const int subs = (*mesh)->SubMeshCount();
     for (int i = 0; i < subs; ++i) {
       Material* m = r->materials[static_cast<size_t>(std::min(i, static_cast<int>(r->materials.size()) - 1))].get();
-      if (m) add(&f->mesh, m, i, &world, r->sortingOrder);
+      if (m) add(mesh, m, i, &world, r->sortingOrder);
     }
   }
   for (const QueuedDraw& q : queued) {

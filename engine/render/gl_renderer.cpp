@@ -59,6 +59,8 @@ void GlRenderer::Resize(int width, int height) {
   height_ = height;
 }
 
+void GlRenderer::SetCoarseBelowPixels(float pixels) { state_->coarseBelow = pixels > 0 ? pixels : 0; }
+
 void GlRenderer::SetReflectionMode(ReflectionMode mode) { state_->reflections.SetMode(mode); }
 bool GlRenderer::DrawsReflections() const { return state_->reflections.on(); }
 
@@ -72,6 +74,7 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
     s.meshes.Collect();
     s.textures.Collect(600);
     s.reflections.Collect();
+    s.CollectCoarse();
   }
 
   // The scene at the render scale (into its own target, stretched over the screen afterwards);

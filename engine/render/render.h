@@ -80,6 +80,15 @@ void SetSkipUnchangedFrames(App& app, bool skip);
 // pixel, so the scene then costs about scale² as much.
 void SetRenderScale(App& app, float scale);
 float RenderScale(App& app);
+// Small things (up to 600 vertices and 3 units across: fruit, pieces, debris) whose bounds'
+// diagonal covers fewer than `pixels` of what is drawn (so at the render scale) draw a coarser
+// copy of themselves (detail/mesh_lod.h): about a third of the triangles, the same outline,
+// colours and cut faces at that size. The copy is made from the mesh when first needed and again
+// after it is edited. 0 switches it off. On two software threads the finale's ~750 pieces cost
+// more in triangles than in pixels: at 100 its triangles fall from 59k to 37k a frame (mean).
+inline constexpr float kDefaultCoarseBelowPixels = 100;
+void SetCoarseBelowPixels(App& app, float pixels);
+float CoarseBelowPixels(App& app);
 const RendererStats& GetRendererStats(App& app);
 // Planar reflections (planar_reflection.h): Auto draws them on a GPU and leaves them off on a
 // software rasteriser (llvmpipe, SwiftShader), where a surface filling a third of the screen adds

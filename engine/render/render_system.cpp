@@ -33,7 +33,11 @@ void RenderSystem::OnFrameStart() {
 
 void RenderSystem::OnRender() {
   if (enabled) {
-    if (renderer) renderer->SetRenderScale(renderScale);  // before the look: a new scale is a new picture
+    if (renderer) {
+      // Before the look: a new scale or detail is a new picture.
+      renderer->SetRenderScale(renderScale);
+      renderer->SetCoarseBelowPixels(coarseBelow);
+    }
     // The look runs even before the first draw, so that frame is what later looks compare with.
     if (skipUnchanged && renderer && renderer->WouldRepeat(queued) && drewFrame) {
       ++stats.unchangedFrames;
@@ -48,6 +52,7 @@ void RenderSystem::OnRender() {
 bool RenderSystem::Draw() {
   if (!renderer) return false;
   renderer->SetRenderScale(renderScale);
+  renderer->SetCoarseBelowPixels(coarseBelow);
   renderer->SetReflectionMode(reflections);
   if (warmUpSteps > 0) renderer->WarmUp();  // planned once per renderer
   // The warm-up waits for a first picture: the screen should show something before it is busy.
@@ -94,6 +99,15 @@ void SetRenderScale(App& app, float scale) {
 float RenderScale(App& app) {
   RenderSystem* s = GetRenderSystem(app);
   return s ? s->renderScale : 1.0f;
+}
+
+void SetCoarseBelowPixels(App& app, float pixels) {
+  if (RenderSystem* s = GetRenderSystem(app)) s->coarseBelow = pixels;
+}
+
+float CoarseBelowPixels(App& app) {
+  RenderSystem* s = GetRenderSystem(app);
+  return s ? s->coarseBelow : 0.0f;
 }
 
 void SetSkipUnchangedFrames(App& app, bool skip) {

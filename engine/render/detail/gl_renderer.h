@@ -29,6 +29,8 @@ class GlRenderer {
     renderScale_ = scale >= 0.25f && scale <= 1 ? scale : (scale < 0.25f ? 0.25f : 1.0f);
   }
   float renderScale() const { return renderScale_; }
+  // Small meshes narrower than `pixels` on screen draw their coarser copy (0: never).
+  void SetCoarseBelowPixels(float pixels);
 
   // Every camera in depth order, then the overlay; first up to `warmUpBudget` warm-up steps.
   void RenderFrame(const std::vector<QueuedDraw>& queued, RendererStats& stats, int warmUpBudget = 0);

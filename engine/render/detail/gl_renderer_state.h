@@ -6,6 +6,7 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -90,6 +91,15 @@ struct GlRenderer::State {
   Mat4 identity{1};
   std::vector<uint32_t> mergeScratch;
   gl::SceneTarget sceneTarget;
+  // Coarser copies of small meshes (mesh_lod.h), for draws narrower than `coarseBelow` pixels
+  // (0: never): made when first needed, remade after an edit, dropped with their mesh.
+  struct CoarseCopy {
+    std::weak_ptr<Mesh> owner;  // detects a new mesh at a reused address
+    uint64_t version = 0;
+    MeshPtr mesh;  // null: the mesh is coarse already
+  };
+  std::unordered_map<const Mesh*, CoarseCopy> coarse;
+  float coarseBelow = 0;
   std::vector<render_detail::Batch> batches;
   std::set<std::string> reportedShaders;
   int64_t frame = 0;
@@ -126,6 +136,11 @@ struct GlRenderer::State {
   void BeginOverlayState(int width, int height);
   // The shared index buffer holds at least `quads` quads (bind the overlay's vertex array first).
   void EnsureOverlayQuads(size_t quads);
+
+  // What to draw for `mesh` when it is small on screen: its coarser copy, or itself when it has
+  // none. The pointer stays valid for the frame.
+  const MeshPtr* CoarseOf(const MeshPtr& mesh);
+  void CollectCoarse();
 
   // The shader a material names; an unknown name draws as Standard, reported once.
   gl::SceneShader ShaderOf(const Material& m);

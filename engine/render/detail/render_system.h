@@ -39,8 +39,8 @@ class RenderSystem : public System {
   std::unique_ptr<GlRenderer> renderer;
   bool enabled = true;
   bool skipUnchanged = false;
-  float renderScale = 1;  // the 3D scene's resolution, a fraction of the screen's  // a frame that would repeat the
-                          // last picture is not drawn
+  float renderScale = 1;                          // the 3D scene's resolution, a fraction of the screen's
+  float coarseBelow = kDefaultCoarseBelowPixels;  // small meshes narrower than this draw coarse
   RendererStats stats;
   bool drewFrame = false;  // something was drawn since the renderer was attached
   ReflectionMode reflections = ReflectionMode::Auto;

@@ -90,7 +90,11 @@ void Finish(PageRun& run) {
   if (!run.options.report.empty())
     report = app::BuildReport(run.result.frames, run.result.wallSeconds, run.result.times, game::ReportJson());
   engine::LogInfoF("swingcut: the run ended after {} frames", run.result.frames);
-  sc_web_done(report.empty() ? nullptr : report.c_str(), 0);
+  // A run the game stopped itself (a play scene that cannot load) is a failure the page's driver
+  // must see, as the native executable's exit status shows it.
+  const std::string& failure = run.app->failure();
+  if (!failure.empty()) std::fprintf(stderr, "swingcut: %s\n", failure.c_str());
+  sc_web_done(report.empty() ? nullptr : report.c_str(), failure.empty() ? 0 : 1);
 }
 
 void Frame(void*) {

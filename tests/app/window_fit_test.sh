@@ -60,9 +60,10 @@ stop() {
   GAME_PID=""
   [ $status -eq 0 ] || fail "swingcut exited with $status"
 }
-# wait_size W H: until the window has that size (the window manager's answer is not immediate).
+# wait_size W H: until the window has that size (the window manager's answer is not immediate;
+# on two cores under the sanitizers beside the other tests it took over ten seconds once).
 wait_size() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     [ "$(size)" = "$1 $2" ] && return 0
     sleep 0.1
   done

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/core/run_state.h"
 #include "engine/core/log.h"
+#include "engine/core/run_state.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include "engine/core/objects.h"
 #include "engine/core/prefs.h"
 #include "engine/core/registry.h"
-#include "game/common/constants.h"
 #include "engine/core/run_state.h"
+#include "game/common/constants.h"
 
 namespace game {
 

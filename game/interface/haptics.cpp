@@ -5,8 +5,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
-#include "game/common/constants.h"
 #include "engine/core/run_state.h"
+#include "game/common/constants.h"
 #include "game/interface/android_view.h"
 
 namespace game {

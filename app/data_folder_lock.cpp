@@ -32,7 +32,10 @@ DataFolderLock::~DataFolderLock() {
 }
 
 DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), inUse_(other.inUse_), message_(std::move(other.message_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      inUse_(other.inUse_),
+      message_(std::move(other.message_)),
+      holder_(std::move(other.holder_)) {}
 
 DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
   if (this != &other) {
@@ -40,6 +43,7 @@ DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     inUse_ = other.inUse_;
     message_ = std::move(other.message_);
+    holder_ = std::move(other.holder_);
   }
   return *this;
 }
@@ -58,6 +62,7 @@ DataFolderLock DataFolderLock::Acquire(const std::string& folder) {
     if (error == EWOULDBLOCK) {
       const std::string holder = ReadHolder(fd);
       lock.inUse_ = true;
+      lock.holder_ = holder;
       lock.message_ = "the data folder " + folder + " is in use by another copy of Swing Cut" +
                       (holder.empty() ? std::string() : " (process " + holder + ")") +
                       "; close that copy first, or give this one another --data-dir";
@@ -86,7 +91,10 @@ int ClaimDataFolder(const std::string& folder, bool window, DataFolderLock& lock
   }
   std::fprintf(stderr, "swingcut: %s\n", lock.message().c_str());
   if (window) {
-    const std::string text = "Swing Cut is already running on this player's data.\n\n" + AsSentence(lock.message());
+    // Short lines for a player who double-clicked: what happened, what to do, then where.
+    const std::string text = "Another copy of Swing Cut is already running on this player's data" +
+                             (lock.holder().empty() ? std::string() : " (process " + lock.holder() + ")") +
+                             ".\n\nClose it first, then start the game again.\n\nData folder:\n" + folder;
     ShowErrorBox("Swing Cut is already running", text);
   }
   return kExitFolderInUse;

@@ -31,11 +31,13 @@ class DataFolderLock {
   bool held() const { return fd_ >= 0; }
   bool inUse() const { return inUse_; }  // refused because another copy holds it
   const std::string& message() const { return message_; }
+  const std::string& holder() const { return holder_; }  // the holder's process id, when in use and known
 
  private:
   int fd_ = -1;
   bool inUse_ = false;
   std::string message_;
+  std::string holder_;
 };
 
 // The exit status of a copy that found its data folder in use.

@@ -17,7 +17,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 mesa-utils
   libbullet-dev libglm-dev nlohmann-json3-dev libtinygltf-dev libstb-dev
   libfmt-dev libcxxopts-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libcurl4-openssl-dev libfast-float-dev fonts-dejavu-core python3 python3-fonttools xvfb xdotool xauth vorbis-tools
+  libcurl4-openssl-dev libfast-float-dev fonts-dejavu-core python3 python3-fonttools xvfb xdotool xauth x11-utils vorbis-tools
   dpkg-dev fakeroot file gzip appstream desktop-file-utils lintian brotli openbox
   clang-14 libfuzzer-14-dev libclang-rt-14-dev lld
 )

@@ -13,7 +13,7 @@ set -u
 SWINGCUT=${1:?the swingcut executable}
 ASSETS=${2:?the assets folder}
 HERE=$(cd "$(dirname "$0")" && pwd)
-for tool in openbox xprop; do
+for tool in openbox xprop xwininfo; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -31,16 +31,20 @@ for _ in $(seq 1 50); do
 done
 failed=0
 
-# close_box TITLE PID: waits (up to 60 s) for the focused window to be the box TITLE while PID
-# runs, then presses Return, the box's default button. False when no such box came up.
+# close_box TITLE PID: waits (up to 60 s) for the box TITLE while PID runs and presses Return, the
+# box's default button. False when no such box came up. On a busy machine the window manager may
+# leave the focus on the game's window, so a box that is up but not focused is given the focus. It
+# is found in the window tree by its name: SDL names it in UTF-8, which `xdotool search` cannot read.
 close_box() {
-  local title=$1 pid=$2
+  local title=$1 pid=$2 win
   for _ in $(seq 1 600); do
     kill -0 "$pid" 2>/dev/null || return 1
     if [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$title" ]; then
       xdotool key Return
       return 0
     fi
+    win=$(xwininfo -root -tree 2>/dev/null | awk -v name="\"$title\":" 'index($0, name) { print $1; exit }')
+    [ -n "$win" ] && { timeout 5 xdotool windowactivate --sync "$win" 2>/dev/null || timeout 5 xdotool windowfocus "$win" 2>/dev/null; }
     sleep 0.1
   done
   return 1

@@ -83,7 +83,12 @@ sleep 0.3
 [ -n "${SC_KEEP_SHOTS:-}" ] && mkdir -p "$SC_KEEP_SHOTS" &&
   python3 "$HERE/../support/screen_capture.py" "$WORK/Xvfb_screen0" --png "$SC_KEEP_SHOTS/window_fit_screen.png"
 xdotool key --clearmodifiers space
-sleep 1.5
+# Until the level's start is stored (the analytics outbox is written as the event happens), up to
+# 30 s: a sanitized game beside a full test run can take seconds to answer the key.
+for _ in $(seq 1 300); do
+  grep -q '"status":"start"' "$DATA/analytics_progression.jsonl" 2>/dev/null && break
+  sleep 0.1
+done
 stop
 python3 - "$WORK/fit.json" <<'PY' || fail "Space did not start the level"
 import json, sys

@@ -26,6 +26,8 @@ void GlRenderer::State::RenderCamera(const Camera& cam, const std::vector<Queued
         target = shown;
       },
       stats);
+  // The mirrors leave the default framebuffer bound; a scaled scene goes back to its own target.
+  if (shown == 1) sceneTarget.Bind();
   glViewport(vx, vy, vw, vh);
   const bool partial = vx != 0 || vy != 0 || vw != width || vh != height;
   if (partial) {

@@ -22,6 +22,8 @@ class SceneTarget {
   bool Begin(int width, int height, float scale);
   // Stretches what Begin's target holds over the default framebuffer and binds the latter.
   void End(int width, int height);
+  // Binds Begin's target again (after a pass that drew into a target of its own).
+  void Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
   int width() const { return width_; }
   int height() const { return height_; }
 

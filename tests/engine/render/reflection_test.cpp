@@ -143,6 +143,26 @@ TEST_F(ReflectionScene, WhatStandsOnTheSurfaceShowsAtItsMirrorImage) {
   EXPECT_LT(At(Vec3(0, -0.5f, 1)).r, 40) << At(Vec3(0, -0.5f, 1));
 }
 
+TEST_F(ReflectionScene, AScaledSceneWithAMirrorShowsTheSamePictureAsFullSize) {
+  AddMesh("red cube", primitives::Cube(), Unlit(Color(1, 0, 0, 1)), Vec3(0, 0.5f, 1));
+  // The mirror's pass draws into a target of its own; the scene after it must still go into the
+  // scaled target, or the stretched picture is whatever that target held before.
+  for (float scale : {1.0f, 0.5f}) {
+    SetRenderScale(*app, scale);
+    Frame();
+    Frame();
+    const Rgba cube = At(Vec3(0, 0.5f, 1)), reflected = At(Vec3(0, -0.5f, 1)), beside = At(Vec3(3, -0.5f, 1));
+    EXPECT_GT(cube.r, 200) << "scale " << scale << ": " << cube;
+    EXPECT_LT(cube.g, 40) << "scale " << scale << ": " << cube;
+    // At half size the image's edge is softer, so a lower bar than the full-size test's.
+    EXPECT_GT(reflected.r, 60) << "scale " << scale << ": " << reflected;
+    EXPECT_GT(reflected.r, 3 * reflected.b) << "scale " << scale << ": " << reflected;
+    EXPECT_LT(beside.r, 40) << "scale " << scale << ": " << beside;
+    EXPECT_GT(beside.b, beside.r) << "scale " << scale << ": " << beside;
+    EXPECT_EQ(GetRendererStats(*app).reflections, 1);
+  }
+}
+
 TEST_F(ReflectionScene, NothingUnderTheSurfaceReachesTheReflection) {
   // Under the floor, where a plain mirrored view would bring it up at (0, 0.5, 1): the floor
   // behind that point on screen must not turn green.

@@ -5,7 +5,6 @@ every precompressed copy holds its file's bytes and carries its file's time, so 
 again, and after a change."""
 import gzip
 import http.client
-import importlib.util
 import os
 import shutil
 import subprocess
@@ -19,9 +18,8 @@ ROOT = os.path.join(HERE, "..", "..")
 FINISH = os.path.join(ROOT, "app", "web", "finish_page.py")
 WEB_SOURCE = os.path.join(ROOT, "app", "web")
 ICONS = os.path.join(ROOT, "packaging", "linux", "icons")
-spec = importlib.util.spec_from_file_location("serve_web", os.path.join(ROOT, "scripts", "serve_web.py"))
-serve_web = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(serve_web)
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import serve_web  # noqa: E402  (the page's server, from the scripts folder)
 BROTLI = shutil.which("brotli")
 GAME = {"swingcut.js": b"var Module;" * 300, "swingcut.wasm": b"\0asm" + bytes(range(256)) * 60,
         "swingcut.data": bytes(range(200)) * 400}

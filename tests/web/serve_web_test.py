@@ -4,7 +4,6 @@ precompressed copy the browser accepts, with that Content-Encoding and the origi
 refused or stale copy is never sent; nothing outside the folder is served."""
 import gzip
 import http.client
-import importlib.util
 import os
 import sys
 import tempfile
@@ -13,9 +12,8 @@ import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-loader_entry = importlib.util.spec_from_file_location("serve_web", os.path.join(HERE, "..", "..", "scripts", "serve_web.py"))
-serve_web = importlib.util.module_from_spec(loader_entry)
-loader_entry.loader.exec_module(serve_web)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+import serve_web  # noqa: E402  (the page's server, from the scripts folder)
 
 
 class ServeWeb(unittest.TestCase):

@@ -14,7 +14,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
-import { parseArgs, skip, check, finish } from './checks.mjs';
+import { parseArgs, skip, check, checkNoScriptErrors, finish } from './checks.mjs';
 import { Browser, CHROMIUM } from './browser.mjs';
 import { serve } from './serve.mjs';
 
@@ -77,8 +77,7 @@ try {
   const level = String(played.levels[0]?.level);
   check(got.some((e) => e.status === 'complete' && e.progression === level), `the completion of level ${level} arrived`);
   check(got.every((e) => typeof e.version === 'string' && e.version.length > 0), 'batches carry the game\'s version');
-  const errors = page.console.filter((line) => /exception|abort|RuntimeError/i.test(line));
-  check(errors.length === 0, 'no script errors in the page', errors.join('\n'));
+  checkNoScriptErrors(page.console);
 } catch (e) {
   check(false, 'the browser run completes', e.stack);
 } finally {

@@ -14,7 +14,7 @@ import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, mkdirSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { parseArgs, skip, check, finish } from './checks.mjs';
+import { parseArgs, skip, check, checkNoScriptErrors, finish } from './checks.mjs';
 import { Browser, CHROMIUM } from './browser.mjs';
 import { serve } from './serve.mjs';
 
@@ -94,8 +94,7 @@ try {
     JSON.stringify(visit.events));
   // A drawn phone screen compresses to far more than a blank one.
   check(statSync(shot).size > 100000, `the page draws the level (${shot})`, `${statSync(shot).size} bytes`);
-  const errors = page.console.filter((line) => /exception|abort|RuntimeError/i.test(line));
-  check(errors.length === 0, 'no script errors in the page', errors.join('\n'));
+  checkNoScriptErrors(page.console);
 } catch (e) {
   check(false, 'the browser run completes', e.stack);
 } finally {

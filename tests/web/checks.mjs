@@ -24,6 +24,12 @@ export function check(ok, what, detail = '') {
   if (!ok) failures++;
   return ok;
 }
+// No exception, abort or WebAssembly runtime error among the console lines a page wrote.
+export function checkNoScriptErrors(consoleLines) {
+  const errors = consoleLines.filter((line) => /exception|abort|RuntimeError/i.test(line));
+  check(errors.length === 0, 'no script errors in the page', errors.join('\n'));
+}
+
 export function failureCount() {
   return failures;
 }

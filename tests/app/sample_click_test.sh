@@ -36,12 +36,7 @@ SDL_AUDIODRIVER=dummy "$SWINGCUT" --scene Sample --assets "$ASSETS" --data-dir "
   --fixed-dt 0.016666667 --frames 3000 >"$WORK/run.log" 2>&1 &
 GAME_PID=$!
 
-WIN=""
-for _ in $(seq 1 200); do
-  WIN=$(xdotool search --name "Swing Cut" 2>/dev/null | head -1)
-  [ -n "$WIN" ] && break
-  sleep 0.1
-done
+WIN=$(game_window)
 if [ -z "$WIN" ]; then
   echo "FAIL: no window"; cat "$WORK/run.log"; exit 1
 fi

@@ -42,12 +42,7 @@ start() {
   SDL_AUDIODRIVER=dummy "$SWINGCUT" --assets "$ASSETS" --data-dir "$DATA" --seed 1 \
     --report "$WORK/$1.json" --screenshot "$WORK/$1.png" >"$WORK/run.log" 2>&1 &
   GAME_PID=$!
-  WIN=""
-  for _ in $(seq 1 300); do
-    WIN=$(xdotool search --name "Swing Cut" 2>/dev/null | head -1)
-    [ -n "$WIN" ] && break
-    sleep 0.1
-  done
+  WIN=$(game_window)
   [ -n "$WIN" ] || fail "$1: no game window"
   wait_for_line "$WORK/run.log" "swingcut: scene PlayScene on screen" "$GAME_PID" || fail "$1: no play screen"
 }

@@ -52,6 +52,18 @@ xvfb_session() {
   echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1
 }
 
+# game_window: prints the id of the game's window once it is up (the first of its name), waiting
+# up to 30 s; prints nothing when none came up.
+game_window() {
+  local win=""
+  for _ in $(seq 1 300); do
+    win=$(xdotool search --name "Swing Cut" 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  echo "$win"
+}
+
 wait_for_line() {
   local file=$1 text=$2 pid=$3
   for _ in $(seq 1 600); do

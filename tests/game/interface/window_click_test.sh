@@ -31,12 +31,8 @@ run() {
     --frames 240 --report "$WORK/$name.json" --screenshot "$WORK/$name.png" --record "$WORK/$name.rec" \
     >"$WORK/$name.log" 2>&1 &
   GAME_PID=$!
-  local win=""
-  for _ in $(seq 1 200); do
-    win=$(xdotool search --name "Swing Cut" 2>/dev/null | head -1)
-    [ -n "$win" ] && break
-    sleep 0.1
-  done
+  local win
+  win=$(game_window)
   if [ -z "$win" ]; then
     echo "FAIL ($name): no game window"; cat "$WORK/$name.log"; return 1
   fi

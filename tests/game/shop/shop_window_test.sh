@@ -33,12 +33,7 @@ python3 "$CHECK" prefs "$DATA/prefs.json"
 SDL_AUDIODRIVER=dummy "$SWINGCUT" --assets "$ASSETS" --data-dir "$DATA" --seed 1 --fixed-dt 0.016666667 \
   --frames 100000 --screenshot "$WORK/last.png" --record "$WORK/input.rec" >"$WORK/run.log" 2>&1 &
 GAME_PID=$!
-win=""
-for _ in $(seq 1 200); do
-  win=$(xdotool search --name "Swing Cut" 2>/dev/null | head -1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
+win=$(game_window)
 [ -n "$win" ] || { echo "FAIL: no game window"; cat "$WORK/run.log"; exit 1; }
 # wait_log TEXT [COUNT]: until the run's log holds TEXT (COUNT times), a minute at most; the steps
 # wait for what the game says instead of for fixed times, so a loaded machine only runs slower.

@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::SetRenderingEnabled(application, !opt.headless);
+  if (opt.renderScale) engine::SetRenderScale(application, *opt.renderScale);
   // Auto: a page cannot tell a software WebGL from a phone's GPU, so reflections are drawn.
   engine::SetReflectionMode(application, app::ReflectionModeOption(opt.reflections));
 

@@ -17,8 +17,11 @@ target_link_options(swingcut PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]"
   -lidbfs.js
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js"
+  # The canvas's pixel ratio from the page's pixel budget (library_pixels.js says how).
+  "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/library_pixels.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
-set_property(TARGET swingcut APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
+set_property(TARGET swingcut APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js
+                                                         ${CMAKE_CURRENT_SOURCE_DIR}/web/library_pixels.js)
 
 # The assets are packed at link time: a changed asset must re-link.
 file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)

@@ -5,16 +5,32 @@
 (function () {
   'use strict';
 
+  // The canvas holds at most this many pixels (the page's own option ?pixel-budget=N; 0: no cap,
+  // the device's full ratio). With software WebGL on a phone's profile (390 × 844 CSS pixels at a
+  // ratio of 3, 2.96 M pixels) the browser's compositing of the canvas alone held one lit
+  // full-screen pass to about 20 frames a second, and the game to 15; at a ratio of 2 (1.32 M) both
+  // reach the browser's 60 (bench/web/page_pixels.mjs). A budget rather than a fixed ratio keeps
+  // a large screen (a tablet) from costing more than a phone; the interface is drawn into the same
+  // canvas, so its text is as sharp as the ratio the budget leaves, never below one canvas pixel
+  // per CSS pixel.
+  var DEFAULT_PIXEL_BUDGET = 1350000;
+
   // Only options that name no path and start nothing may come from an address someone else can
   // craft: a link must not be able to point the game at files or at a report target.
   var flags = { autoplay: '--autoplay', headless: '--headless', quiet: '--quiet' };
   var values = {
     levels: '--levels', frames: '--frames', 'fixed-dt': '--fixed-dt', seed: '--seed', level: '--level',
-    'safe-area-top': '--safe-area-top', scene: '--scene', reflections: '--reflections'
+    'safe-area-top': '--safe-area-top', scene: '--scene', reflections: '--reflections',
+    'render-scale': '--render-scale'
   };
   var args = [];
+  var pixelBudget = DEFAULT_PIXEL_BUDGET;
   new URLSearchParams(window.location.search).forEach(function (value, key) {
     if (key in flags) args.push(flags[key]);
+    else if (key === 'pixel-budget') {
+      if (/^[0-9]{1,9}$/.test(value)) pixelBudget = Number(value);
+      else console.warn('swingcut: ?pixel-budget=' + value + ' is not a whole number of pixels; the default ' + DEFAULT_PIXEL_BUDGET + ' is kept');
+    }
     else if (key in values) args.push(values[key], value);
     else if (key === 'report') args.push('--report', '-');  // to the page (Module.swingcutReport)
     else console.warn('swingcut: ?' + key + ' is not an option the page passes on; ignored');
@@ -25,6 +41,19 @@
   if (typeof window.swingcutCollector === 'string') args.push('--collector', window.swingcutCollector);
   Module['arguments'] = args;
   Module['canvas'] = document.getElementById('canvas');
+
+  // The ratio of canvas pixels to CSS pixels (app/web/library_pixels.js hands it to SDL, which
+  // sizes the canvas with it whenever the window is made or resized): the device's, lowered until
+  // the canvas fits the pixel budget, but never below one pixel per CSS pixel.
+  Module.swingcutPixelBudget = pixelBudget;
+  Module.swingcutDefaultPixelBudget = DEFAULT_PIXEL_BUDGET;
+  Module.swingcutCanvasRatio = function () {
+    var device = window.devicePixelRatio || 1;
+    var canvas = Module['canvas'];
+    var css = canvas ? canvas.clientWidth * canvas.clientHeight : 0;
+    if (!(pixelBudget > 0) || !(css > 0)) return device;
+    return Math.min(device, Math.max(1, Math.sqrt(pixelBudget / css)));
+  };
 
   // The runtime's own status texts go on the loading screen's line (app/web/loader.js) while it
   // is up; an empty text is the runtime saying it is done.

@@ -13,7 +13,10 @@
 //   5. offline: with the server stopped, a reload still starts and plays (the service worker's
 //      copy);
 //   6. log levels: the platform's information line reaches console.log, not console.error (on a
-//      visit without ?quiet, which keeps information lines off the console).
+//      visit without ?quiet, which keeps information lines off the console);
+//   7. the canvas's pixel budget: the canvas holds no more pixels than the budget, never fewer
+//      than one per CSS pixel nor more than the device's ratio gives, keeps the page's shape, is
+//      drawn to its corners, and follows a resize; a malformed budget is refused with a warning.
 // Figures are printed on lines starting "figure:". Skips (77) as browser_smoke.mjs does.
 //
 //   node page_test.mjs --source REPO --out DIR
@@ -122,6 +125,44 @@ async function compareAcrossLostContext(page, name) {
     `${pct(cmp.differ)} % differ, ${pct(cmp.whitened)} % white`);
 }
 
+// The canvas of `page` against the pixel budget the page says it keeps (`c.size`: the exact size
+// expected), and against the page's picture: the game drawn to the canvas's four corners.
+async function checkCanvas(page, c, where) {
+  const m = await page.evaluate(`({ w: Module.canvas.width, h: Module.canvas.height, cssW: Module.canvas.clientWidth,
+    cssH: Module.canvas.clientHeight, device: window.devicePixelRatio, budget: Module.swingcutPixelBudget })`);
+  const size = `${m.w}x${m.h}`;
+  const label = `${c.what} (${where})`;
+  const detail = `${size} for ${m.cssW}x${m.cssH} CSS pixels at ${m.device}, budget ${m.budget}`;
+  if (c.size) check(size === c.size, `${label}: the canvas is ${c.size}`, detail);
+  const pixels = m.w * m.h;
+  const within = m.budget > 0 ? pixels <= m.budget : true;
+  const least = m.w >= m.cssW && m.h >= m.cssH;
+  const most = m.w <= Math.floor(m.cssW * m.device) && m.h <= Math.floor(m.cssH * m.device);
+  check(within && least && most, `${label}: within the budget, at least one pixel per CSS pixel, at most the device's`, detail);
+  // A budget that binds is used, not undershot (only the rounding down of each side is lost).
+  if (m.budget > 0 && m.cssW * m.cssH * m.device * m.device > m.budget && m.budget > m.cssW * m.cssH)
+    check(pixels >= m.budget * 0.99, `${label}: the budget is spent`, detail);
+  check(Math.abs(m.w / m.h - m.cssW / m.cssH) < 2 / m.h, `${label}: the canvas keeps the page's shape`, detail);
+  if (c.warns) check(m.budget === (await page.evaluate('Module.swingcutDefaultPixelBudget')), `${label}: the default budget is kept`, detail);
+  // Drawn to the corners: each corner's patch of the screenshot holds something other than black
+  // (a viewport left at another size leaves a strip of the canvas undrawn).
+  await page.evaluate('Module.swingcutAtFrame(Module.swingcutFrame + 2)');
+  const file = join(out, 'page_budget_check.png');
+  await page.screenshot(file);
+  const shot = decodePng(readFileSync(file));
+  const patch = (x0, y0) => {
+    let lit = 0;
+    for (let y = y0; y < y0 + 8; ++y)
+      for (let x = x0; x < x0 + 8; ++x) {
+        const i = (y * shot.width + x) * 4;
+        if (shot.pixels[i] + shot.pixels[i + 1] + shot.pixels[i + 2] > 30) ++lit;
+      }
+    return lit;
+  };
+  const corners = [patch(0, 0), patch(shot.width - 8, 0), patch(0, shot.height - 8), patch(shot.width - 8, shot.height - 8)];
+  check(corners.every((n) => n === 64), `${label}: the picture reaches the canvas's four corners`, JSON.stringify(corners));
+}
+
 let server = await servePrecompressed();
 try {
   // 1. First visits.
@@ -223,6 +264,41 @@ try {
     check(box.h > box.w * 1.5 && box.left > 0, 'held sideways the game is a portrait column in the middle', JSON.stringify(box));
   } finally {
     await sideBrowser.close();
+  }
+
+  // 7. The pixel budget, on the phone and then on a tablet-sized page.
+  const budgetBrowser = await Browser.launch();
+  try {
+    const cases = [
+      { query: '', what: 'the default budget' },
+      { query: '&pixel-budget=0', what: 'no budget', size: '1170x2532' },
+      { query: '&pixel-budget=1', what: 'a budget below one pixel per CSS pixel', size: '390x844' },
+      { query: '&pixel-budget=999999999', what: 'a budget beyond the device\'s ratio', size: '1170x2532' },
+      { query: '&pixel-budget=600000', what: 'a small budget' },
+      { query: '&pixel-budget=2e6', what: 'a malformed budget', warns: true },
+    ];
+    for (const c of cases) {
+      const page = await budgetBrowser.newPage(PHONE);
+      await page.goto(server.url + '?quiet' + c.query);
+      await page.evaluate('Module.swingcutAtFrame(30)');
+      await checkCanvas(page, c, 'phone');
+      if (c.warns) {
+        const warned = page.consoleLevels.some((l) => l.type === 'warning' && l.text.includes('pixel-budget'));
+        check(warned, `${c.what}: the page warns that the budget is not a whole number`);
+      }
+      if (c.query === '') {
+        await page.screenshot(join(out, 'page_budget_phone.png'));
+        // A tablet's page: four times the CSS pixels, the same budget.
+        await page.send('Emulation.setDeviceMetricsOverride', { width: 768, height: 1024, deviceScaleFactor: 2, mobile: true });
+        await page.evaluate(`new Promise((resolve) => { (function wait() {
+          if (Module.canvas.clientWidth === 768) requestAnimationFrame(() => requestAnimationFrame(resolve));
+          else requestAnimationFrame(wait); })(); })`);
+        await page.evaluate('Module.swingcutAtFrame(Module.swingcutFrame + 5)');
+        await checkCanvas(page, c, 'resized to a tablet');
+      }
+    }
+  } finally {
+    await budgetBrowser.close();
   }
 } catch (e) {
   check(false, 'the browser run completes', e.stack);

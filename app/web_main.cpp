@@ -4,7 +4,9 @@
 //
 // The page's script (app/web/page.js) has already mounted the persistent data folder at /data and
 // read it in, and the assets are at /assets. Differences from the desktop:
-//   - the canvas is the window: it follows the page's size at the device pixel ratio;
+//   - the canvas is the window: it follows the page's size at the pixel ratio the page's pixel
+//     budget leaves (app/web/page.js), at most the device's; the interface is drawn into it at that
+//     ratio too;
 //   - --headless draws nothing while the run lasts and steps as many frames per animation frame as
 //     fit in a slice of time, so a seeded comparison runs at simulation speed; the last frame is
 //     drawn at the end;
@@ -199,6 +201,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::SetRenderingEnabled(application, !opt.headless);
+  // Only when asked: in the browser a smaller 3D scene did not make the frame cheaper (the canvas's
+  // own pixels are what it costs; bench/web/page_pixels.mjs), so the page's pixel budget is the lever.
   if (opt.renderScale) engine::SetRenderScale(application, *opt.renderScale);
   // Auto: a page cannot tell a software WebGL from a phone's GPU, so reflections are drawn.
   engine::SetReflectionMode(application, app::ReflectionModeOption(opt.reflections));

@@ -135,7 +135,8 @@ async function checkCanvas(page, c, where) {
   const detail = `${size} for ${m.cssW}x${m.cssH} CSS pixels at ${m.device}, budget ${m.budget}`;
   if (c.size) check(size === c.size, `${label}: the canvas is ${c.size}`, detail);
   const pixels = m.w * m.h;
-  const within = m.budget > 0 ? pixels <= m.budget : true;
+  // One pixel per CSS pixel is the least a canvas gets, whatever the budget.
+  const within = m.budget > 0 ? pixels <= Math.max(m.budget, m.cssW * m.cssH) : true;
   const least = m.w >= m.cssW && m.h >= m.cssH;
   const most = m.w <= Math.floor(m.cssW * m.device) && m.h <= Math.floor(m.cssH * m.device);
   check(within && least && most, `${label}: within the budget, at least one pixel per CSS pixel, at most the device's`, detail);

@@ -1,16 +1,19 @@
 // The page's part of the browser build, run before the game's runtime starts (linked in with
-// --pre-js). It turns the address's query into the command line, mounts the persistent data
-// folder and reads it in before main runs, and copies it back to the browser's storage whenever
-// the game asks (after each preference write and when the page is hidden).
+// --pre-js). It turns the address's query into the command line, keeps the canvas to its pixel
+// budget, mounts the persistent data folder and reads it in before main runs, and copies it back
+// to the browser's storage whenever the game asks (after each preference write and when the page
+// is hidden).
 (function () {
   'use strict';
 
   // The canvas holds at most this many pixels (the page's own option ?pixel-budget=N; 0: no cap,
-  // the device's full ratio). With software WebGL on a phone's profile (390 × 844 CSS pixels at a
-  // ratio of 3, 2.96 M pixels) the browser's compositing of the canvas alone held one lit
-  // full-screen pass to about 20 frames a second, and the game to 15; at a ratio of 2 (1.32 M) both
-  // reach the browser's 60 (bench/web/page_pixels.mjs). A budget rather than a fixed ratio keeps
-  // a large screen (a tablet) from costing more than a phone; the interface is drawn into the same
+  // the device's full ratio). Measured with software WebGL on a phone's profile (390 × 844 CSS
+  // pixels at a ratio of 3; bench/web/page_pixels.mjs): at the full 2.96 M pixels one lit
+  // full-screen pass alone ran at 12–20 frames a second and the game at 14–15; at this budget
+  // (789 × 1709) the same pass runs at the browser's 60 and the game at 45–47, at 1.8 M the game
+  // at 37, at 1.0 M at 55 with visibly softer text. A smaller 3D scene inside a full-ratio canvas
+  // saved nothing: the canvas's own pixels are the cost. A budget rather than a fixed ratio keeps
+  // a large screen (a tablet) from costing more than a phone. The interface is drawn into the same
   // canvas, so its text is as sharp as the ratio the budget leaves, never below one canvas pixel
   // per CSS pixel.
   var DEFAULT_PIXEL_BUDGET = 1350000;

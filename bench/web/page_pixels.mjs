@@ -12,7 +12,8 @@
 //
 //   node bench/web/page_pixels.mjs [--rounds N] [--from F] [--to F] [--configs a,b,...] [--web DIR]
 //
-// A configuration is `floor`, `floor@D` (the floor's canvas at ratio D), or the game with
+// A configuration is `floor`, `floor@D` (the floor's canvas at ratio D; `floor@game`: at the ratio
+// the shipped page's canvas had earlier in the same round), or the game with
 // `budget=N` (its default pixel budget replaced by N 3D pixels; 0: no budget, every pixel drawn),
 // `scale=S` (the 3D scene at S of the canvas's resolution) and/or `dpr=D` (the canvas at ratio D, stretched by the compositor, as a capped ratio would be),
 // joined by `+`, e.g. `budget=0+dpr=2`. `game` alone is the page as it ships. Needs a browser
@@ -88,14 +89,21 @@ const floorServer = await serve(here);
 const samples = Object.fromEntries(configs.map((c) => [c, []]));
 const sizes = {};
 const spans = {};
+let gameCanvas = null;  // the shipped page's canvas in this round, for floor@game
 try {
   for (let round = 1; round <= rounds; ++round) {
     for (const config of configs) {
       const browser = await Browser.launch();
       try {
+        let floorRatio = config.split('@')[1];
+        if (floorRatio === 'game') {
+          if (!gameCanvas) throw new Error('floor@game needs a game configuration before it');
+          floorRatio = (gameCanvas.w / PHONE.width).toFixed(4);
+        }
         const r = config.startsWith('floor')
-          ? await measureFloor(browser, gameServer, floorServer, config.split('@')[1])
+          ? await measureFloor(browser, gameServer, floorServer, floorRatio)
           : await measureGame(browser, gameServer, config);
+        if (config === 'game') gameCanvas = { w: Number(r.canvas.split('x')[0]) };
         const intervals = r.stamps.slice(1).map((t, i) => t - r.stamps[i]).sort((a, b) => a - b);
         samples[config].push(...intervals);
         spans[config] = (spans[config] || 0) + (r.stamps[r.stamps.length - 1] - r.stamps[0]);

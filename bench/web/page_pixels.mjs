@@ -56,13 +56,15 @@ async function measureFloor(browser, gameServer, floorServer, dpr) {
   await page.goto(floorServer.url + 'floor_lit.html' + (dpr ? `?dpr=${dpr}` : ''));
   const error = await page.evaluate('window.floorError || null');
   if (error) throw new Error(`floor: ${error}`);
-  // The same number of frames as the game's stretch, after as many to settle.
+  // The same number of frames as the game's stretch, after a second's worth to settle (every
+  // frame of the floor is the same, so waiting for the game's FROM would only cost time).
   const frames = to - from;
+  const settle = 60;
   const start = await page.evaluate(`new Promise((resolve) => {
-    (function wait() { if (window.floorFrame >= ${from}) resolve(window.benchStamps.length); else requestAnimationFrame(wait); })();
+    (function wait() { if (window.floorFrame >= ${settle}) resolve(window.benchStamps.length); else requestAnimationFrame(wait); })();
   })`);
   await page.evaluate(`new Promise((resolve) => {
-    (function wait() { if (window.floorFrame >= ${from + frames}) resolve(); else requestAnimationFrame(wait); })();
+    (function wait() { if (window.floorFrame >= ${settle + frames}) resolve(); else requestAnimationFrame(wait); })();
   })`);
   const stamps = await page.evaluate(`window.benchStamps.slice(${start})`);
   const canvas = await page.evaluate(`(() => { const c = document.getElementById('canvas'); return c.width + 'x' + c.height; })()`);

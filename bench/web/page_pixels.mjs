@@ -100,12 +100,13 @@ try {
         let floorRatio = config.split('@')[1];
         if (floorRatio === 'game') {
           if (!gameCanvas) throw new Error('floor@game needs a game configuration before it');
-          floorRatio = (gameCanvas.w / PHONE.width).toFixed(4);
+          // Half a pixel over the game's height, so that rounding down gives the game's size.
+          floorRatio = ((gameCanvas.h + 0.5) / PHONE.height).toFixed(5);
         }
         const r = config.startsWith('floor')
           ? await measureFloor(browser, gameServer, floorServer, floorRatio)
           : await measureGame(browser, gameServer, config);
-        if (config === 'game') gameCanvas = { w: Number(r.canvas.split('x')[0]) };
+        if (config === 'game') gameCanvas = { h: Number(r.canvas.split('x')[1]) };
         const intervals = r.stamps.slice(1).map((t, i) => t - r.stamps[i]).sort((a, b) => a - b);
         samples[config].push(...intervals);
         spans[config] = (spans[config] || 0) + (r.stamps[r.stamps.length - 1] - r.stamps[0]);

@@ -665,7 +665,7 @@ def stem(radius, height, colour=STEM, sides=4, top=0.7):
 @fruit("Apple")
 def apple():
     m = Model("Apple")
-    prof = [(0.0, 0.06), (0.2, 0.02), (0.33, 0.14), (0.38, 0.33), (0.33, 0.52), (0.18, 0.6), (0.0, 0.54)]
+    prof = [(0.0, 0.06), (0.22, 0.02), (0.36, 0.2), (0.36, 0.44), (0.18, 0.6), (0.0, 0.54)]
     m.add(lathe(prof, WHITE, FRUIT_SIDES).place((0, -0.3, 0)))
     m.add(stem(0.025, 0.16).place((0.015, 0.3, 0), (0, 0, -10)))
     return m
@@ -674,7 +674,7 @@ def apple():
 @fruit("Orange")
 def orange():
     m = Model("Orange")
-    m.add(sphere(0.36, WHITE, FRUIT_SIDES, 6))
+    m.add(sphere(0.36, WHITE, FRUIT_SIDES, 5))
     m.add(stem(0.06, 0.04, STEM, 5, 0.8).place((0, 0.36, 0)))
     return m
 
@@ -682,7 +682,7 @@ def orange():
 @fruit("Pear")
 def pear():
     m = Model("Pear")
-    prof = [(0.0, 0.0), (0.22, 0.03), (0.33, 0.16), (0.3, 0.32), (0.2, 0.45), (0.15, 0.6), (0.1, 0.7), (0.0, 0.72)]
+    prof = [(0.0, 0.0), (0.22, 0.03), (0.33, 0.17), (0.29, 0.34), (0.17, 0.52), (0.11, 0.68), (0.0, 0.72)]
     m.add(lathe(prof, WHITE, FRUIT_SIDES).place((0, -0.36, 0)))
     m.add(stem(0.022, 0.16).place((0.025, 0.42, 0), (0, 0, -15)))
     return m
@@ -699,7 +699,7 @@ def lemon():
 @fruit("Plum")
 def plum():
     m = Model("Plum")
-    m.add(sphere(0.33, WHITE, FRUIT_SIDES, 6).place((0, 0, 0), (0, 0, 0), (1.0, 1.08, 0.92)))
+    m.add(sphere(0.33, WHITE, FRUIT_SIDES, 5).place((0, 0, 0), (0, 0, 0), (1.0, 1.08, 0.92)))
     m.add(stem(0.02, 0.12).place((-0.015, 0.38, 0), (0, 0, 12)))
     return m
 

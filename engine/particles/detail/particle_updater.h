@@ -1,7 +1,8 @@
 #pragma once
 // Internal to engine/particles: the system that advances every playing particle system once per
 // frame after LateUpdate, then queues the particle renderers' quads for the render phase: one draw
-// per material, layer and sorting order.
+// per material, layer and sorting order, every quad within the frame's budget of blended screen
+// (particles.h), and keeps what that frame drew for GetParticleFrameStats.
 #include <vector>
 
 #include "engine/core/handle.h"

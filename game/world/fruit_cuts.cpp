@@ -21,7 +21,7 @@ namespace {
 
 // Sprays in full until this many are in the air together; each one past it shares the screen.
 constexpr int kFullSprays = 8;
-constexpr float kLeastShare = 1.0f / 3.0f;
+constexpr float kLeastShare = 0.5f;
 
 // The app's listening, kept as long as the app; installing again replaces it.
 struct FruitCutListening {

@@ -13,7 +13,7 @@ void InstallFruitCuts();
 inline constexpr double kJuiceAirSeconds = 0.85;
 
 // The share (0 … 1] of its authored particles a new spray emits when `othersInAir` sprays are
-// still in the air: all of them for the first few, then fewer, never under a third.
+// still in the air: all of them for the first few, then fewer, never under a half.
 float JuiceShare(int othersInAir);
 
 // `count` authored particles of a burst at `share`, rounded, at least one when any were authored.

@@ -21,13 +21,13 @@ struct ShareCase {
 
 class JuiceShares : public ::testing::TestWithParam<ShareCase> {};
 
-TEST_P(JuiceShares, FallWithTheSpraysInTheAirDownToAThird) {
+TEST_P(JuiceShares, FallWithTheSpraysInTheAirDownToAHalf) {
   EXPECT_FLOAT_EQ(game::JuiceShare(GetParam().othersInAir), GetParam().share);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, JuiceShares,
                          ::testing::Values(ShareCase{0, 1}, ShareCase{7, 1}, ShareCase{8, 8.0f / 9},
-                                           ShareCase{15, 0.5f}, ShareCase{23, 1.0f / 3}, ShareCase{200, 1.0f / 3}));
+                                           ShareCase{11, 8.0f / 12}, ShareCase{15, 0.5f}, ShareCase{200, 0.5f}));
 
 TEST(JuiceCounts, RoundTheShareAndKeepOneOfAnyAuthored) {
   struct Case {

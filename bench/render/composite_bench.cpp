@@ -1,5 +1,5 @@
 // What it costs to show a 3D scene drawn below the screen's resolution, in a real window: the
-// scene (one lit full-screen pass, the game's pixel) into an offscreen target at SCALE of the
+// scene (one lit full-screen pass, the game's pixel: bench/floors/lit_pass.h) into an offscreen target at SCALE of the
 // screen, then composed over the window's framebuffer by one of several means, then presented.
 // Its floors are `bare` (clear and present, nothing else) and `direct` (the same lit pass straight
 // into the window at full size, what a scale of 1 costs). Prints one JSON object:
@@ -22,61 +22,18 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "lit_pass.h"
 
-GLuint Compile(GLenum kind, const char* src) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    std::fprintf(stderr, "bench_render_composite: shader: %s\n", log);
-    std::exit(1);
-  }
-  return s;
-}
+namespace {
 
 GLuint Link(const char* vs, const char* fs) {
   GLuint p = glCreateProgram();
-  glAttachShader(p, Compile(GL_VERTEX_SHADER, vs));
-  glAttachShader(p, Compile(GL_FRAGMENT_SHADER, fs));
+  glAttachShader(p, bench_floor::CompileOrExit(GL_VERTEX_SHADER, vs, "bench_render_composite"));
+  glAttachShader(p, bench_floor::CompileOrExit(GL_FRAGMENT_SHADER, fs, "bench_render_composite"));
   glLinkProgram(p);
   return p;
 }
 
-// The game's textured, lit and fogged pixel (as floor_window's lit pass).
-const char* kLitVertex = R"(#version 300 es
-layout(location = 0) in vec2 a_pos;
-out vec2 v_uv;
-out vec4 v_color;
-out vec3 v_add;
-out float v_fog;
-void main() {
-  v_uv = a_pos * 2.0;
-  v_color = vec4(0.9, 0.85, 0.8, 1.0) * (0.6 + 0.4 * a_pos.y);
-  v_add = vec3(0.05, 0.04, 0.02) * (1.0 - a_pos.x);
-  v_fog = 0.5 + 0.5 * a_pos.y;
-  gl_Position = vec4(a_pos, 0.5, 1.0);
-}
-)";
-const char* kLitFragment = R"(#version 300 es
-precision highp float;
-in vec2 v_uv;
-in vec4 v_color;
-in vec3 v_add;
-in float v_fog;
-uniform sampler2D u_tex;
-out vec4 o_color;
-void main() {
-  vec4 c = texture(u_tex, v_uv) * v_color;
-  c.rgb += v_add;
-  c.rgb = mix(c.rgb, vec3(0.7, 0.8, 0.9), clamp(v_fog, 0.0, 1.0));
-  o_color = c;
-}
-)";
 // A plain copy: one fetch written out, nothing else, so the driver may recognise it as a blit.
 const char* kCopyVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_pos;
@@ -145,7 +102,7 @@ int main(int argc, char** argv) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  const GLuint lit = Link(kLitVertex, kLitFragment);
+  const GLuint lit = Link(bench_floor::kLitVertex, bench_floor::kLitFragment);
   const GLuint copy = Link(kCopyVertex, kCopyFragment);
 
   // The scene target: a texture for the quad modes, a renderbuffer for the blit modes.

@@ -72,22 +72,9 @@ int main(int argc, char** argv) {
     glAttachShader(program, bench_floor::CompileOrExit(GL_VERTEX_SHADER, bench_floor::kLitVertex, "floor_window"));
     glAttachShader(program, bench_floor::CompileOrExit(GL_FRAGMENT_SHADER, bench_floor::kLitFragment, "floor_window"));
     glLinkProgram(program);
-    const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    GLuint vao = 0, vbo = 0, tex = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    std::vector<unsigned char> texels(64 * 64 * 4);
-    for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<unsigned char>((i * 37) ^ (i >> 5));
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    const float strip[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    bench_floor::BindScreenCorners(strip);
+    bench_floor::BindLitPassTexture();
     glEnable(GL_DEPTH_TEST);
   }
 

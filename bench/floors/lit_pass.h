@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace bench_floor {
 
@@ -55,6 +56,33 @@ inline GLuint CompileOrExit(GLenum kind, const char* src, const char* who) {
     std::exit(1);
   }
   return s;
+}
+
+// A bound vertex array of the four screen corners `xy` (clip coordinates, as the pass's attribute 0
+// takes them, in the order the caller draws them: a strip or a fan).
+inline void BindScreenCorners(const float (&xy)[8]) {
+  GLuint vao = 0, vbo = 0;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof xy, xy, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+}
+
+// The pass's picture, bound: 64 × 64 texels of a fixed pattern with a mip chain, sampled
+// trilinearly.
+inline GLuint BindLitPassTexture() {
+  std::vector<unsigned char> texels(64 * 64 * 4);
+  for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<unsigned char>((i * 37) ^ (i >> 5));
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  return tex;
 }
 
 }  // namespace bench_floor

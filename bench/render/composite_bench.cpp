@@ -86,22 +86,9 @@ int main(int argc, char** argv) {
   }
   SDL_GL_SetSwapInterval(0);
 
-  const float corners[] = {-1, -1, 1, -1, 1, 1, -1, 1};  // a fan: the rectangle llvmpipe can spot
-  GLuint vao = 0, vbo = 0, pattern = 0;
-  glGenVertexArrays(1, &vao);
-  glBindVertexArray(vao);
-  glGenBuffers(1, &vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  std::vector<unsigned char> texels(64 * 64 * 4);
-  for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<unsigned char>((i * 37) ^ (i >> 5));
-  glGenTextures(1, &pattern);
-  glBindTexture(GL_TEXTURE_2D, pattern);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  const float fan[8] = {-1, -1, 1, -1, 1, 1, -1, 1};  // a fan: the rectangle llvmpipe can spot
+  bench_floor::BindScreenCorners(fan);
+  const GLuint pattern = bench_floor::BindLitPassTexture();
   const GLuint lit = Link(bench_floor::kLitVertex, bench_floor::kLitFragment);
   const GLuint copy = Link(kCopyVertex, kCopyFragment);
 

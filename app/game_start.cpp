@@ -15,13 +15,6 @@
 
 namespace app {
 
-namespace {
-
-// The 3D scene's default resolution scale (the interface is always at full resolution).
-constexpr float kDefaultRenderScale = 1.0f;
-
-}  // namespace
-
 int StartGame(engine::App& app, const Options& opt, Display& display) {
   SetUpGame(app, opt, opt.width, opt.height, display.headless);
   if (!opt.replay.empty() && !engine::AttachInputReplay(app, opt.replay)) {
@@ -30,9 +23,10 @@ int StartGame(engine::App& app, const Options& opt, Display& display) {
   }
   if (!opt.record.empty() && !engine::AttachInputRecorder(app, opt.record)) return 1;
   AttachDisplayRenderer(app, display);
-  // The 3D scene's resolution: this run's choice, else the player's stored one, else the default.
-  engine::SetRenderScale(app,
-                         opt.renderScale ? *opt.renderScale : app.prefs().GetFloat("RenderScale", kDefaultRenderScale));
+  // The 3D scene's resolution: this run's choice, else the player's stored one, else the
+  // renderer's default (lower on a software renderer; the interface is always at full resolution).
+  engine::SetRenderScale(app, opt.renderScale ? *opt.renderScale
+                                              : app.prefs().GetFloat("RenderScale", engine::DefaultRenderScale(app)));
   engine::SetReflectionMode(app, ReflectionModeOption(opt.reflections));
 
   const bool hasLaunch =

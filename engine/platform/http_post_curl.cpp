@@ -130,8 +130,9 @@ class CurlPoster final : public HttpPoster {
   }
 
   void Run() {
+    // No log line from here (the log is the frame thread's): a missing libcurl reaches the
+    // delivery as each request's outcome, which it reports.
     const CurlApi& api = Curl();
-    if (!api.problem.empty()) LogErrorF("http: {}", api.problem);
     CURL* curl = api.problem.empty() ? api.easy_init() : nullptr;
     const std::string noCurl = api.problem.empty() ? "libcurl could not start" : api.problem;
     while (true) {

@@ -11,7 +11,9 @@
 #include "engine/core/app.h"
 #include "engine/core/path_check.h"
 #include "engine/platform/input_record.h"
+#include "engine/render/asset_prefetch.h"
 #include "engine/render/render.h"
+#include "game/common/constants.h"
 
 namespace app {
 
@@ -21,6 +23,13 @@ namespace {
 constexpr float kDefaultRenderScale = 1.0f;
 
 }  // namespace
+
+std::unique_ptr<engine::AssetPrefetch> StartPrefetch(const Options& opt, const engine::AppConfig& cfg, bool window) {
+  if (!window) return nullptr;
+  const std::string scene = opt.scene.empty() ? std::string(game::Scenes::PLAY_SCENE) : opt.scene;
+  return std::make_unique<engine::AssetPrefetch>(
+      engine::AssetPrefetchConfig{.assetsDir = cfg.assetsDir, .scenes = {scene}});
+}
 
 int StartGame(engine::App& app, const Options& opt, Display& display) {
   SetUpGame(app, opt, opt.width, opt.height, display.headless);

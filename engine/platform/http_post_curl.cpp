@@ -8,9 +8,9 @@
 #include <dlfcn.h>
 
 #include <atomic>
-#include <string>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "engine/core/log.h"

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/json_text.h"
@@ -132,8 +133,15 @@ void AssetPrefetch::State::Decode(const std::string& file) {
 AssetPrefetch::AssetPrefetch(AssetPrefetchConfig config) : state_(std::make_shared<State>()) {
   assert(!g_running && "one prefetch at a time");
   state_->config = std::move(config);
+  try {
+    state_->worker = std::thread([s = state_.get()] { s->Run(); });
+  } catch (const std::system_error& e) {
+    // No second thread (a platform without them): the loaders decode for themselves, as always.
+    LogInfoF("prefetch: no worker thread ({}); pictures and models are decoded when loaded", e.what());
+    state_->finished = true;
+    return;
+  }
   g_running = state_.get();
-  state_->worker = std::thread([s = state_.get()] { s->Run(); });
 }
 
 AssetPrefetch::~AssetPrefetch() { Finish(); }

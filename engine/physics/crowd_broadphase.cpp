@@ -60,6 +60,7 @@ btBroadphaseProxy* CrowdBroadphase::createProxy(const btVector3& aabbMin, const 
 
 void CrowdBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* dispatcher) {
   auto* proxy = static_cast<Proxy*>(base);
+  if (sweeper_ == proxy) sweeper_ = nullptr;
   pairs_.removeOverlappingPairsContainingProxy(proxy, dispatcher);
   trees_[proxy->set].remove(proxy->leaf);
   if (proxy->moved) moved_.erase(std::find(moved_.begin(), moved_.end(), proxy));
@@ -122,20 +123,23 @@ void CrowdBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   for (btDbvt& tree : trees_) tree.optimizeIncremental(1);
 }
 
+template <class F> void CrowdBroadphase::VisitBox(const btDbvtVolume& box, F&& f) {
+  const bool skipCrowd = sweeper_ && static_cast<const Proxy*>(sweeper_)->set == kCrowd;
+  Visit visit([&](const btDbvtNode* leaf) { f(static_cast<const Proxy*>(leaf->data)); });
+  for (int set = 0; set < kSets; ++set)
+    if (!(skipCrowd && set == kCrowd)) trees_[set].collideTV(trees_[set].m_root, box, visit);
+}
+
 void CrowdBroadphase::rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
                               const btVector3& aabbMin, const btVector3& aabbMax) {
   btVector3 lo = from, hi = from;
   lo.setMin(to);
   hi.setMax(to);
-  const btDbvtVolume box = btDbvtVolume::FromMM(lo + aabbMin, hi + aabbMax);
-  Visit visit([&](const btDbvtNode* leaf) { callback.process(static_cast<const Proxy*>(leaf->data)); });
-  for (btDbvt& tree : trees_) tree.collideTV(tree.m_root, box, visit);
+  VisitBox(btDbvtVolume::FromMM(lo + aabbMin, hi + aabbMax), [&](const Proxy* p) { callback.process(p); });
 }
 
 void CrowdBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
-  const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
-  Visit visit([&](const btDbvtNode* leaf) { callback.process(static_cast<const Proxy*>(leaf->data)); });
-  for (btDbvt& tree : trees_) tree.collideTV(tree.m_root, box, visit);
+  VisitBox(btDbvtVolume::FromMM(aabbMin, aabbMax), [&](const Proxy* p) { callback.process(p); });
 }
 
 void CrowdBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {

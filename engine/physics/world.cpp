@@ -11,6 +11,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/detail/crowd_broadphase.h"
+#include "engine/physics/detail/crowd_dynamics_world.h"
 #include "engine/physics/detail/null_broadphase.h"
 #include "engine/physics/rigidbody.h"
 
@@ -70,8 +71,7 @@ World::World() {
   cylinderTop_.RegisterOn(*dispatcher_);
   broadphase_ = std::make_unique<CrowdBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics_ =
-      std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  dynamics_ = std::make_unique<CrowdDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   dynamics_->getPairCache()->setOverlapFilterCallback(&filter_);
   dynamics_->setGravity(btVector3(0, 0, 0));  // every body gets its own, from Physics::gravity()
   driftDispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());

@@ -7,6 +7,8 @@
 #include "engine/physics/detail/world.h"
 #include "engine/physics/rigidbody.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 namespace engine::physics_detail {
 
 namespace {
@@ -47,9 +49,28 @@ void Deliver(Collider& self, Collider& other, const PhysicsEvent& e, std::vector
   }
 }
 
+// Whether two convex shapes, margins included, touch: GJK on their cores, then the core distance
+// against the two margins. The full contact test (the fallback below) gives the same answer but
+// also measures how deep the two are, with EPA, and makes and frees an algorithm per call: in a
+// finale the swept blade overlaps a thousand resting pieces a step, and those depths were the
+// largest part of the step.
+bool ConvexTouching(const btCollisionObject& a, const btCollisionObject& b) {
+  const auto* sa = static_cast<const btConvexShape*>(a.getCollisionShape());
+  const auto* sb = static_cast<const btConvexShape*>(b.getCollisionShape());
+  const btTransform& ta = a.getWorldTransform();
+  const btTransform& tb = b.getWorldTransform();
+  btVector3 guess = tb.getOrigin() - ta.getOrigin();
+  if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
+  btGjkEpaSolver2::sResults r;
+  if (btGjkEpaSolver2::Distance(sa, ta, sb, tb, guess, r)) return r.distance <= sa->getMargin() + sb->getMargin();
+  return r.status == btGjkEpaSolver2::sResults::Penetrating;
+}
+
 }  // namespace
 
 bool World::Touching(ColliderProxy& a, ColliderProxy& b) {
+  if (a.object.getCollisionShape()->isConvex() && b.object.getCollisionShape()->isConvex())
+    return ConvexTouching(a.object, b.object);
   AnyContact cb;
   cb.m_closestDistanceThreshold = 0;
   queryWorld_->contactPairTest(&a.object, &b.object, cb);

@@ -12,6 +12,9 @@
 // A proxy is filed when it is created; the world re-creates a proxy whose layer, mode or matrix
 // changed, so a changed layer or matrix re-files it. Every pair still passes the world's filter.
 //
+// A crowd proxy's own sweep (Bullet's continuous collision, see crowd_dynamics_world.h) skips the
+// crowd too: the world names the sweeping proxy with SetSweeper for the length of the sweep.
+//
 // Boxes are kept fattened by a margin: a proxy searches the other sets only when its box leaves
 // its fat box, and a pair is dropped once the two fat boxes part. Ray and box queries report every
 // proxy whose fat box meets the query's box; callers test the shapes exactly.
@@ -43,15 +46,21 @@ class CrowdBroadphase final : public btBroadphaseInterface {
   void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
   void printStats() override {}
 
+  // Ray and box queries until the next call are a sweep by `sweeper`'s body (null: anyone's).
+  // Must be a proxy of this broadphase.
+  void SetSweeper(const btBroadphaseProxy* sweeper) { sweeper_ = sweeper; }
+
  private:
   struct Proxy;
   void Query(const btDbvtVolume& box, Set set, Proxy* self);
+  template <class F> void VisitBox(const btDbvtVolume& box, F&& f);
 
   btHashedOverlappingPairCache pairs_;
   btDbvt trees_[kSets];
   std::vector<std::unique_ptr<Proxy>> proxies_;  // index = Proxy::slot
   std::vector<Proxy*> moved_;
   int nextId_ = 1;
+  const btBroadphaseProxy* sweeper_ = nullptr;
 };
 
 }  // namespace engine::physics_detail

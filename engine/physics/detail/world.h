@@ -43,6 +43,8 @@ class Rigidbody;
 
 namespace engine::physics_detail {
 
+class CrowdBroadphase;
+
 class World;
 struct BodyProxy;
 
@@ -210,7 +212,7 @@ class World : public SceneExtension {
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   CylinderTopAlgorithms cylinderTop_;  // registered on dispatcher_, so declared before it
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<CrowdBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
   // Dynamic bodies without a solid collider: integrated only (see the top of this file).

@@ -1,3 +1,4 @@
+#include "engine/core/mesh.h"
 #include "physics_fixture.h"
 
 #include <algorithm>
@@ -171,6 +172,50 @@ TEST_F(PhysicsTest, SolidContactBetweenKinematicAndStaticIsNotReported) {
   Frames(3);
   EXPECT_TRUE(Journal().empty());
 }
+
+// Convex pairs are tested for overlap by their distance alone: each kind of solid shape meets a
+// trigger box when it sinks into it (a little or wholly, when no separating distance exists) and
+// not when it stands clear of it.
+struct OverlapCase {
+  const char* shape;
+  float gap;  // from the shape's surface to the trigger's face, along x; < 0 overlaps
+  bool enters;
+};
+class ConvexTriggerOverlap : public PhysicsTest, public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(ConvexTriggerOverlap, EntersExactlyWhenTheShapesOverlap) {
+  const OverlapCase& c = GetParam();
+  GameObject* zone = Box("Zone", Vec3(0), Vec3(1), true);
+  zone->AddComponent<ContactLog>();
+  GameObject* thing = CreateObject("Thing");
+  const std::string shape = c.shape;
+  if (shape == "sphere") {
+    thing->AddComponent<SphereCollider>()->radius = 0.5f;
+  } else if (shape == "box") {
+    thing->AddComponent<BoxCollider>()->size = Vec3(1);
+  } else if (shape == "capsule") {
+    auto* capsule = thing->AddComponent<CapsuleCollider>();
+    capsule->radius = 0.5f;
+    capsule->height = 2;
+  } else {
+    auto* hull = thing->AddComponent<MeshCollider>();
+    hull->convex = true;
+    hull->SetMesh(primitives::Sphere(0.5f, 12, 8));
+  }
+  Body(thing, false, false);
+  // Surface half a unit from the centre in every case; the zone's face is at x = 0.5.
+  thing->transform().SetPosition(Vec3(1 + c.gap, 0, 0));
+  Frames(2);
+  EXPECT_EQ(Journal(), c.enters ? Strings{"Zone:enter:Thing"} : Strings{}) << c.shape << " at " << c.gap;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ConvexTriggerOverlap,
+                         ::testing::Values(OverlapCase{"sphere", 0.1f, false}, OverlapCase{"sphere", -0.1f, true},
+                                           OverlapCase{"sphere", -0.9f, true}, OverlapCase{"box", 0.1f, false},
+                                           OverlapCase{"box", -0.1f, true}, OverlapCase{"box", -1.0f, true},
+                                           OverlapCase{"capsule", 0.1f, false}, OverlapCase{"capsule", -0.1f, true},
+                                           OverlapCase{"capsule", -1.0f, true}, OverlapCase{"hull", 0.1f, false},
+                                           OverlapCase{"hull", -0.1f, true}, OverlapCase{"hull", -1.0f, true}));
 
 }  // namespace
 }  // namespace physics_test

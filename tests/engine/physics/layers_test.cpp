@@ -1,3 +1,4 @@
+#include "engine/core/mesh.h"
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -115,6 +116,33 @@ TEST_F(PhysicsTest, ACrowdOnASelfIgnoringLayerPassesThroughItselfAndMeetsEveryth
   high->transform().SetPosition(Vec3(0, 2, 0));
   Frames(80);
   EXPECT_NEAR(high->transform().position().y, 1.5f, 0.03f) << "an ordinary body again: it lands on Low";
+}
+
+// Continuous collision sweeps a fast body through the crowd's search too: a crowd piece's sweep
+// passes the crowd by and still stops at a road with no thickness; anyone else's sweep still
+// stops at a thin crowd slab it would otherwise jump over in one step.
+TEST_F(PhysicsTest, FastSweepsSkipTheCrowdOnlyForTheCrowdItself) {
+  Physics::IgnoreLayerCollision(10, 10);
+  GameObject* road = CreateObject("Road");
+  road->AddComponent<MeshCollider>()->SetMesh(primitives::Plane(Vec2(20), 2));
+  GameObject* slab = Box("Slab", Vec3(0, 0.05f, 0), Vec3(4, 0.1f, 4));
+  slab->layer = 10;
+  Body(slab)->mass = 1000;  // the ball's blow must not drive it through the road
+  Frames(30);
+  auto pip = [&](const char* name, int layer, Vec3 at) {
+    GameObject* o = CreateObject(name);
+    o->layer = layer;
+    o->transform().SetPosition(at);
+    o->AddComponent<SphereCollider>()->radius = 0.05f;
+    Body(o)->velocity = Vec3(0, -40, 0);  // 0.8 m per step against a 0.1 m ball and slab
+    return o;
+  };
+  GameObject* piece = pip("Piece", 10, Vec3(0.5f, 3, 0.5f));
+  GameObject* ball = pip("Ball", 0, Vec3(-0.5f, 3, -0.5f));
+  Frames(60);
+  EXPECT_NEAR(piece->transform().position().y, 0.05f, 0.01f) << "through its own crowd, onto the road";
+  EXPECT_NEAR(ball->transform().position().y, 0.15f, 0.01f) << "on the slab, not through it";
+  EXPECT_NEAR(slab->transform().position().y, 0.05f, 0.01f);
 }
 
 }  // namespace

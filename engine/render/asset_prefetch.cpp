@@ -123,8 +123,8 @@ void AssetPrefetch::State::Decode(const std::string& file) {
   {
     std::lock_guard lock(mutex);
     working.clear();
-    if (texture) textures[file] = std::move(texture);
-    if (model.mesh) models[file] = std::move(model);
+    if (texture && !finished) textures[file] = std::move(texture);
+    if (model.mesh && !finished) models[file] = std::move(model);
     ++decoded;
   }
   decodeDone.notify_all();
@@ -144,16 +144,20 @@ AssetPrefetch::AssetPrefetch(AssetPrefetchConfig config) : state_(std::make_shar
   g_running = state_.get();
 }
 
-AssetPrefetch::~AssetPrefetch() { Finish(); }
+AssetPrefetch::~AssetPrefetch() {
+  Finish();
+  WaitForWorker();
+}
 
 void AssetPrefetch::WaitForWorker() {
   if (state_->worker.joinable()) state_->worker.join();
 }
 
+// Not joined here: a worker still on a file would hold up the frame that finishes (the play
+// screen's second); it stops after that file, keeps nothing, and is joined with the prefetch.
 void AssetPrefetch::Finish() {
   State& s = *state_;
   s.stop = true;
-  if (s.worker.joinable()) s.worker.join();
   std::lock_guard lock(s.mutex);
   s.finished = true;
   s.textures.clear();

@@ -13,8 +13,9 @@
 //   without a prefetch, so two resources never share what one of them may edit.
 // - The worker writes no log line: a file it cannot decode is left to the loader, which reports it
 //   as it always does.
-// - Finish() (or the end of the prefetch) stops the worker between two files and drops every
-//   decode nobody took; from then on the loaders decode for themselves.
+// - Finish() drops every decode nobody took and tells the worker to stop after its current file,
+//   without waiting for it (the end of the prefetch waits); from then on the loaders decode for
+//   themselves.
 // - At most one prefetch exists at a time; its loaders' side runs on the frame thread.
 #include <memory>
 #include <optional>

@@ -111,14 +111,20 @@ TEST_F(AssetPrefetchTest, TheWorkerLogsNothingAndAFileItCannotDecodeIsReportedBy
   EXPECT_TRUE(log.Contains("broken.png"));
 }
 
+// Finished after its worker is through, or at once while it may still be on a file.
 TEST_F(AssetPrefetchTest, AfterFinishNothingIsHandedOutAndTheLoadersDecodeAsBefore) {
-  AssetPrefetch prefetch(Config());
-  prefetch.WaitForWorker();
-  prefetch.Finish();
-  TexturePtr icon = LoadTextureFile(File("Sprite/icon.png"));
-  ASSERT_TRUE(icon);
-  EXPECT_EQ(icon->width, 2);
-  EXPECT_EQ(prefetch.counts().taken, 0);
+  for (bool waitFirst : {true, false}) {
+    AssetPrefetch prefetch(Config());
+    if (waitFirst) prefetch.WaitForWorker();
+    prefetch.Finish();
+    TexturePtr icon = LoadTextureFile(File("Sprite/icon.png"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->pixels.size(), 8u);
+    GltfModel tri = LoadGltfModel(File("Model/Tri.gltf"), "Model/Tri");
+    ASSERT_TRUE(tri.mesh);
+    EXPECT_EQ(tri.mesh->TriangleCount(), 1u);
+    EXPECT_EQ(prefetch.counts().taken, 0) << (waitFirst ? "finished after the worker" : "finished at once");
+  }
 }
 
 // Through the resources, as a scene load reaches them: the sprite and the mesh are the prefetched

@@ -1,8 +1,10 @@
 // The floor of the finale's simulation: plain Bullet with the finale's bodies and nothing else.
 // Waves of spheres (the fruit, radius 0.34 m, 1 kg) leave a segment 0.08 s apart with an upward
-// impulse of 18 N·s, colliding with nothing (in the game they carry only a trigger); seven in ten
-// are later split into two half-sphere hulls (the cut pieces), which land on the stage; pieces
-// never collide with each other, as in the game. The stage is a static plane (`plane`, the
+// impulse of 18 N·s, colliding with nothing (in the game they carry only a trigger). As the game's
+// finale cuts them (`quarters`, the default), every fruit is later split into two half-sphere
+// hulls and each half into two quarter hulls a moment after, four pieces a fruit, which land on
+// the stage; `halves` splits seven in ten into halves only, the lighter load this floor once
+// modelled. Pieces never collide with each other, as in the game. The stage is a static plane (`plane`, the
 // cheapest that gives the same rest), Bullet's own upright cylinder of the game's stage size
 // (`cylinder`), or a 12 × 1 × 60 m box (`box`). Frames of 1/60 s for the finale's 12.5 s, each
 // running the fixed steps of 0.02 s that its time asks for, as the game's loop does; every body
@@ -11,7 +13,8 @@
 //    "steps": S, "frames": F}
 // where a frame's time is that of its steps and the bodies added and removed before them (a frame
 // without a step costs nothing here), the same kind of figure as the game's per-frame simulation.
-// Usage: floor_bullet [WAVES] [PER_WAVE] [plane|cylinder|box]   (15 × 13, plane by default)
+// Usage: floor_bullet [WAVES] [PER_WAVE] [plane|cylinder|box] [quarters|halves]
+//        (15 × 13, plane, quarters by default)
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,6 +34,7 @@ struct Body {
   std::unique_ptr<btRigidBody> body;
   double born = 0;
   double splitAt = -1;  // < 0: never split
+  int depth = 0;        // 0 a whole fruit, 1 a half, 2 a quarter
 };
 
 constexpr short kStage = 1, kCut = 2;
@@ -73,14 +78,25 @@ int main(int argc, char** argv) {
   stage.getWorldTransform().setOrigin(btVector3(0, stageY, 0));
   world.addCollisionObject(&stage, kStage, kCut);
 
+  const char* cutKind = argc > 4 ? argv[4] : "quarters";
+  const bool quarters = std::strcmp(cutKind, "quarters") == 0;
+  if (!quarters && std::strcmp(cutKind, "halves") != 0) {
+    std::fprintf(stderr, "floor_bullet: the cut is quarters or halves, not %s\n", cutKind);
+    return 2;
+  }
   btSphereShape fruitShape(0.34f);
-  btConvexHullShape halfShape;
+  // A half (the dome over a full turn) and a quarter (over half a turn, with the cut's edge).
+  btConvexHullShape halfShape, quarterShape;
   for (int i = 0; i < 10; ++i)
     for (int j = 0; j <= 5; ++j) {
-      const float a = static_cast<float>(i) * 0.6283f, b = static_cast<float>(j) * 0.314f;
-      halfShape.addPoint(btVector3(std::cos(a) * std::sin(b), std::cos(b), std::sin(a) * std::sin(b)) * 0.34f, false);
+      const float b = static_cast<float>(j) * 0.314f;
+      for (auto [shape, a] : {std::pair{&halfShape, static_cast<float>(i) * 0.6283f},
+                              std::pair{&quarterShape, static_cast<float>(i) * 0.349f}})
+        shape->addPoint(btVector3(std::cos(a) * std::sin(b), std::cos(b), std::sin(a) * std::sin(b)) * 0.34f, false);
     }
+  quarterShape.addPoint(btVector3(0, 0, 0), false);
   halfShape.recalcLocalAabb();
+  quarterShape.recalcLocalAabb();
 
   std::vector<Body> bodies;
   // Whole fruit carry only a trigger in the game: in the world, meeting nothing.
@@ -117,7 +133,7 @@ int main(int argc, char** argv) {
       if (now >= 0.5 && wave - 6 < waves && launched < (wave - 6 + 1) * perWave) {
         for (int k = 0; k < perWave && launched < waves * perWave; ++k, ++launched) {
           Body& b = add(&fruitShape, btVector3(-3 + 6 * rnd(), 0.5f, 2), btVector3(0, 18, 0), now);
-          if (rnd() < 0.7f) b.splitAt = now + 0.6 + 0.4 * rnd();
+          if (quarters || rnd() < 0.7f) b.splitAt = now + 0.6 + 0.4 * rnd();
         }
       }
       if (now >= 5.0 && now < 5.0 + dt) world.setGravity(btVector3(0, -9.81f * 0.7f, 0));
@@ -130,17 +146,21 @@ int main(int argc, char** argv) {
           const btVector3 v = b.body->getLinearVelocity();
           world.removeRigidBody(b.body.get());
           b.born = -1e9;  // removed below
+          btConvexHullShape* shape = b.depth == 0 ? &halfShape : &quarterShape;
+          const float mass = b.depth == 0 ? 0.5f : 0.25f;
           for (float side : {-1.0f, 1.0f}) {
             Body piece;
             btTransform t = btTransform::getIdentity();
             t.setOrigin(at + btVector3(side * 0.05f, 0, 0));
             piece.motion = std::make_unique<btDefaultMotionState>(t);
             btVector3 inertia;
-            halfShape.calculateLocalInertia(0.5f, inertia);
+            shape->calculateLocalInertia(mass, inertia);
             piece.body = std::make_unique<btRigidBody>(
-                btRigidBody::btRigidBodyConstructionInfo(0.5f, piece.motion.get(), &halfShape, inertia));
+                btRigidBody::btRigidBodyConstructionInfo(mass, piece.motion.get(), shape, inertia));
             piece.body->setLinearVelocity(v + btVector3(side * 2, 0, 0));
             piece.born = now;
+            piece.depth = b.depth + 1;
+            if (quarters && piece.depth == 1) piece.splitAt = now + 0.15 + 0.2 * rnd();
             born.push_back(std::move(piece));
           }
         }
@@ -165,9 +185,10 @@ int main(int argc, char** argv) {
   for (Body& b : bodies) world.removeRigidBody(b.body.get());
   world.removeCollisionObject(&stage);
   std::printf(
-      "{\"fruits\": %d, \"stage\": \"%s\", \"stepMs\": {\"median\": %.4f, \"p99\": %.4f}, \"frameMs\": "
+      "{\"fruits\": %d, \"stage\": \"%s\", \"cut\": \"%s\", \"stepMs\": {\"median\": %.4f, \"p99\": %.4f}, "
+      "\"frameMs\": "
       "{\"median\": %.4f, \"p99\": %.4f}, \"steps\": %zu, \"frames\": %zu}\n",
-      launched, stageKind, Percentile(ms, 0.5), Percentile(ms, 0.99), Percentile(frameMs, 0.5),
+      launched, stageKind, cutKind, Percentile(ms, 0.5), Percentile(ms, 0.99), Percentile(frameMs, 0.5),
       Percentile(frameMs, 0.99), ms.size(), frameMs.size());
   return 0;
 }

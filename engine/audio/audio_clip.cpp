@@ -45,6 +45,9 @@ AudioClip::Decoded AudioClip::Decode() const {
 }
 
 void AudioClip::DecodeAhead() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A page without threads: the first play decodes it.
+#else
   if (!compressed_ || !AudioDevice::isOpen() || ahead_.valid() || deviceGeneration_ == AudioDevice::generation())
     return;
   aheadGeneration_ = AudioDevice::generation();
@@ -53,6 +56,7 @@ void AudioClip::DecodeAhead() {
   } catch (const std::system_error&) {
     // No worker thread: the first play decodes it, as without this.
   }
+#endif
 }
 
 namespace {

@@ -177,7 +177,9 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
       if (drew) window.SwapBuffers();
     });
     if (drew) ++out.times.framesDrawn;
+    const bool wasInteractive = interactive.seen;
     NoteInteractive(drew, out, interactive);
+    if (interactive.seen && !wasInteractive && s.onInteractive) s.onInteractive();
     // Once per scene, when its first frame is on the window: what a script driving the window
     // (the window tests) waits for before it clicks, instead of guessing a delay.
     if (const std::string& scene = engine::ActiveSceneName(); scene != shownScene) {

@@ -12,6 +12,7 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
+#include "engine/particles/particles.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/platform/sdl_window_events.h"
@@ -58,6 +59,11 @@ template <class Present> void TimedFrame(engine::App& app, float dt, LoopResult&
       out.times.finaleTrianglesPeak = std::max<int64_t>(out.times.finaleTrianglesPeak, drawn.triangles);
       out.times.finaleTrianglesSum += drawn.triangles;
       ++out.times.finaleFramesDrawn;
+      const engine::ParticleFrameStats& spray = engine::GetParticleFrameStats(app);
+      out.times.finaleParticlesPeak = std::max(out.times.finaleParticlesPeak, spray.particles);
+      out.times.finaleParticleScreensPeak = std::max(out.times.finaleParticleScreensPeak, spray.screens);
+      out.times.finaleParticleScreensAsSimulatedPeak =
+          std::max(out.times.finaleParticleScreensAsSimulatedPeak, spray.screensAsSimulated);
     }
   }
   ++out.frames;
@@ -171,7 +177,9 @@ LoopResult RunWindowLoop(engine::App& app, engine::SdlWindow& window, const Loop
       if (drew) window.SwapBuffers();
     });
     if (drew) ++out.times.framesDrawn;
+    const bool wasInteractive = interactive.seen;
     NoteInteractive(drew, out, interactive);
+    if (interactive.seen && !wasInteractive && s.onInteractive) s.onInteractive();
     // Once per scene, when its first frame is on the window: what a script driving the window
     // (the window tests) waits for before it clicks, instead of guessing a delay.
     if (const std::string& scene = engine::ActiveSceneName(); scene != shownScene) {

@@ -9,6 +9,7 @@
 //     one frame a screenshot needs is drawn again at the end (engine::RenderNow), which gives the
 //     same image at none of the per-frame cost. With `drawEveryFrame` every frame is drawn
 //     offscreen and finished, so its render time is the real cost.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ struct LoopSettings {
   float fixedDt = 0;  // 0: real time (window) or 1/60 (headless)
   // Headless: draw every frame offscreen and wait for it (render cost without a display).
   bool drawEveryFrame = false;
+  // Window: called once, right after the play screen's first frame is on the window.
+  std::function<void()> onInteractive;
 };
 
 struct LoopResult {

@@ -11,16 +11,18 @@
 #include "engine/core/app.h"
 #include "engine/core/path_check.h"
 #include "engine/platform/input_record.h"
+#include "engine/render/asset_prefetch.h"
 #include "engine/render/render.h"
+#include "game/common/constants.h"
 
 namespace app {
 
-namespace {
-
-// The 3D scene's default resolution scale (the interface is always at full resolution).
-constexpr float kDefaultRenderScale = 1.0f;
-
-}  // namespace
+std::unique_ptr<engine::AssetPrefetch> StartPrefetch(const Options& opt, const engine::AppConfig& cfg, bool window) {
+  if (!window) return nullptr;
+  const std::string scene = opt.scene.empty() ? std::string(game::Scenes::PLAY_SCENE) : opt.scene;
+  return std::make_unique<engine::AssetPrefetch>(
+      engine::AssetPrefetchConfig{.assetsDir = cfg.assetsDir, .scenes = {scene}});
+}
 
 int StartGame(engine::App& app, const Options& opt, Display& display) {
   SetUpGame(app, opt, opt.width, opt.height, display.headless);
@@ -30,9 +32,12 @@ int StartGame(engine::App& app, const Options& opt, Display& display) {
   }
   if (!opt.record.empty() && !engine::AttachInputRecorder(app, opt.record)) return 1;
   AttachDisplayRenderer(app, display);
-  // The 3D scene's resolution: this run's choice, else the player's stored one, else the default.
-  engine::SetRenderScale(app,
-                         opt.renderScale ? *opt.renderScale : app.prefs().GetFloat("RenderScale", kDefaultRenderScale));
+  // The 3D scene's resolution: this run's choice, else the player's stored one, else the
+  // renderer's default (lower on a software renderer; the interface is always at full resolution).
+  // A screenshot is a picture for others to look at, so it is taken at full resolution unless the
+  // run asks otherwise.
+  const float fallback = opt.screenshot.empty() ? engine::DefaultRenderScale(app) : 1.0f;
+  engine::SetRenderScale(app, opt.renderScale ? *opt.renderScale : app.prefs().GetFloat("RenderScale", fallback));
   engine::SetReflectionMode(app, ReflectionModeOption(opt.reflections));
 
   const bool hasLaunch =

@@ -15,6 +15,7 @@
 #include "app/version.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/render/asset_prefetch.h"
 
 int main(int argc, char** argv) {
   const app::ParseResult parsed = app::ParseOptions(argc, argv);
@@ -31,10 +32,14 @@ int main(int argc, char** argv) {
   if (int refused = app::GuardDataFolder(cfg->dataDir, !opt.headless && app::HasDisplay(), folderLock); refused != 0)
     return refused;
   app::StartLogFile(cfg->dataDir);
+  // The play scene's pictures and models decode on a second core from here on, while the window
+  // opens and the renderer warms up on this one.
+  const std::unique_ptr<engine::AssetPrefetch> prefetch =
+      app::StartPrefetch(opt, *cfg, !opt.headless && app::HasDisplay());
   // Opened before the game is set up: a headless display picks the audio driver the game's audio starts on.
   app::Display display = app::OpenDisplay(opt, *cfg);
   auto application = std::make_unique<engine::App>(*cfg);
   if (int status = app::StartGame(*application, opt, display); status >= 0) return status;
-  const app::PlayedRun run = app::Play(*application, opt, display);
+  const app::PlayedRun run = app::Play(*application, opt, display, prefetch.get());
   return app::EndRun(std::move(application), opt, run, display.headless);
 }

@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "app/stop_signal.h"
 #include "engine/core/app.h"
+#include "engine/render/asset_prefetch.h"
 
 namespace app {
 
@@ -21,7 +22,7 @@ int HeadlessLevelsFrameLimit(int levels, float fixedDt) {
 
 }  // namespace
 
-PlayedRun Play(engine::App& app, const Options& opt, Display& display) {
+PlayedRun Play(engine::App& app, const Options& opt, Display& display, engine::AssetPrefetch* prefetch) {
   LoopSettings loop;
   loop.fixedDt = opt.fixedDt;
   PlayedRun run;
@@ -36,6 +37,8 @@ PlayedRun Play(engine::App& app, const Options& opt, Display& display) {
     run.result = RunHeadlessLoop(app, loop);
   } else {
     loop.frames = opt.frames;
+    // What the worker decoded and nobody took is dropped once the play screen shows.
+    if (prefetch) loop.onInteractive = [prefetch] { prefetch->Finish(); };
     run.result = RunWindowLoop(app, *display.window, loop);
   }
   run.frameLimit = loop.frames;

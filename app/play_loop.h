@@ -5,7 +5,8 @@
 
 namespace engine {
 class App;
-}
+class AssetPrefetch;
+}  // namespace engine
 
 namespace app {
 
@@ -17,6 +18,7 @@ struct PlayedRun {
   int frameLimit = 0;  // the frames the loop was given (0: none)
 };
 
-PlayedRun Play(engine::App& app, const Options& opt, Display& display);
+// `prefetch` (may be null): decoding ahead for the start, finished once the play screen is up.
+PlayedRun Play(engine::App& app, const Options& opt, Display& display, engine::AssetPrefetch* prefetch);
 
 }  // namespace app

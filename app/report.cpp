@@ -1,5 +1,6 @@
 #include "app/report.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,12 @@ namespace app {
 
 // Ordered, so the report reads in the documented order of its keys.
 using json = nlohmann::ordered_json;
+
+namespace {
+
+double Rounded(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
+
+}  // namespace
 
 std::string BuildReport(long long frames, double wallSeconds, const FrameTimes& times, const std::string& gameJson) {
   json r = json::object();
@@ -42,6 +49,10 @@ std::string BuildReport(long long frames, double wallSeconds, const FrameTimes& 
   if (times.finaleFramesDrawn > 0)
     r["finale"]["triangles"] = {{"peak", times.finaleTrianglesPeak},
                                 {"mean", times.finaleTrianglesSum / times.finaleFramesDrawn}};
+  if (times.finaleFramesDrawn > 0)
+    r["finale"]["particles"] = {{"peak", times.finaleParticlesPeak},
+                                {"peakScreens", Rounded(times.finaleParticleScreensPeak)},
+                                {"peakScreensAsSimulated", Rounded(times.finaleParticleScreensAsSimulatedPeak)}};
   if (times.interactiveUnixMs > 0) {
     r["interactiveUnixMs"] = times.interactiveUnixMs;
     r["interactiveFrameMs"] = times.interactiveFrameMs;

@@ -23,6 +23,11 @@ struct FrameTimes {
   int64_t finaleTrianglesPeak = 0;
   int64_t finaleTrianglesSum = 0;
   int64_t finaleFramesDrawn = 0;
+  // The finale's particles at their most in one drawn frame: how many, and the blended screen
+  // their quads cover (in screens, overlaps counted each time) as drawn and as simulated.
+  int finaleParticlesPeak = 0;
+  float finaleParticleScreensPeak = 0;
+  float finaleParticleScreensAsSimulatedPeak = 0;
   // Wall-clock time (ms since the Unix epoch) at which the first frame of the first scene after the
   // launch scene had been drawn and shown; 0 when none was. Benchmarks subtract their own exec time.
   int64_t interactiveUnixMs = 0;

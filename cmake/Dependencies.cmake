@@ -15,7 +15,8 @@ find_package(Threads REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
-# The analytics batches' transport (engine/platform/http_post_curl.cpp).
+# The analytics batches' transport (engine/platform/http_post_curl.cpp): its headers only, as the
+# poster opens libcurl.so.4 when it first runs.
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 if(NOT SC_LIBCXX)
   find_package(TinyGLTF CONFIG REQUIRED)

@@ -21,6 +21,9 @@ namespace game {
 
 namespace {
 
+// Blended screen the particles may cover in a frame (engine/particles/particles.h).
+constexpr float kParticleScreens = 0.6f;
+
 // Listeners that belong to the whole run rather than to a scene: a toast asked for in the shop
 // scene shows there as in the play scene.
 struct GameListeners {
@@ -41,6 +44,9 @@ void InstallAll(engine::App& app) {
   engine::InstallAnim(app);
   engine::InstallPath(app);
   engine::InstallParticles(app);
+  // The finale's juice peaks near two and a half screens of blended quads when every spray is
+  // drawn in full; on a software renderer each screen of them costs a few milliseconds.
+  engine::SetParticleBudget(app, {.maxScreens = kParticleScreens});
   engine::InstallDemolition(app);
   engine::InstallPlatform(app);
   engine::InstallRender(app);

@@ -650,30 +650,41 @@ def fruit(name):
 
 STEM = (0.35, 0.3, 0.25, 1.0)
 
+# A finale throws ~200 fruit and each breaks into up to four pieces, hundreds of them on screen at
+# once, each a few dozen pixels across on a phone: eight sides keep the outline round at that size
+# (smooth normals do the rest), and a finer mesh only multiplies what the slicer and the renderer
+# handle per piece.
+FRUIT_SIDES = 8
+
+
+def stem(radius, height, colour=STEM, sides=4, top=0.7):
+    """A short tapered stalk along Y, centred: its foot is left open, as it sits inside the fruit."""
+    return lathe([(radius, -height / 2), (radius * top, height / 2), (0.0, height / 2)], colour, sides)
+
 
 @fruit("Apple")
 def apple():
     m = Model("Apple")
-    prof = [(0.0, 0.06), (0.2, 0.02), (0.33, 0.14), (0.38, 0.33), (0.33, 0.52), (0.18, 0.6), (0.0, 0.54)]
-    m.add(lathe(prof, WHITE, 10).place((0, -0.3, 0)))
-    m.add(cylinder(0.025, 0.16, STEM, 5).place((0.015, 0.3, 0), (0, 0, -10)))
+    prof = [(0.0, 0.06), (0.22, 0.02), (0.36, 0.2), (0.36, 0.44), (0.18, 0.6), (0.0, 0.54)]
+    m.add(lathe(prof, WHITE, FRUIT_SIDES).place((0, -0.3, 0)))
+    m.add(stem(0.025, 0.16).place((0.015, 0.3, 0), (0, 0, -10)))
     return m
 
 
 @fruit("Orange")
 def orange():
     m = Model("Orange")
-    m.add(sphere(0.36, WHITE, 10, 6))
-    m.add(cylinder(0.06, 0.04, STEM, 6).place((0, 0.36, 0)))
+    m.add(sphere(0.36, WHITE, FRUIT_SIDES, 5))
+    m.add(stem(0.06, 0.04, STEM, 5, 0.8).place((0, 0.36, 0)))
     return m
 
 
 @fruit("Pear")
 def pear():
     m = Model("Pear")
-    prof = [(0.0, 0.0), (0.22, 0.03), (0.33, 0.16), (0.3, 0.32), (0.2, 0.45), (0.15, 0.6), (0.1, 0.7), (0.0, 0.72)]
-    m.add(lathe(prof, WHITE, 10).place((0, -0.36, 0)))
-    m.add(cylinder(0.022, 0.16, STEM, 5).place((0.025, 0.42, 0), (0, 0, -15)))
+    prof = [(0.0, 0.0), (0.22, 0.03), (0.33, 0.17), (0.29, 0.34), (0.17, 0.52), (0.11, 0.68), (0.0, 0.72)]
+    m.add(lathe(prof, WHITE, FRUIT_SIDES).place((0, -0.36, 0)))
+    m.add(stem(0.022, 0.16).place((0.025, 0.42, 0), (0, 0, -15)))
     return m
 
 
@@ -681,17 +692,24 @@ def pear():
 def lemon():
     m = Model("Lemon")
     prof = [(0.0, -0.45), (0.08, -0.38), (0.26, -0.22), (0.31, 0.0), (0.26, 0.22), (0.08, 0.38), (0.0, 0.45)]
-    m.add(lathe(prof, WHITE, 10).place((0, 0, 0), (0, 0, 90)))
+    m.add(lathe(prof, WHITE, FRUIT_SIDES).place((0, 0, 0), (0, 0, 90)))
     return m
 
 
 @fruit("Plum")
 def plum():
     m = Model("Plum")
-    m.add(sphere(0.33, WHITE, 10, 6).place((0, 0, 0), (0, 0, 0), (1.0, 1.08, 0.92)))
-    m.add(cylinder(0.02, 0.12, STEM, 5).place((-0.015, 0.38, 0), (0, 0, 12)))
+    m.add(sphere(0.33, WHITE, FRUIT_SIDES, 5).place((0, 0, 0), (0, 0, 0), (1.0, 1.08, 0.92)))
+    m.add(stem(0.02, 0.12).place((-0.015, 0.38, 0), (0, 0, 12)))
     return m
 
+
+# Each fruit's trigger sphere (centre, radius), fitted once to its outline and kept apart from the
+# mesh: the blade meets this sphere, so a change of how finely a fruit is drawn must not change
+# where it is cut, nor the finale's play.
+FRUIT_COLLIDERS = {"Apple": ((0.0, 0.0514, 0.0), 0.342), "Orange": ((0.0, 0.01, 0.0), 0.333),
+                   "Pear": ((0.0, 0.0714, 0.0), 0.3882), "Lemon": ((0.0, 0.0, 0.0), 0.405),
+                   "Plum": ((0.0, 0.0431, 0.0), 0.3595)}
 
 FRUIT_COLOURS = {"Apple": "#F0283C", "Orange": "#FF9A1F", "Pear": "#A8DC3A", "Lemon": "#FFE43A",
                  "Plum": "#B04DDB"}
@@ -838,7 +856,9 @@ def all_jobs():
     for name, fn in FRUITS.items():
         m = fn()
         lo, hi = m.bounds()
-        INFO["Fruit/" + name] = {"bounds": [r3(lo), r3(hi)], "colour": FRUIT_COLOURS[name]}
+        centre, radius = FRUIT_COLLIDERS[name]
+        INFO["Fruit/" + name] = {"bounds": [r3(lo), r3(hi)], "colour": FRUIT_COLOURS[name],
+                                 "collider": {"centre": list(centre), "radius": radius}}
         jobs["Fruit/" + name] = m
     for name in ("Gain_1", "Gain_2", "Gain_3", "Finish", "Runner", "Blade"):
         lo, hi = jobs[name].bounds()

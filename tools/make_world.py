@@ -342,9 +342,8 @@ def gain_templates():
 
 def fruit_templates():
     for name in FRUIT_NAMES:
-        lo, hi = make_models.INFO["Fruit/" + name]["bounds"]
-        centre = [(lo[k] + hi[k]) / 2 for k in range(3)]
-        radius = max(hi[k] - lo[k] for k in range(3)) / 2 * 0.9
+        collider = make_models.INFO["Fruit/" + name]["collider"]
+        centre, radius = collider["centre"], collider["radius"]
         write_json("Prefab/Fruit/%s.json" % name, {
             "name": name,
             "components": [

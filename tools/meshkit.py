@@ -245,10 +245,15 @@ def lathe(profile, colour=(1, 1, 1, 1), segments=16, inside=None, arc=(0.0, 360.
             piece.vert(p, nn, (j / segments, i / max(n - 1, 1)), col(i, j))
     w = segments + 1
     for i in range(n - 1):
+        # Where the profile meets the axis its ring is one point, and one triangle of each quad
+        # there has no area: left out, as it would still cost the renderer and the slicer.
+        lower_pole, upper_pole = profile[i][0] <= 1e-9, profile[i + 1][0] <= 1e-9
         for j in range(segments):
             a, b, c, d = base + i * w + j, base + i * w + j + 1, base + (i + 1) * w + j + 1, base + (i + 1) * w + j
-            piece.tri(a, b, c)
-            piece.tri(a, c, d)
+            if not lower_pole:
+                piece.tri(a, b, c)
+            if not upper_pole:
+                piece.tri(a, c, d)
     # Flat ends where the profile does not reach the axis.
     for i, up in ((0, -1.0), (n - 1, 1.0)):
         r, y = profile[i]

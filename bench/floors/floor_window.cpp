@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "lit_pass.h"
+
 namespace {
 
 long PeakRssKB() {
@@ -32,52 +34,6 @@ long long UnixMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
-
-GLuint Compile(GLenum kind, const char* src) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    std::fprintf(stderr, "floor_window: shader: %s\n", log);
-    std::exit(1);
-  }
-  return s;
-}
-
-// The game's textured lit pixel: texture × interpolated light colour, plus rim, then fog.
-const char* kVertex = R"(#version 300 es
-layout(location = 0) in vec2 a_pos;
-out vec2 v_uv;
-out vec4 v_color;
-out vec3 v_add;
-out float v_fog;
-void main() {
-  v_uv = a_pos * 2.0;
-  v_color = vec4(0.9, 0.85, 0.8, 1.0) * (0.6 + 0.4 * a_pos.y);
-  v_add = vec3(0.05, 0.04, 0.02) * (1.0 - a_pos.x);
-  v_fog = 0.5 + 0.5 * a_pos.y;
-  gl_Position = vec4(a_pos, 0.5, 1.0);
-}
-)";
-const char* kFragment = R"(#version 300 es
-precision highp float;
-in vec2 v_uv;
-in vec4 v_color;
-in vec3 v_add;
-in float v_fog;
-uniform sampler2D u_tex;
-out vec4 o_color;
-void main() {
-  vec4 c = texture(u_tex, v_uv) * v_color;
-  c.rgb += v_add;
-  c.rgb = mix(c.rgb, vec3(0.7, 0.8, 0.9), clamp(v_fog, 0.0, 1.0));
-  o_color = c;
-}
-)";
 
 }  // namespace
 
@@ -113,25 +69,12 @@ int main(int argc, char** argv) {
   GLuint program = 0;
   if (lit) {
     program = glCreateProgram();
-    glAttachShader(program, Compile(GL_VERTEX_SHADER, kVertex));
-    glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kFragment));
+    glAttachShader(program, bench_floor::CompileOrExit(GL_VERTEX_SHADER, bench_floor::kLitVertex, "floor_window"));
+    glAttachShader(program, bench_floor::CompileOrExit(GL_FRAGMENT_SHADER, bench_floor::kLitFragment, "floor_window"));
     glLinkProgram(program);
-    const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    GLuint vao = 0, vbo = 0, tex = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    std::vector<unsigned char> texels(64 * 64 * 4);
-    for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<unsigned char>((i * 37) ^ (i >> 5));
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    const float strip[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    bench_floor::BindScreenCorners(strip);
+    bench_floor::BindLitPassTexture();
     glEnable(GL_DEPTH_TEST);
   }
 

@@ -7,6 +7,8 @@
 #include <stb_vorbis.h>
 
 #include <cstring>
+#include <mutex>
+#include <system_error>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/json_text.h"
@@ -17,7 +19,45 @@ namespace engine {
 
 void AudioClip::ChunkDeleter::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
 
-AudioClip::~AudioClip() = default;
+AudioClip::~AudioClip() {
+  // The worker reads this clip's bytes: it is waited for, and its chunk freed, before they go.
+  if (ahead_.valid())
+    if (Mix_Chunk* c = ahead_.get().chunk) Mix_FreeChunk(c);
+}
+
+namespace {
+// One decode of a compressed clip at a time in the process (the frame thread's and a worker's):
+// the mixer's Ogg decoder keeps a little shared state of its own. WAV decodes do not touch it.
+std::mutex& DecodeLock() {
+  static std::mutex m;
+  return m;
+}
+}  // namespace
+
+AudioClip::Decoded AudioClip::Decode() const {
+  std::unique_lock lock(DecodeLock(), std::defer_lock);
+  if (compressed_) lock.lock();
+  Decoded out;
+  SDL_RWops* rw = SDL_RWFromConstMem(wav_.data(), static_cast<int>(wav_.size()));
+  out.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (!out.chunk) out.error = Mix_GetError();  // the error is this thread's
+  return out;
+}
+
+void AudioClip::DecodeAhead() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A page without threads: the first play decodes it.
+#else
+  if (!compressed_ || !AudioDevice::isOpen() || ahead_.valid() || deviceGeneration_ == AudioDevice::generation())
+    return;
+  aheadGeneration_ = AudioDevice::generation();
+  try {
+    ahead_ = std::async(std::launch::async, [this] { return Decode(); });
+  } catch (const std::system_error&) {
+    // No worker thread: the first play decodes it, as without this.
+  }
+#endif
+}
 
 namespace {
 
@@ -82,6 +122,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file) {
     LogErrorF("audio clip {}: not a readable WAV or Ogg Vorbis file ({})", file, SDL_GetError());
     return nullptr;
   }
+  clip->compressed_ = EndsWith(file, ".ogg");
   return clip;
 }
 
@@ -125,16 +166,29 @@ Mix_Chunk* AudioClip::chunk() {
   if (deviceGeneration_ == AudioDevice::generation()) return chunk_.get();
   chunk_.reset();
   deviceGeneration_ = AudioDevice::generation();
-  SDL_RWops* rw = SDL_RWFromConstMem(wav_.data(), static_cast<int>(wav_.size()));
-  chunk_.reset(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
-  if (!chunk_) LogErrorF("audio clip {}: the mixer cannot decode it ({}); it plays silently", name, Mix_GetError());
+  Decoded d;
+  if (ahead_.valid()) {
+    d = ahead_.get();
+    // Decoded for a device since closed: its format may not be this one's.
+    if (aheadGeneration_ != deviceGeneration_) {
+      if (d.chunk) Mix_FreeChunk(d.chunk);
+      d = Decode();
+    }
+  } else {
+    d = Decode();
+  }
+  chunk_.reset(d.chunk);
+  if (!chunk_) LogErrorF("audio clip {}: the mixer cannot decode it ({}); it plays silently", name, d.error);
   return chunk_.get();
 }
 
 void RegisterAudioLoaders(Resources& resources) {
   resources.RegisterLoader<AudioClip>({".wav", ".ogg"}, [](const std::string& file, const std::string& path) {
     auto clip = AudioClip::FromFile(file);
-    if (clip) clip->name = path;
+    if (clip) {
+      clip->name = path;
+      clip->DecodeAhead();
+    }
     return clip;
   });
 }

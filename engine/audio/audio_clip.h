@@ -4,6 +4,7 @@
 // without the dummy driver), so sources keep their timing everywhere; it only carries mixer data
 // when the device is open.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,11 +30,25 @@ class AudioClip {
   float length() const { return length_; }  // seconds
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }
-  // The mixer's copy, converted to the device format; null while no device is open.
+  // The mixer's copy, converted to the device format; null while no device is open. Waits for a
+  // decode started ahead (DecodeAhead) when there is one.
   Mix_Chunk* chunk();
+  // With the device open, starts the mixer's decode of a compressed clip (Ogg Vorbis) on a worker
+  // thread, so the first play of it does not decode it there and then (music: some 10-20 ms in
+  // the frame a level starts). The result is the decode chunk() makes itself; nothing heard
+  // changes. A WAV clip is left alone (its decode is a copy).
+  void DecodeAhead();
 
  private:
   AudioClip() = default;
+  struct Decoded {
+    Mix_Chunk* chunk = nullptr;
+    std::string error;
+  };
+  Decoded Decode() const;
+  std::future<Decoded> ahead_;    // a decode started by DecodeAhead, not yet taken
+  uint64_t aheadGeneration_ = 0;  // the device it was decoded for
+  bool compressed_ = false;
   std::vector<uint8_t> wav_;  // the file's bytes, kept so a device opened later can still decode them
   struct ChunkDeleter {
     void operator()(Mix_Chunk* c) const;

@@ -15,6 +15,7 @@ std::vector<LogCapture*>& Captures() {
 bool g_echo = true;
 bool g_echoErrors = true;
 bool g_infoToStderr = false;
+thread_local bool t_silenced = false;
 }  // namespace
 
 std::string_view LogLevelName(LogLevel level) {
@@ -27,6 +28,7 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void log_detail::Write(LogLevel level, std::string_view text) {
+  if (t_silenced) return;
   Remember(level == LogLevel::Error, text.data(), text.size());
   for (LogCapture* c : Captures()) c->lines_.push_back({level, std::string(text)});
   log_file_detail::Append(level, text);
@@ -49,6 +51,9 @@ void SetLogEchoErrorsOnly() {
   g_echoErrors = true;
 }
 void SetLogInfoToStderr(bool toStderr) { g_infoToStderr = toStderr; }
+
+LogSilencedOnThisThread::LogSilencedOnThisThread() : before_(t_silenced) { t_silenced = true; }
+LogSilencedOnThisThread::~LogSilencedOnThisThread() { t_silenced = before_; }
 
 LogCapture::LogCapture() { Captures().push_back(this); }
 LogCapture::~LogCapture() {

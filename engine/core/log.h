@@ -56,6 +56,20 @@ void SetLogEchoErrorsOnly();
 // report or other data a script reads).
 void SetLogInfoToStderr(bool toStderr);
 
+// While it lives, lines written on this thread go nowhere (not even the log file). For a worker
+// doing work ahead of time that the frame thread will redo and report if it fails: the log itself
+// belongs to the frame thread and is not safe to write from two threads.
+class LogSilencedOnThisThread {
+ public:
+  LogSilencedOnThisThread();
+  ~LogSilencedOnThisThread();
+  LogSilencedOnThisThread(const LogSilencedOnThisThread&) = delete;
+  LogSilencedOnThisThread& operator=(const LogSilencedOnThisThread&) = delete;
+
+ private:
+  bool before_;
+};
+
 // Collects every line written while it lives. Nested captures each see every line.
 class LogCapture {
  public:

@@ -1,5 +1,6 @@
 #include "engine/particles/particle_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -28,7 +29,20 @@ MaterialPtr ParticleSystemRenderer::drawMaterial() const {
   return fallback;
 }
 
-void ParticleSystemRenderer::BuildMesh(const Quat& cameraRotation) {
+void ParticleSystemRenderer::AppendScreenWidths(const Mat4& viewProjection, float pixelsPerUnit,
+                                                std::vector<float>& out) const {
+  const ParticleSystem* system = GetComponent<ParticleSystem>();
+  if (!system) return;
+  const bool local = system->simulationSpace == ParticleSimulationSpace::Local;
+  const Mat4& toWorld = transform().localToWorldMatrix();
+  for (const Particle& p : system->particles()) {
+    const Vec3 c = local ? Vec3(toWorld * Vec4(p.position, 1)) : p.position;
+    const float w = (viewProjection * Vec4(c, 1)).w;
+    out.push_back(w > 0 ? p.size * pixelsPerUnit / w : 0.0f);
+  }
+}
+
+void ParticleSystemRenderer::BuildMesh(const Quat& cameraRotation, const ParticleWidthLimit& limit) {
   Mesh& m = *mesh_;
   m.positions.clear();
   m.normals.clear();
@@ -49,7 +63,11 @@ void ParticleSystemRenderer::BuildMesh(const Quat& cameraRotation) {
     m.indices.reserve(ps.size() * 6);
     for (const Particle& p : ps) {
       const Vec3 c = local ? Vec3(toWorld * Vec4(p.position, 1)) : p.position;
-      const float h = p.size * 0.5f;
+      float h = p.size * 0.5f;
+      if (limit.maxPixels > 0 && limit.pixelsPerUnit > 0) {
+        const float w = (limit.viewProjection * Vec4(c, 1)).w;
+        if (w > 0) h = std::min(h, 0.5f * limit.maxPixels * w / limit.pixelsPerUnit);
+      }
       const float cs = std::cos(p.rotation * kDeg2Rad), sn = std::sin(p.rotation * kDeg2Rad);
       // Positive rotation turns the quad clockwise on screen.
       const Vec3 r = (right * cs - up * sn) * h, u = (up * cs + right * sn) * h;

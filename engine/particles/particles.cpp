@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <functional>
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
@@ -29,6 +31,36 @@ void ParticleUpdater::OnLateUpdateDone() {
     s->Advance(static_cast<double>(dt) * std::max(0.0f, s->simulationSpeed));
   }
   Camera* camera = renderers_.empty() ? nullptr : Camera::main();
+  stats_ = {};
+  ParticleWidthLimit limit;
+  if (camera) {
+    limit.viewProjection = camera->viewProjectionMatrix();
+    limit.pixelsPerUnit = std::fabs(camera->projectionMatrix()[1][1]) * camera->pixelHeight() * 0.5f;
+    widths_.clear();
+    for (const Ref<ParticleSystemRenderer>& ref : renderers_) {
+      const ParticleSystemRenderer* r = ref.get();
+      if (r && r->isActiveAndEnabled()) r->AppendScreenWidths(limit.viewProjection, limit.pixelsPerUnit, widths_);
+    }
+    stats_.particles = static_cast<int>(widths_.size());
+    double area = 0;
+    for (float w : widths_) area += static_cast<double>(w) * w;
+    stats_.screenPixels = static_cast<int64_t>(area);
+    const double picture = static_cast<double>(camera->pixelWidth()) * camera->pixelHeight();
+    if (budget.maxScreens > 0 && area > budget.maxScreens * picture) {
+      limit.maxPixels = ParticleWidthCap(widths_, budget.maxScreens * picture, std::max(budget.minPixels, 0.0f));
+      stats_.maxWidthPixels = limit.maxPixels;
+    }
+    double drawn = 0;
+    for (float w : widths_) {
+      const float d = limit.maxPixels > 0 ? std::min(w, limit.maxPixels) : w;
+      drawn += static_cast<double>(d) * d;
+    }
+    stats_.drawnPixels = static_cast<int64_t>(drawn);
+    if (picture > 0) {
+      stats_.screens = static_cast<float>(drawn / picture);
+      stats_.screensAsSimulated = static_cast<float>(area / picture);
+    }
+  }
   // Systems drawn with one material on one layer and sorting order become one mesh and one draw:
   // a finale's juice is a system per cut fruit, and a software renderer pays for every draw and
   // every upload. Within a draw the systems go far to near from the camera, as separate
@@ -46,7 +78,7 @@ void ParticleUpdater::OnLateUpdateDone() {
     if (!r || !r->isActiveAndEnabled() || !camera) continue;
     const ParticleSystem* s = r->GetComponent<ParticleSystem>();
     if (!s || s->particles().empty()) continue;
-    r->BuildMesh(camera->transform().rotation());
+    r->BuildMesh(camera->transform().rotation(), limit);
     items.push_back({r, r->drawMaterial(), (view * Vec4(r->transform().position(), 1)).z, i});
   }
   auto sameDraw = [](const Item& a, const Item& b) {
@@ -104,6 +136,44 @@ void ParticleUpdater::OnLateUpdateDone() {
   auto dead = [](const auto& ref) { return !ref; };
   systems_.erase(std::remove_if(systems_.begin(), systems_.end(), dead), systems_.end());
   renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(), dead), renderers_.end());
+}
+
+float ParticleWidthCap(std::vector<float>& widths, double budget, float floor) {
+  double total = 0;
+  for (float w : widths) total += static_cast<double>(w) * w;
+  if (total <= budget) return 0;
+  // Widest first: capping the k widest at L leaves k·L² plus the rest's squares, so L is where
+  // that sum meets the budget with L between the k-th and the (k+1)-th width.
+  std::sort(widths.begin(), widths.end(), std::greater<>());
+  double rest = total;
+  for (size_t k = 1; k <= widths.size(); ++k) {
+    const double wk = widths[k - 1];
+    rest -= wk * wk;
+    const double l2 = (budget - rest) / static_cast<double>(k);
+    const double next = k < widths.size() ? widths[k] : 0.0;
+    if (l2 >= next * next) return std::max(floor, static_cast<float>(std::sqrt(std::max(l2, 0.0))));
+  }
+  return floor;
+}
+
+void SetParticleBudget(App& app, const ParticleBudget& budget) {
+  if (ParticleUpdater* u = app.GetSystem<ParticleUpdater>()) {
+    u->budget = budget;
+  } else {
+    assert(false && "engine::InstallParticles(app) must run before the particle budget is set");
+    LogError("SetParticleBudget: the particles module is not installed; call engine::InstallParticles(app) first");
+  }
+}
+
+ParticleBudget GetParticleBudget(App& app) {
+  const ParticleUpdater* u = app.GetSystem<ParticleUpdater>();
+  return u ? u->budget : ParticleBudget{};
+}
+
+const ParticleFrameStats& GetParticleFrameStats(App& app) {
+  static const ParticleFrameStats none;
+  const ParticleUpdater* u = app.GetSystem<ParticleUpdater>();
+  return u ? u->stats() : none;
 }
 
 ParticleUpdater* FindParticleUpdater(const char* caller) {

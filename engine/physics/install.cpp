@@ -20,7 +20,9 @@ class PhysicsSystem : public System {
   // Before other modules' fixed-step hooks, so they see this step's placement and callbacks.
   int Priority() const override { return -100; }
 
-  void OnSceneLoaded(Scene& scene) override { physics_detail::WorldOf(scene); }
+  // A scene's world is made when something first needs it (a collider, a body, a query), not when
+  // the scene loads: a scene without physics (a launch screen) then costs no Bullet world, whose
+  // pools are some 4 MB and 10 ms to set up.
   void OnSceneUnloading(Scene& scene) override {
     if (World* w = scene.FindExtension<World>()) w->MigrateStrays();
   }

@@ -1,10 +1,16 @@
 // The native poster: libcurl on one worker thread that lives as long as the poster. The frame
 // thread and the worker share only the job and the outcome, under one mutex.
+//
+// libcurl is opened by the worker (dlopen), not linked: linked, it and the two dozen libraries
+// behind it (TLS, Kerberos, LDAP, IDN …) are mapped and relocated before main on every start,
+// some 20 ms, although most runs never post anything (no collector set).
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -14,10 +20,54 @@ namespace engine {
 
 namespace {
 
-// curl_global_init is not safe to race with other threads' first use; once per process.
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The part of libcurl the poster calls, looked up once per process. `problem` is empty when every
+// entry is there; otherwise it says what is missing, and each request answers with it.
+struct CurlApi {
+  std::string problem;
+  CURLcode (*global_init)(long);
+  CURL* (*easy_init)();
+  void (*easy_cleanup)(CURL*);
+  void (*easy_reset)(CURL*);
+  CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+  CURLcode (*easy_perform)(CURL*);
+  CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+  const char* (*easy_strerror)(CURLcode);
+  curl_slist* (*slist_append)(curl_slist*, const char*);
+  void (*slist_free_all)(curl_slist*);
+};
+
+template <class F> bool Find(void* lib, const char* name, F& out, std::string& problem) {
+  out = reinterpret_cast<F>(dlsym(lib, name));
+  if (!out && problem.empty()) problem = std::string("libcurl has no ") + name;
+  return out != nullptr;
+}
+
+// Opened on first use and kept for the process: curl_global_init is not safe to race with other
+// threads' first use, and libcurl is never unloaded under a poster that may still run.
+const CurlApi& Curl() {
+  static const CurlApi api = [] {
+    CurlApi a{};
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* why = dlerror();
+      a.problem = std::string("libcurl could not be loaded (") + (why ? why : "libcurl.so.4") +
+                  "); install libcurl4 to send analytics";
+      return a;
+    }
+    Find(lib, "curl_global_init", a.global_init, a.problem);
+    Find(lib, "curl_easy_init", a.easy_init, a.problem);
+    Find(lib, "curl_easy_cleanup", a.easy_cleanup, a.problem);
+    Find(lib, "curl_easy_reset", a.easy_reset, a.problem);
+    Find(lib, "curl_easy_setopt", a.easy_setopt, a.problem);
+    Find(lib, "curl_easy_perform", a.easy_perform, a.problem);
+    Find(lib, "curl_easy_getinfo", a.easy_getinfo, a.problem);
+    Find(lib, "curl_easy_strerror", a.easy_strerror, a.problem);
+    Find(lib, "curl_slist_append", a.slist_append, a.problem);
+    Find(lib, "curl_slist_free_all", a.slist_free_all, a.problem);
+    if (a.problem.empty()) a.global_init(CURL_GLOBAL_DEFAULT);
+    return a;
+  }();
+  return api;
 }
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {
@@ -31,7 +81,6 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
 class CurlPoster final : public HttpPoster {
  public:
   explicit CurlPoster(const HttpPostConfig& config) : config_(config) {
-    GlobalInit();
     worker_ = std::thread([this] { Run(); });
   }
 
@@ -81,7 +130,11 @@ class CurlPoster final : public HttpPoster {
   }
 
   void Run() {
-    CURL* curl = curl_easy_init();
+    // No log line from here (the log is the frame thread's): a missing libcurl reaches the
+    // delivery as each request's outcome, which it reports.
+    const CurlApi& api = Curl();
+    CURL* curl = api.problem.empty() ? api.easy_init() : nullptr;
+    const std::string noCurl = api.problem.empty() ? "libcurl could not start" : api.problem;
     while (true) {
       std::string url, body;
       {
@@ -92,42 +145,42 @@ class CurlPoster final : public HttpPoster {
         url = std::move(url_);
         body = std::move(body_);
       }
-      HttpOutcome outcome = curl ? Perform(curl, url, body) : HttpOutcome{0, "libcurl could not start"};
+      HttpOutcome outcome = curl ? Perform(api, curl, url, body) : HttpOutcome{0, noCurl};
       std::lock_guard lock(mutex_);
       outcome_ = std::move(outcome);
     }
-    if (curl) curl_easy_cleanup(curl);
+    if (curl) api.easy_cleanup(curl);
   }
 
-  HttpOutcome Perform(CURL* curl, const std::string& url, const std::string& body) {
-    curl_easy_reset(curl);
+  HttpOutcome Perform(const CurlApi& api, CURL* curl, const std::string& url, const std::string& body) {
+    api.easy_reset(curl);
     HttpOutcome out;
     char error[CURL_ERROR_SIZE] = {};
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM in a threaded game
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(config_.timeoutMs));
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &out.body);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-    const CURLcode code = curl_easy_perform(curl);
+    curl_slist* headers = api.slist_append(nullptr, "Content-Type: application/json");
+    api.easy_setopt(curl, CURLOPT_URL, url.c_str());
+    api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM in a threaded game
+    api.easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(config_.timeoutMs));
+    api.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    api.easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    api.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    api.easy_setopt(curl, CURLOPT_WRITEDATA, &out.body);
+    api.easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+    api.easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    const CURLcode code = api.easy_perform(curl);
     if (code == CURLE_OK) {
       long status = 0;
-      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+      api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
       out.status = static_cast<int>(status);
     } else {
       out.status = 0;
-      out.body = error[0] ? error : curl_easy_strerror(code);
+      out.body = error[0] ? error : api.easy_strerror(code);
     }
-    curl_slist_free_all(headers);
+    api.slist_free_all(headers);
     return out;
   }
 

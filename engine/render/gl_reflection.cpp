@@ -103,10 +103,7 @@ struct ReflectionPass::Blur {
 };
 
 ReflectionPass::ReflectionPass() {
-  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string renderer = name ? name : "";
-  software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-              renderer.find("SwiftShader") != std::string::npos;
+  software_ = RendererIsSoftware();
   on_ = !software_;
 }
 ReflectionPass::~ReflectionPass() = default;

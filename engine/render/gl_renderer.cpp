@@ -49,6 +49,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(int width, int height) {
   s.skyMesh = primitives::Sphere(0.5f, 24, 12);
   r->width_ = width;
   r->height_ = height;
+  r->software_ = gl::RendererIsSoftware();
   return r;
 }
 
@@ -103,7 +104,8 @@ void GlRenderer::RenderFrame(const std::vector<QueuedDraw>& queued, RendererStat
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (Camera* cam : cameras) s.RenderCamera(*cam, queued, sceneW, sceneH, stats);
-  if (scaled) s.sceneTarget.End(width_, height_);
+  if (scaled)
+    s.sceneTarget.End(width_, height_, software_ ? gl::SceneTarget::Filter::Nearest : gl::SceneTarget::Filter::Linear);
   s.target = 0;
   s.DrawOverlay(width_, height_, stats);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

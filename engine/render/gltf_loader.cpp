@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/render/asset_prefetch.h"
 
 namespace engine {
 
@@ -209,6 +211,10 @@ struct Builder {
 MeshPtr LoadGltfMesh(const std::string& file, const std::string& path) { return LoadGltfModel(file, path).mesh; }
 
 GltfModel LoadGltfModel(const std::string& file, const std::string& path) {
+  if (std::optional<GltfModel> ready = TakePrefetchedModel(file)) {
+    ready->mesh->name = path;
+    return std::move(*ready);
+  }
   // Read here rather than by the library, so the size is capped before anything is parsed.
   std::string bytes, problem;
   if (!ReadResourceFile(file, bytes, problem)) {

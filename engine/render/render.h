@@ -75,11 +75,20 @@ bool RenderingEnabled(App& app);
 // (framesRendered tells whether the phase drew). For screens at rest; off by default.
 void SetSkipUnchangedFrames(App& app, bool skip);
 // The 3D scene's resolution as a fraction of the screen's (0.25 … 1, default 1): below 1 the
-// cameras draw into a smaller target that is stretched over the screen with linear filtering; the
-// overlay (the interface) is always drawn at full resolution. A software renderer's cost is per
-// pixel, so the scene then costs about scale² as much.
+// cameras draw into a smaller target that is stretched over the screen (nearest filtering on a
+// software renderer, linear on a GPU); the overlay (the interface) is always drawn at full
+// resolution. A software renderer's cost is per pixel, so the scene then costs about scale² as
+// much, plus the stretch, which on two llvmpipe threads at 720 × 1280 costs about what a shaded
+// full-screen pass does (detail/scene_target.h).
 void SetRenderScale(App& app, float scale);
 float RenderScale(App& app);
+// The scale a run starts at unless told otherwise: kSoftwareRenderScale when the attached renderer
+// draws in software (llvmpipe, softpipe, SwiftShader), 1 on a GPU and without a renderer.
+// Measured in the play scene at 720 × 1280 on two llvmpipe threads, frame median (paired runs):
+// 1: 12.8 ms, 0.75: 12.4 ms, 0.5: 9.9 ms. 0.75 keeps the picture all but unchanged; 0.5 shows
+// steps along long edges (the road's border), so it is the player's choice, not the default.
+inline constexpr float kSoftwareRenderScale = 0.75f;
+float DefaultRenderScale(App& app);
 // Small things (up to 600 vertices and 3 units across: fruit, pieces, debris) whose bounds'
 // diagonal covers fewer than `pixels` of what is drawn (so at the render scale) draw a coarser
 // copy of themselves (detail/mesh_lod.h): about a third of the triangles, the same outline,

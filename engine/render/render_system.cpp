@@ -101,6 +101,11 @@ float RenderScale(App& app) {
   return s ? s->renderScale : 1.0f;
 }
 
+float DefaultRenderScale(App& app) {
+  RenderSystem* s = GetRenderSystem(app);
+  return s && s->renderer && s->renderer->software() ? kSoftwareRenderScale : 1.0f;
+}
+
 void SetCoarseBelowPixels(App& app, float pixels) {
   if (RenderSystem* s = GetRenderSystem(app)) s->coarseBelow = pixels;
 }

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/path_check.h"
 #include "engine/core/resources.h"
+#include "engine/render/asset_prefetch.h"
 #include "engine/render/png_check.h"
 
 namespace engine {
@@ -103,6 +104,7 @@ TexturePtr LoadTextureMemory(std::string_view bytes, const std::string& name) {
 }
 
 TexturePtr LoadTextureFile(const std::string& file) {
+  if (TexturePtr ready = TakePrefetchedTexture(file)) return ready;
   std::string bytes, error;
   if (!ReadResourceFile(file, bytes, error)) {
     LogErrorF("texture {}: {}", file, error);

@@ -50,14 +50,27 @@ void Prepare::Start() {
 void Prepare::Update() {
   if (!ready_) return;
   engine::App& app = engine::App::Current();
-  if (engine::RendererWarmingUp(app) && ++warmUpFrames_ <= kMostWarmUpFrames) return;
+  if (!engine::RendererWarmingUp(app)) {
+    Open();
+    return;
+  }
+  // The frame whose drawing runs the last steps also loads the play scene (a load happens after
+  // the frame is drawn), instead of one more launch frame and its wait after them.
+  // (The counts are a drawn frame's: before the first one there are none.)
+  const engine::RendererStats& drawn = engine::GetRendererStats(app);
+  const bool lastSteps = drawn.framesRendered > 0 && drawn.warmUpsLeft <= kWarmUpStepsPerFrame;
+  if (lastSteps) {
+    Open(true);
+    return;
+  }
+  if (++warmUpFrames_ <= kMostWarmUpFrames) return;
   Open();
 }
 
-void Prepare::Open() {
+void Prepare::Open(bool finishingWarmUp) {
   ready_ = false;
   // What is left of the warm-up (a slow machine) is built when first drawn, not by the play screen.
-  engine::WarmUpRenderer(engine::App::Current(), 0);
+  if (!finishingWarmUp) engine::WarmUpRenderer(engine::App::Current(), 0);
   // Nothing can be played without it: a play scene that cannot be loaded ends the run with a failure
   // naming its file, rather than leaving the launch screen up for ever.
   engine::LoadScene(Scenes::PLAY_SCENE, engine::SceneLoadFailure::Quit);

@@ -19,7 +19,8 @@ class Prepare : public engine::Component {
   static constexpr int kMostWarmUpFrames = 60;
 
  private:
-  void Open();
+  // `finishingWarmUp`: this frame's drawing runs the warm-up's last steps, so they are kept.
+  void Open(bool finishingWarmUp = false);
   bool ready_ = false;  // checked, warming up
   int warmUpFrames_ = 0;
   // Written only when absent: the first launch's mark is never replaced.

@@ -1,5 +1,6 @@
 // The run report's timing part: summaries with the worst frame, the counts of frames over the 60 Hz
-// and 30 Hz budgets, the finale apart only when there was one, and the game's part merged in.
+// and 30 Hz budgets, the finale apart only when there was one (its triangles and particles only when
+// its frames were drawn), and the game's part merged in.
 #include "app/report.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,21 @@ TEST(Report, TimingSummariesCountSlowFrames) {
   EXPECT_EQ(f["finale"]["framesOver33ms"], 1);
   EXPECT_DOUBLE_EQ(f["finale"]["frame"]["worst"].get<double>(), 36.0);
   EXPECT_EQ(f["interactiveUnixMs"], 1234);
+}
+
+TEST(Report, TheFinalesParticlesShowOnlyWhenItsFramesWereDrawn) {
+  app::FrameTimes t;
+  t.finaleFrame.Add(20.0);
+  t.finaleParticlesPeak = 1194;
+  t.finaleParticleScreensPeak = 0.6f;
+  t.finaleParticleScreensAsSimulatedPeak = 2.4449f;
+  EXPECT_FALSE(nlohmann::json::parse(app::BuildReport(1, 0.1, t, ""))["finale"].contains("particles"))
+      << "a headless run that drew nothing has no particles to report";
+  t.finaleFramesDrawn = 1;
+  const auto r = nlohmann::json::parse(app::BuildReport(1, 0.1, t, ""));
+  EXPECT_EQ(r["finale"]["particles"]["peak"], 1194);
+  EXPECT_DOUBLE_EQ(r["finale"]["particles"]["peakScreens"].get<double>(), 0.6);
+  EXPECT_DOUBLE_EQ(r["finale"]["particles"]["peakScreensAsSimulated"].get<double>(), 2.44);
 }
 
 }  // namespace

@@ -9,7 +9,22 @@
 #include <epoxy/gl.h>
 #endif
 
+#include <cstring>
+#include <initializer_list>
+
 namespace engine::gl {
+
+// Whether a GL_RENDERER string names a software rasteriser (Mesa's llvmpipe or softpipe, Google's
+// SwiftShader), where every pixel shaded costs CPU time. Null or empty: no.
+inline bool IsSoftwareRenderer(const char* name) {
+  if (!name) return false;
+  for (const char* s : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (std::strstr(name, s)) return true;
+  return false;
+}
+
+// The same for the current context.
+inline bool RendererIsSoftware() { return IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))); }
 
 // Whether the current context runs the renderer's `#version 300 es` shaders: an ES 3.0 context,
 // or desktop GL through its ES compatibility. A page's context is WebGL 2, which is ES 3.0.

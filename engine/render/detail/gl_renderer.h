@@ -29,6 +29,9 @@ class GlRenderer {
     renderScale_ = scale >= 0.25f && scale <= 1 ? scale : (scale < 0.25f ? 0.25f : 1.0f);
   }
   float renderScale() const { return renderScale_; }
+  // Whether the context renders in software (gl.h): decides the default render scale and how the
+  // scaled scene is stretched.
+  bool software() const { return software_; }
   // Small meshes narrower than `pixels` on screen draw their coarser copy (0: never).
   void SetCoarseBelowPixels(float pixels);
 
@@ -51,6 +54,7 @@ class GlRenderer {
   int width_ = 0;
   int height_ = 0;
   float renderScale_ = 1;
+  bool software_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <cstdlib>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
@@ -44,6 +47,38 @@ TEST_F(Audio, TheDummyDriverOpensADeviceAndShippedClipsLoad) {
   EXPECT_GT(tap->length(), 0.01f);
   EXPECT_EQ(tap->frequency(), 44100);
   EXPECT_NE(tap->chunk(), nullptr);
+}
+
+// The music (Ogg Vorbis) is decoded on a worker as soon as it is loaded; its first play gets that
+// decode, byte for byte what decoding it there and then gives, also when the device was closed
+// and opened again in between (then it is decoded again, for the new device).
+TEST_F(Audio, ACompressedClipDecodedAheadIsTheSameAsOneDecodedAtItsFirstPlay) {
+  const std::string file = std::string(SC_ASSETS_DIR) + "/Sound/music.ogg";
+  AudioClipPtr plain = AudioClip::FromFile(file);
+  ASSERT_TRUE(plain);
+  Mix_Chunk* expected = plain->chunk();
+  ASSERT_NE(expected, nullptr);
+  const std::vector<uint8_t> samples(expected->abuf, expected->abuf + expected->alen);
+  ASSERT_GT(samples.size(), 100000u);
+  for (bool reopen : {false, true}) {
+    AudioClipPtr ahead = AudioClip::FromFile(file);
+    ASSERT_TRUE(ahead);
+    ahead->DecodeAhead();
+    if (reopen) {
+      AudioDevice::Close();
+      ASSERT_TRUE(AudioDevice::Open());
+    }
+    Mix_Chunk* got = ahead->chunk();
+    ASSERT_NE(got, nullptr) << (reopen ? "after a new device" : "ahead");
+    EXPECT_EQ(std::vector<uint8_t>(got->abuf, got->abuf + got->alen), samples)
+        << (reopen ? "after a new device" : "ahead");
+  }
+  // Loaded as a resource, it starts its decode at once; a clip dropped before its first play
+  // waits for that decode and frees it.
+  AudioClipPtr loaded = app.resources().Load<AudioClip>("Sound/music");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(std::vector<uint8_t>(loaded->chunk()->abuf, loaded->chunk()->abuf + loaded->chunk()->alen), samples);
+  AudioClipPtr(AudioClip::FromFile(file))->DecodeAhead();
 }
 
 TEST_F(Audio, PlayRunsForTheClipsLengthUnlessItLoops) {

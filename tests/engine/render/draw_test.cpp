@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/log.h"
+#include "engine/render/detail/gl.h"
 #include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/overlay.h"
@@ -400,9 +401,6 @@ TEST_F(DrawTest, SmallMeshesOfOneMaterialMergeIntoOneDrawWithTheSamePicture) {
   EXPECT_GT(lit, 200);  // the pieces cover a good part of the picture
 }
 
-// Below a render scale of 1 the scene is drawn smaller and stretched over the whole screen; the
-// interface stays at full resolution (a one-pixel quad covers exactly one pixel), and a change of
-// scale is a change of picture.
 TEST_F(DrawTest, LargeMeshesOfFewVerticesAreDrawnOnTheirOwnNotMerged) {
   // Ground chunks: a few vertices each but tens of units across. Merged, they would be moved and
   // uploaded again every frame; each stays its own draw and its one upload.
@@ -419,6 +417,9 @@ TEST_F(DrawTest, LargeMeshesOfFewVerticesAreDrawnOnTheirOwnNotMerged) {
   EXPECT_EQ(GetRendererStats(*app).meshUploads, 0);  // nothing merged afresh
 }
 
+// Below a render scale of 1 the scene is drawn smaller and stretched over the whole screen; the
+// interface stays at full resolution (a one-pixel quad covers exactly one pixel), and a change of
+// scale is a change of picture.
 TEST_F(DrawTest, RenderScaleShrinksTheSceneButNotTheInterface) {
   AddCamera(Color(0, 0, 1, 1));
   AddMesh("cube", primitives::Cube(), Unlit(Color(0, 1, 0, 1)));
@@ -437,6 +438,31 @@ TEST_F(DrawTest, RenderScaleShrinksTheSceneButNotTheInterface) {
   EXPECT_TRUE(Near(Pixel(0, 0), 255, 0, 0)) << Pixel(0, 0);                                  // the interface pixel
   EXPECT_TRUE(Near(Pixel(1, 1), 0, 0, 255)) << Pixel(1, 1);                                  // and only that one
   app->afterSimulation = nullptr;
+}
+
+// A software renderer stretches the scaled scene with nearest filtering (a linear stretch costs it
+// a shaded full-screen pass): every screen pixel is one pixel of the target, so along an edge
+// between two flat colours no pixel is a mix of both, as a linear stretch by 2 would make.
+TEST_F(DrawTest, ASoftwareRendererStretchesTheScaledSceneWithoutBlendingNeighbours) {
+  if (!gl::RendererIsSoftware()) GTEST_SKIP() << "a GPU stretches linearly";
+  AddCamera(Color(0, 1, 0, 1));
+  AddMesh("cube", primitives::Cube(), Unlit(Color(1, 0, 0, 1)));
+  SetRenderScale(*app, 0.5f);
+  Frame();
+  int red = 0, green = 0, mixed = 0;
+  for (int y : {kSize / 4, kSize / 2, 3 * kSize / 4})
+    for (int x = 0; x < kSize; ++x) {
+      const Rgba p = Pixel(x, y);
+      if (Near(p, 255, 0, 0))
+        ++red;
+      else if (Near(p, 0, 255, 0))
+        ++green;
+      else
+        ++mixed;
+    }
+  EXPECT_GT(red, 0);
+  EXPECT_GT(green, 0);
+  EXPECT_EQ(mixed, 0);
 }
 
 TEST_F(DrawTest, OverlaySamplesItsTexture) {

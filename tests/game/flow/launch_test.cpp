@@ -6,7 +6,10 @@
 #include <ctime>
 #include <string>
 
+#include "engine/platform/sdl_window.h"
+#include "engine/render/render.h"
 #include "game/common/time_stamp.h"
+#include "game/flow/prepare.h"
 #include "tests/game/game_fixture.h"
 
 namespace {
@@ -78,6 +81,29 @@ TEST_F(LaunchTest, ARunThatNeverStartsReportsItsLevelAndMapAndOnlyTheStartUp) {
   ASSERT_EQ(game::RunRecord::Events().size(), 3u) << "initialise, initialise, activate: nothing else";
   const std::string report = game::ReportJson();
   EXPECT_NE(report.find("\"mapId\":3"), std::string::npos) << report;
+}
+
+// With a renderer the launch screen stays up while it warms up, and the frame that runs the
+// warm-up's last steps is the one that opens the play scene: not one more launch frame after it,
+// and no step left for the play screen's frames to build.
+TEST_F(LaunchTest, ThePlaySceneOpensInTheFrameThatEndsTheWarmUp) {
+  static engine::SdlWindow window(engine::WindowConfig{.width = 32, .height = 32, .headless = true});
+  ASSERT_TRUE(window.ok() && window.MakeCurrent()) << "no offscreen GL context";
+  ASSERT_TRUE(engine::AttachRenderer(app(), 32, 32));
+  Launch(At(kNewYear2020));  // the first picture: the warm-up waits for it
+  ASSERT_EQ(engine::ActiveSceneName(), "Launch");
+  const int steps = engine::GetRendererStats(app()).warmUpsLeft;
+  ASSERT_GT(steps, game::Prepare::kWarmUpStepsPerFrame) << "a warm-up of one frame shows nothing here";
+  const int warmFrames = (steps + game::Prepare::kWarmUpStepsPerFrame - 1) / game::Prepare::kWarmUpStepsPerFrame;
+  for (int f = 1; f < warmFrames; ++f) {
+    Step();
+    ASSERT_EQ(engine::ActiveSceneName(), "Launch") << "after warm-up frame " << f << " of " << warmFrames;
+  }
+  Step();
+  EXPECT_EQ(engine::ActiveSceneName(), "PlayScene");
+  EXPECT_EQ(engine::GetRendererStats(app()).warmUpsLeft, 0);
+  EXPECT_FALSE(engine::RendererWarmingUp(app()));
+  engine::DetachRenderer(app());
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ cxxopts::Options Describe() {
     ("testing", "show the testers' panel on the play screen")
     ("collector", "deliver analytics to this address (https, or http to this machine)", cxxopts::value<std::string>())
     ("version", "print the version and the build type")
-    ("render-scale", "the 3D scene's resolution, 0.25 to 1 of the screen's (kept as the RenderScale preference)", cxxopts::value<std::string>())
+    ("render-scale", "the 3D scene's resolution for this run, 0.25 to 1 of the screen's (else the RenderScale preference, else the renderer's default)", cxxopts::value<std::string>())
     ("draw-offscreen", "headless: draw every frame offscreen, so the report's render time is real")
     ("h,help", "this help");
   // clang-format on

@@ -5,7 +5,8 @@
 #
 # Skips the test (exit 77) when Xvfb, xdotool or python3 is missing; makes a scratch folder $WORK;
 # starts Xvfb on the first free display number in FIRST..LAST (each test keeps its own range, so
-# tests running at once never share a display) and exports DISPLAY. The caller sets GAME_PID to the
+# tests running at once never share a display; a number another session's server holds is
+# skipped) and exports DISPLAY. The caller sets GAME_PID to the
 # game it starts; on exit the game and Xvfb are stopped and $WORK is removed.
 #
 #   wait_for_line FILE TEXT PID
@@ -24,7 +25,7 @@ xvfb_cleanup() {
 }
 
 xvfb_session() {
-  local first=$1 last=$2 tool n display_num=""
+  local first=$1 last=$2 tool n
   for tool in Xvfb xdotool python3; do
     if ! command -v "$tool" >/dev/null 2>&1; then
       echo "SKIP: $tool is not installed"
@@ -33,23 +34,31 @@ xvfb_session() {
   done
   WORK=$(mktemp -d)
   trap xvfb_cleanup EXIT
-  for n in $(seq "$first" "$last"); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display_num=$n; break; fi
-  done
-  [ -n "$display_num" ] || { echo "FAIL: no free display number in $first..$last"; exit 1; }
   # -nolisten tcp keeps the display off the network.
   # XVFB_FRAMEBUFFER=1: the screen's pixels are also kept in $WORK/Xvfb_screen0 (an XWD image,
   # screen_capture.py reads it), so a test can see the whole screen, bars and all.
   local fb=()
   [ "${XVFB_FRAMEBUFFER:-0}" = 1 ] && fb=(-fbdir "$WORK")
-  Xvfb ":$display_num" -screen 0 "${XVFB_SCREEN:-800x1400x24}" "${fb[@]}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$display_num"
-  for _ in $(seq 1 100); do
-    xdotool getmouselocation >/dev/null 2>&1 && return 0
-    sleep 0.1
+  # A number can look free here and still be taken: an X server of another session on this machine
+  # listens on the same number's abstract socket without any file in this /tmp. Our Xvfb then exits
+  # at once, while clients (the game, xdotool) quietly reach the other server. So a display counts
+  # as ours once our Xvfb has made its own socket file and still runs; otherwise the next number is
+  # tried.
+  for n in $(seq "$first" "$last"); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 "${XVFB_SCREEN:-800x1400x24}" "${fb[@]}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 1 100); do
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      [ -S "/tmp/.X11-unix/X$n" ] && xdotool getmouselocation >/dev/null 2>&1 && return 0
+      sleep 0.1
+    done
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
   done
-  echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1
+  echo "FAIL: no display number in $first..$last could be started"; cat "$WORK/xvfb.log"; exit 1
 }
 
 # game_window: prints the id of the game's window once it is up (the first of its name), waiting

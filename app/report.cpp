@@ -46,13 +46,13 @@ std::string BuildReport(long long frames, double wallSeconds, const FrameTimes& 
                    {"sim", sum(times.finaleSim)},
                    {"frame", sum(times.finaleFrame)},
                    {"framesOver33ms", times.finaleFrame.over33()}};
-  if (times.finaleFramesDrawn > 0)
+  if (times.finaleFramesDrawn > 0) {
     r["finale"]["triangles"] = {{"peak", times.finaleTrianglesPeak},
                                 {"mean", times.finaleTrianglesSum / times.finaleFramesDrawn}};
-  if (times.finaleFramesDrawn > 0)
     r["finale"]["particles"] = {{"peak", times.finaleParticlesPeak},
                                 {"peakScreens", Rounded(times.finaleParticleScreensPeak)},
                                 {"peakScreensAsSimulated", Rounded(times.finaleParticleScreensAsSimulatedPeak)}};
+  }
   if (times.interactiveUnixMs > 0) {
     r["interactiveUnixMs"] = times.interactiveUnixMs;
     r["interactiveFrameMs"] = times.interactiveFrameMs;

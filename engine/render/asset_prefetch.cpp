@@ -42,14 +42,6 @@ namespace {
 AssetPrefetch::State* g_running = nullptr;  // frame thread only
 thread_local bool t_onWorker = false;       // the worker's own loads never take from it
 
-// References nest far less deep than this (a scene names a template that names a level's
-// obstacle templates that name their halves).
-constexpr int kMostNesting = 16;
-
-bool EndsWith(const std::string& s, std::string_view end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
 // A resource path as data files write one ("Sprite/panel", "Model/Obstacle/Bomb_Top"): a folder
 // and a name, plain characters only; anything else is not looked up.
 bool LooksLikeResourcePath(const std::string& s) {
@@ -75,8 +67,8 @@ void AssetPrefetch::State::Run() {
 }
 
 void AssetPrefetch::State::Visit(const std::string& file, int depth, std::set<std::string>& seen) {
-  if (stop || depth > kMostNesting || !seen.insert(file).second) return;
-  if (EndsWith(file, ".png") || EndsWith(file, ".glb") || EndsWith(file, ".gltf")) {
+  if (stop || depth > kMaxResourceNesting || !seen.insert(file).second) return;
+  if (file.ends_with(".png") || file.ends_with(".glb") || file.ends_with(".gltf")) {
     Decode(file);
     return;
   }
@@ -113,7 +105,7 @@ void AssetPrefetch::State::Decode(const std::string& file) {
   }
   TexturePtr texture;
   GltfModel model;
-  if (EndsWith(file, ".png")) {
+  if (file.ends_with(".png")) {
     texture = LoadTextureFile(file);
   } else {
     std::string path = file.substr(config.assetsDir.size() + 1);
